@@ -1,0 +1,79 @@
+# Shared by scripts/run and scripts/test: install what is missing, build, make a Wine prefix, start Xvfb.
+# Sourced, not run. Everything it starts is recorded by PID so the caller stops only what it started.
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest
+          wine wine64 xvfb xauth fonts-wine x11-utils imagemagick)
+
+log() { printf '==> %s\n' "$*" >&2; }
+
+install_missing_packages() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "installing Debian packages: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+build_project() {
+  log "building in $BUILD_DIR"
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  cmake --build "$BUILD_DIR" -- -j"$(nproc)"
+}
+
+# A dedicated 64-bit prefix under build/ (never ~/.wine). $1: folder name; $2: "fresh" to start anew.
+prepare_wine_prefix() {
+  export WINEPREFIX="$BUILD_DIR/$1" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ "${2:-}" = fresh ]; then
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+  fi
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    log "making the Wine prefix $WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    # Unmanaged windows: without a window manager every hide or close otherwise costs 2 s under Xvfb.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wineserver -w
+  fi
+}
+
+STARTED_XVFB_PID=""
+STARTED_WINESERVER=""
+
+start_xvfb() {
+  local n=90
+  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  STARTED_XVFB_PID=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X${n}" ] && return 0
+    kill -0 "$STARTED_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  log "Xvfb did not start on :$n"
+  return 1
+}
+
+start_wineserver() {
+  wineserver -p
+  STARTED_WINESERVER=1
+  # Start Wine's background services now, detached from our output: a test that started them would
+  # hand them its stdout, and ctest would wait for that pipe to close long after the test ended.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+stop_started() {
+  if [ -n "$STARTED_WINESERVER" ]; then wineserver -k 2>/dev/null || true; fi
+  if [ -n "$STARTED_XVFB_PID" ]; then kill "$STARTED_XVFB_PID" 2>/dev/null || true; wait "$STARTED_XVFB_PID" 2>/dev/null || true; fi
+}

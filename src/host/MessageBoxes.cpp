@@ -1,0 +1,10 @@
+#include "host/MessageBoxes.h"
+
+namespace tarvo::host {
+
+MessageBoxes& SystemMessageBoxes() {
+    static Win32MessageBoxes boxes;
+    return boxes;
+}
+
+}  // namespace tarvo::host
