@@ -1,0 +1,107 @@
+#pragma once
+// cRegistry: the one class through which the program reads and changes the registry.
+//
+// A caller addresses one key and one value through properties (ClassKey, SectionKey, ValueKey,
+// ValueType), then calls an operation. Guarantees:
+// - every operation opens and closes its own key; no handle stays open between calls, on any path;
+// - a missing key or value on a read is not an error: Value() returns Default();
+// - write, create and delete failures raise host::RegistryError (number, source "<exe name>.cRegistry",
+//   description) and leave the object's properties unchanged;
+// - text crosses the Windows API as UTF-16 (W functions); what is stored reads back through the A
+//   functions with the ANSI byte counts (a REG_SZ of n ANSI bytes is stored with its NUL: n + 1).
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/MessageBoxes.h"
+#include "host/Variant.h"
+
+namespace tarvo::registry {
+
+// The predefined roots as 32-bit handle values. ClassKey stores any 32-bit value unvalidated.
+enum class RegistryRoot : std::int32_t {
+    None = 0,
+    ClassesRoot = static_cast<std::int32_t>(0x80000000u),
+    CurrentUser = static_cast<std::int32_t>(0x80000001u),
+    LocalMachine = static_cast<std::int32_t>(0x80000002u),
+    Users = static_cast<std::int32_t>(0x80000003u),
+    PerformanceData = static_cast<std::int32_t>(0x80000004u),
+    CurrentConfig = static_cast<std::int32_t>(0x80000005u),
+    DynData = static_cast<std::int32_t>(0x80000006u),
+};
+
+// The registry's own value-type codes: REG_NONE (0) ... REG_MULTI_SZ (7) from <winnt.h>.
+using RegistryValueType = std::uint32_t;
+
+// A root as the platform's HKEY: sign-extended on x64, as the predefined handles are.
+inline HKEY ToHkey(RegistryRoot root) {
+    return reinterpret_cast<HKEY>(static_cast<LONG_PTR>(static_cast<std::int32_t>(root)));
+}
+
+// Registry error numbers.
+constexpr std::int32_t kErrCreateOrDelete = 26001;                                          // 0x6591
+constexpr std::int32_t kErrSetValue = static_cast<std::int32_t>(0x800469A9u);              // -2147194455
+constexpr std::int32_t kErrEnumerateSections = static_cast<std::int32_t>(0x800469AAu);     // -2147194454
+constexpr std::int32_t kErrCreateAdditionalExe1 = static_cast<std::int32_t>(0x800469ACu);  // -2147194452
+constexpr std::int32_t kErrCreateAdditionalExe2 = static_cast<std::int32_t>(0x800469ADu);  // -2147194451
+
+class cRegistry {
+public:
+    // `boxes` shows the listing's "Error opening key." / "Error closing key." messages.
+    explicit cRegistry(host::MessageBoxes& boxes = host::SystemMessageBoxes());
+
+    // Addressing properties: plain stored values, no side effects.
+    RegistryRoot ClassKey() const { return classKey_; }
+    void ClassKey(RegistryRoot key) { classKey_ = key; }
+    const std::wstring& SectionKey() const { return sectionKey_; }
+    void SectionKey(std::wstring sectionKey) { sectionKey_ = std::move(sectionKey); }
+    const std::wstring& ValueKey() const { return valueKey_; }
+    void ValueKey(std::wstring valueKey) { valueKey_ = std::move(valueKey); }
+    RegistryValueType ValueType() const { return valueType_; }
+    void ValueType(RegistryValueType valueType) { valueType_ = valueType; }
+    const host::Variant& Default() const { return default_; }
+    void Default(host::Variant value) { default_ = std::move(value); }
+    // Remote computer for reads of Value: "srv" is stored as "\\srv"; two characters or fewer as "".
+    const std::wstring& Machine() const { return machine_; }
+    void Machine(const std::wstring& machine);
+
+    bool KeyExists() const;
+    bool CreateKey();
+    bool DeleteKey(bool unlockKey);
+    bool DeleteValue();
+
+    // Read: text, 32-bit integer or byte array by the stored type; sets ValueType on success.
+    host::Variant Value();
+    // Write by ValueType; creates a missing key path.
+    void Value(const host::Variant& value);
+
+    // Arrays run from index 0 here where the design numbers them from 1; the count says how many.
+    bool EnumerateValues(std::vector<std::wstring>& keyNames, std::int32_t& keyCount);
+    bool EnumerateSections(std::vector<std::wstring>& sections, std::int32_t& sectionCount, bool includeSubkeys);
+
+    host::Variant ValueEx(RegistryRoot classKey, const std::wstring& sectionKey, const std::wstring& valueKey,
+                          RegistryValueType valueType, const host::Variant& defaultValue);
+    void ValueEx(RegistryRoot classKey, const std::wstring& sectionKey, const std::wstring& valueKey,
+                 RegistryValueType valueType, const host::Variant& defaultValue, const host::Variant& newValue);
+
+    bool RenameValueKey(const std::wstring& vKeyName, const std::wstring& newVKeyName);
+
+    // Grants `account` an access entry on a key (includSubKeys false) or on SectionKey and every key
+    // below it (includSubKeys true; `keyName` is then not used).
+    bool KeySecurity(RegistryRoot root, const std::wstring& keyName, const std::wstring& account,
+                     std::uint32_t accessMask, std::uint8_t accessType, std::uint8_t flags, bool includSubKeys);
+
+private:
+    // (implementation members)
+    RegistryRoot classKey_ = RegistryRoot::None;
+    std::wstring sectionKey_;
+    std::wstring valueKey_;
+    RegistryValueType valueType_ = REG_NONE;
+    host::Variant default_;
+    std::wstring machine_;
+    host::MessageBoxes* boxes_;
+};
+
+}  // namespace tarvo::registry
