@@ -40,9 +40,11 @@ prepare_wine_prefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     log "making the Wine prefix $WINEPREFIX"
     wineboot -i >/dev/null 2>&1
-    # Unmanaged windows: without a window manager every hide or close otherwise costs 2 s under Xvfb.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     wineserver -w
+    # Unmanaged windows: without a window manager every hide or close otherwise costs 2 s under Xvfb.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+    wineserver -w
+    grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" || log "warning: could not make Wine's windows unmanaged (tests will be slow)"
   fi
 }
 

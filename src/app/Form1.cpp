@@ -1,0 +1,243 @@
+#include "app/Form1.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "host/VbMath.h"
+
+namespace tarvo::app {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TarvoForm1";
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+// Timer1 has an interval of 10 ms and no handler: it has no behaviour, so no system timer is started.
+
+bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    if (GetClassInfoExW(instance, kWindowClass, &windowClass)) return true;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kWindowClass;
+    return RegisterClassExW(&windowClass) != 0;
+}
+
+int ScreenDpi() {
+    host::WindowDc screen(nullptr);
+    return screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
+}
+
+struct ChildClass {
+    const wchar_t* className;
+    DWORD style;
+    DWORD exStyle;
+};
+
+ChildClass ChildClassFor(const ControlSpec& spec) {
+    switch (spec.kind) {
+    case ControlKind::CheckBox:
+        // Three-state so a grayed Value can be shown; clicks are toggled by the form.
+        return {WC_BUTTONW, BS_3STATE | BS_MULTILINE | WS_TABSTOP, 0};
+    case ControlKind::CommandButton: return {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::Label: return {WC_STATICW, SS_LEFT, 0};
+    case ControlKind::ListBox:
+        return {WC_LISTBOXW, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::TextBox: return {WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::ProgressBar: break;
+    }
+    return {nullptr, 0, 0};
+}
+
+bool IsDialogBox(HWND window) {
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    return std::wstring_view(className) == L"#32770";
+}
+
+}  // namespace
+
+Form1::Form1(ConstructionKey, HINSTANCE instance, host::MessageBoxes& boxes) : instance_(instance), boxes_(boxes) {}
+
+Form1::~Form1() {
+    if (hwnd_) DestroyWindow(hwnd_);
+}
+
+std::unique_ptr<Form1> Form1::Create(HINSTANCE instance, host::MessageBoxes& boxes) {
+    if (!RegisterWindowClass(instance, &Form1::WindowProc)) return nullptr;
+    auto form = std::make_unique<Form1>(ConstructionKey{}, instance, boxes);
+    form->dpi_ = ScreenDpi();
+    RECT frame{0, 0, host::TwipsToPixels(kClientWidthTwips, form->dpi_), host::TwipsToPixels(kClientHeightTwips, form->dpi_)};
+    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+    CreateWindowExW(kFormExStyle, kWindowClass, kFormCaption, kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                    frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, form.get());
+    if (!form->hwnd_) return nullptr;
+    form->CreateControls();
+    form->Form_Load();
+    return form;
+}
+
+HFONT Form1::FontFor(const FontSpec& spec) {
+    const auto known = std::find_if(fonts_.begin(), fonts_.end(), [&](const OwnedFont& f) { return f.spec == &spec; });
+    if (known != fonts_.end()) return known->font.Get();
+    const int height = -host::VbRound(spec.points * dpi_ / 72.0);
+    HFONT font = CreateFontW(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                             static_cast<DWORD>(spec.charSet), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, spec.face);
+    fonts_.push_back({&spec, host::UniqueFont(font)});
+    return font;
+}
+
+void Form1::CreateControls() {
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(kFormFont)), FALSE);
+    for (const ControlSpec& spec : Form1Controls()) {
+        const ChildClass childClass = ChildClassFor(spec);
+        if (!childClass.className) continue;  // the progress bar is the program's own control
+        DWORD style = WS_CHILD | childClass.style;
+        if (spec.kind != ControlKind::Label) style |= WS_VISIBLE;  // Label4 is hidden until a run
+        const HWND child = CreateWindowExW(
+            childClass.exStyle, childClass.className, spec.caption, style, host::TwipsToPixels(spec.left, dpi_),
+            host::TwipsToPixels(spec.top, dpi_), host::TwipsToPixels(spec.width, dpi_),
+            host::TwipsToPixels(spec.height, dpi_), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+            instance_, nullptr);
+        if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*spec.font)), FALSE);
+    }
+    if (const HWND text2 = Control(kText2Id)) SendMessageW(text2, EM_SETREADONLY, TRUE, 0);
+    EnableWindow(Control(kText1Id), FALSE);
+    CheckValue(2, BST_CHECKED);
+}
+
+void Form1::Show(int showCommand) {
+    RECT window{}, workArea{};
+    GetWindowRect(hwnd_, &window);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    SetWindowPos(hwnd_, nullptr, workArea.left + (workArea.right - workArea.left - width) / 2,
+                 workArea.top + (workArea.bottom - workArea.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ShowWindow(hwnd_, showCommand);
+    UpdateWindow(hwnd_);
+}
+
+int Form1::CheckValue(int number) const {
+    switch (SendMessageW(Control(CheckSpec(number).id), BM_GETCHECK, 0, 0)) {
+    case BST_CHECKED: return 1;
+    case BST_INDETERMINATE: return 2;
+    default: return 0;
+    }
+}
+
+void Form1::CheckValue(int number, int value) {
+    const WPARAM state = value == 1 ? BST_CHECKED : value == 2 ? BST_INDETERMINATE : BST_UNCHECKED;
+    SendMessageW(Control(CheckSpec(number).id), BM_SETCHECK, state, 0);
+    if (number == 15) Check15_Click();
+}
+
+std::wstring Form1::Text1() const {
+    const HWND edit = Control(kText1Id);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void Form1::Text1(const std::wstring& text) { SetWindowTextW(Control(kText1Id), text.c_str()); }
+
+registry::cRegistry& Form1::Registry() {
+    if (!registry_) registry_ = std::make_unique<registry::cRegistry>(boxes_);
+    return *registry_;
+}
+
+// --- the window's handlers ---
+
+void Form1::Form_Load() {
+    // The device-change monitor registers the window for device notifications and subclasses it here.
+}
+
+void Form1::Form_Activate() {
+    registry::cRegistry& reg = Registry();
+    reg.ClassKey(registry::RegistryRoot::LocalMachine);
+    reg.SectionKey(L"Software\\Microsoft\\Windows\\CurrentVersion");
+    reg.ValueType(REG_SZ);
+    reg.ValueKey(L"ProgramFilesDir");
+    Text1(reg.Value().TextForm());
+}
+
+void Form1::Check15_Click() { EnableWindow(Control(kText1Id), CheckValue(15) == 1); }
+
+void Form1::Form_Unload(bool& /*cancel*/) {
+    // The device-change monitor unregisters its notifications and restores the window procedure here.
+}
+
+// --- messages ---
+
+void Form1::Unload(bool& cancel) {
+    if (unloaded_) return;
+    Form_Unload(cancel);
+    unloaded_ = !cancel;
+}
+
+void Form1::OnActivate(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) return;
+    // The program's active window changes on the first activation and when activation moves here from
+    // another of the program's forms; switching applications or closing a message box is not one, so
+    // what the user typed into Text1 survives those.
+    const HWND previous = reinterpret_cast<HWND>(lParam);
+    DWORD previousProcess = 0;
+    if (previous) GetWindowThreadProcessId(previous, &previousProcess);
+    const bool fromOwnForm = previous && previous != hwnd_ && previousProcess == GetCurrentProcessId() &&
+                             GetWindow(previous, GW_OWNER) != hwnd_ && !IsDialogBox(previous);
+    if (!activatedOnce_ || fromOwnForm) {
+        activatedOnce_ = true;
+        Form_Activate();
+    }
+}
+
+void Form1::OnCommand(int id, int notification) {
+    if (id > kCheckBaseId && id <= kCheckBaseId + kOptionCount && notification == BN_CLICKED) {
+        const int number = id - kCheckBaseId;
+        CheckValue(number, CheckValue(number) == 1 ? 0 : 1);
+    }
+}
+
+LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return form->HandleMessage(hwnd, message, wParam, lParam);
+}
+
+LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ACTIVATE: OnActivate(wParam, lParam); break;
+    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_CLOSE: {
+        bool cancel = false;
+        Unload(cancel);
+        if (!cancel) DestroyWindow(hwnd);
+        return 0;
+    }
+    case WM_DESTROY: {
+        bool cancel = false;  // too late to cancel: the window is going
+        Unload(cancel);
+        if (quitOnDestroy_) PostQuitMessage(0);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        hwnd_ = nullptr;
+        break;
+    default: break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace tarvo::app

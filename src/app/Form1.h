@@ -1,0 +1,87 @@
+#pragma once
+// Form1: the program's one window. It offers the eighteen repair options, the FIX button, the progress
+// bar, the status label, the log list and the program-files folder box, and owns the window's registry
+// object for its whole life.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Form1Layout.h"
+#include "host/MessageBoxes.h"
+#include "host/UniqueHandle.h"
+#include "registry/cRegistry.h"
+
+namespace tarvo::app {
+
+class Form1 {
+public:
+    // Creates the window and its controls with their design-time values and runs Form_Load; the window
+    // is not shown yet. Returns null when the window cannot be created.
+    static std::unique_ptr<Form1> Create(HINSTANCE instance, host::MessageBoxes& boxes = host::SystemMessageBoxes());
+    ~Form1();
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    // Shows the window modeless, centred on the screen; the first activation runs Form_Activate.
+    void Show(int showCommand);
+    // Posts WM_QUIT when the window is destroyed (the program's main window does; tests' windows don't).
+    void QuitOnDestroy(bool quit) { quitOnDestroy_ = quit; }
+
+    HWND hwnd() const { return hwnd_; }
+    HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
+    int Dpi() const { return dpi_; }
+
+    // CheckN's Value (0 unticked, 1 ticked, 2 grayed); setting it raises CheckN's Click like a user's click.
+    int CheckValue(int number) const;
+    void CheckValue(int number, int value);
+    // An option is ticked when its Value is 1; grayed counts as unticked.
+    bool IsTicked(int number) const { return CheckValue(number) == 1; }
+
+    std::wstring Text1() const;
+    void Text1(const std::wstring& text);
+
+    // The window's registry object, created on first use and kept for the window's lifetime.
+    registry::cRegistry& Registry();
+
+private:
+    struct ConstructionKey {
+        explicit ConstructionKey() = default;
+    };
+
+public:
+    Form1(ConstructionKey, HINSTANCE instance, host::MessageBoxes& boxes);  // use Create
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void Unload(bool& cancel);  // Form_Unload once, whether the window closes or is destroyed
+    void CreateControls();
+    HFONT FontFor(const FontSpec& spec);
+    void OnActivate(WPARAM wParam, LPARAM lParam);
+    void OnCommand(int id, int notification);
+
+    // The window's handlers.
+    void Form_Load();
+    void Form_Activate();
+    void Check15_Click();
+    void Form_Unload(bool& cancel);
+
+    HINSTANCE instance_;
+    host::MessageBoxes& boxes_;
+    HWND hwnd_ = nullptr;
+    int dpi_ = 96;
+    bool activatedOnce_ = false;
+    bool quitOnDestroy_ = false;
+    bool unloaded_ = false;
+    std::unique_ptr<registry::cRegistry> registry_;
+    // One font object per distinct design font; released with the window.
+    struct OwnedFont {
+        const FontSpec* spec;
+        host::UniqueFont font;
+    };
+    std::vector<OwnedFont> fonts_;
+};
+
+}  // namespace tarvo::app

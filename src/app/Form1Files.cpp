@@ -1,0 +1,82 @@
+#include "app/Form1Files.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <system_error>
+
+#include "host/UniqueHandle.h"
+
+namespace tarvo::app {
+
+namespace {
+
+[[noreturn]] void ThrowLastError(const char* what) {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+}
+
+// Calls `visit` with each entry of a FindFirstFile walk over `pattern`; no match is an empty walk.
+template <typename Visit>
+bool ForEachEntry(const std::wstring& pattern, Visit visit) {
+    WIN32_FIND_DATAW entry{};
+    host::UniqueFindHandle find(FindFirstFileW(pattern.c_str(), &entry));
+    if (!find) return false;
+    do {
+        visit(entry);
+    } while (FindNextFileW(find.Get(), &entry));
+    return true;
+}
+
+std::wstring FileNamePart(const std::wstring& pattern) {
+    const auto slash = pattern.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? pattern : pattern.substr(slash + 1);
+}
+
+}  // namespace
+
+std::wstring GetWindowsFolder() {
+    std::wstring folder(MAX_PATH, L'\0');
+    for (;;) {
+        const UINT length = GetWindowsDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
+        if (length == 0) return {};
+        if (length < folder.size()) {
+            folder.resize(length);
+            break;
+        }
+        folder.resize(length);  // too small: length is the size needed, terminator included
+    }
+    while (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();  // "C:\" keeps its backslash
+    return folder;
+}
+
+std::vector<std::wstring> ListFiles(const std::wstring& pattern) {
+    constexpr DWORD kNotListed = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const std::wstring namePattern = FileNamePart(pattern);
+    std::vector<std::wstring> names;
+    ForEachEntry(pattern, [&](const WIN32_FIND_DATAW& entry) {
+        if (entry.dwFileAttributes & kNotListed) return;
+        // The platform also matches short 8.3 names ("driver.sysold" is "DRIVER~1.SYS"): list only long
+        // names that really match, so a caller never acts on a file the pattern does not name.
+        if (!PathMatchSpecW(entry.cFileName, namePattern.c_str())) return;
+        names.emplace_back(entry.cFileName);
+    });
+    return names;
+}
+
+void DeleteOemInfFiles(const std::wstring& windowsFolder) {
+    const std::wstring folder = windowsFolder + L"\\inf";
+    // Names are collected first so that deleting cannot disturb the walk.
+    std::vector<std::wstring> names;
+    const bool found = ForEachEntry(folder + L"\\*", [&](const WIN32_FIND_DATAW& entry) {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(entry.cFileName);
+    });
+    if (!found) ThrowLastError("cannot walk the inf folder");
+    for (const std::wstring& name : names) {
+        // "\oem" is looked for where it can only mean the file's own name (case-sensitive): a Windows
+        // folder whose path happens to contain "\oem" must not make every file of inf match.
+        if (name.rfind(L"oem", 0) != 0) continue;
+        if (!DeleteFileW((folder + L"\\" + name).c_str())) ThrowLastError("cannot delete an OEM driver information file");
+    }
+}
+
+}  // namespace tarvo::app

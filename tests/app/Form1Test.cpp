@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Form1.h"
+#include "host/VbMath.h"
+#include "support/RegistrySandbox.h"
+
+using namespace tarvo::app;
+using tarvo::host::TwipsToPixels;
+
+namespace {
+
+std::wstring WindowText(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+}
+
+void SetProgramFilesDir(const wchar_t* folder) {
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir", REG_SZ,
+                    folder, static_cast<DWORD>((wcslen(folder) + 1) * sizeof(wchar_t)));
+}
+
+void PumpMessages() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+class Form1Test : public tarvo::testing::RegistrySandboxTest {
+protected:
+    std::unique_ptr<Form1> form_ = Form1::Create(GetModuleHandleW(nullptr));
+};
+
+}  // namespace
+
+TEST_F(Form1Test, OpensWithItsDesignTimeValues) {
+    ASSERT_TRUE(form_);
+    EXPECT_EQ(WindowText(form_->hwnd()), L"Tarvo Registry & USB Fixer 2.0.1");
+    for (int number = 1; number <= kOptionCount; ++number) {
+        const HWND check = form_->Control(CheckSpec(number).id);
+        ASSERT_TRUE(check) << number;
+        EXPECT_EQ(WindowText(check), CheckSpec(number).caption) << number;
+        EXPECT_EQ(form_->CheckValue(number), number == 2 ? 1 : 0) << number;
+    }
+    EXPECT_EQ(WindowText(form_->Control(CheckSpec(9).id)), L"Reset and Reinstall TCP/IP ");  // trailing blank
+    EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
+    EXPECT_EQ(WindowText(form_->Control(kLabel4Id)), L"Working...");
+    EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(form_->Text1(), L"");
+    EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
+    EXPECT_EQ(WindowText(form_->Control(kCommand1Id)), L"FIX");
+    EXPECT_FALSE(WindowText(form_->Control(kText2Id)).empty());
+}
+
+TEST_F(Form1Test, ClientAreaAndControlsArePlacedInTwipsAtTheWindowsDpi) {
+    ASSERT_TRUE(form_);
+    const int dpi = form_->Dpi();
+    RECT client{};
+    GetClientRect(form_->hwnd(), &client);
+    EXPECT_EQ(client.right, TwipsToPixels(kClientWidthTwips, dpi));
+    EXPECT_EQ(client.bottom, TwipsToPixels(kClientHeightTwips, dpi));
+    for (const ControlSpec& spec : Form1Controls()) {
+        const HWND control = form_->Control(spec.id);
+        if (spec.kind == ControlKind::ProgressBar && !control) continue;
+        ASSERT_TRUE(control) << spec.name;
+        RECT box{};
+        GetWindowRect(control, &box);
+        MapWindowPoints(nullptr, form_->hwnd(), reinterpret_cast<POINT*>(&box), 2);
+        EXPECT_EQ(box.left, TwipsToPixels(spec.left, dpi)) << spec.name;
+        EXPECT_EQ(box.top, TwipsToPixels(spec.top, dpi)) << spec.name;
+        EXPECT_EQ(box.right - box.left, TwipsToPixels(spec.width, dpi)) << spec.name;
+        EXPECT_EQ(box.bottom - box.top, TwipsToPixels(spec.height, dpi)) << spec.name;
+    }
+}
+
+TEST_F(Form1Test, FontsUseTheArabicCharacterSetExceptTheFixButtons) {
+    ASSERT_TRUE(form_);
+    for (const ControlSpec& spec : Form1Controls()) {
+        const HWND control = form_->Control(spec.id);
+        if (!control) continue;
+        LOGFONTW font{};
+        ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font)) << spec.name;
+        EXPECT_EQ(font.lfCharSet, spec.id == kCommand1Id ? 0 : 178) << spec.name;
+        EXPECT_STREQ(font.lfFaceName, spec.font->face) << spec.name;
+        EXPECT_EQ(font.lfHeight, -tarvo::host::VbRound(spec.font->points * form_->Dpi() / 72.0)) << spec.name;
+        EXPECT_EQ(font.lfWeight, spec.font->bold ? FW_BOLD : FW_NORMAL) << spec.name;
+    }
+}
+
+TEST_F(Form1Test, TabOrderFollowsTheTabIndexes) {
+    ASSERT_TRUE(form_);
+    // Walk the tab stops from the FIX button (tab index 0) and compare with the design order.
+    std::vector<int> expected;
+    for (const ControlSpec& spec : Form1Controls()) {
+        const HWND control = form_->Control(spec.id);
+        if (control && (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) && IsWindowEnabled(control)) expected.push_back(spec.id);
+    }
+    ShowWindow(form_->hwnd(), SW_SHOWNOACTIVATE);
+    std::vector<int> walked;
+    HWND control = form_->Control(kCommand1Id);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        walked.push_back(GetDlgCtrlID(control));
+        control = GetNextDlgTabItem(form_->hwnd(), control, FALSE);
+    }
+    EXPECT_EQ(walked, expected);
+}
+
+TEST_F(Form1Test, Check15TogglesText1WithoutChangingItsText) {
+    ASSERT_TRUE(form_);
+    form_->Show(SW_SHOW);
+    PumpMessages();
+    form_->Text1(L"D:\\Apps");
+    SendMessageW(form_->Control(CheckSpec(15).id), BM_CLICK, 0, 0);
+    EXPECT_EQ(form_->CheckValue(15), 1);
+    EXPECT_TRUE(IsWindowEnabled(form_->Control(kText1Id)));
+    SendMessageW(form_->Control(CheckSpec(15).id), BM_CLICK, 0, 0);
+    EXPECT_EQ(form_->CheckValue(15), 0);
+    EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
+    EXPECT_EQ(form_->Text1(), L"D:\\Apps");
+}
+
+TEST_F(Form1Test, AGrayedCheckBoxCountsAsUnticked) {
+    ASSERT_TRUE(form_);
+    form_->CheckValue(4, 2);
+    EXPECT_EQ(form_->CheckValue(4), 2);
+    EXPECT_FALSE(form_->IsTicked(4));
+    form_->CheckValue(4, 1);
+    EXPECT_TRUE(form_->IsTicked(4));
+    form_->CheckValue(15, 2);
+    EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
+}
+
+TEST_F(Form1Test, FirstActivationShowsTheProgramFilesFolderInText1) {
+    SetProgramFilesDir(L"E:\\Programs");
+    ASSERT_TRUE(form_);
+    EXPECT_EQ(form_->Text1(), L"");  // nothing is read before the window is shown
+    form_->Show(SW_SHOW);
+    SetForegroundWindow(form_->hwnd());
+    PumpMessages();
+    EXPECT_EQ(form_->Text1(), L"E:\\Programs");
+    EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
+    EXPECT_EQ(form_->Registry().ClassKey(), tarvo::registry::RegistryRoot::LocalMachine);
+    EXPECT_EQ(form_->Registry().ValueKey(), L"ProgramFilesDir");
+}
+
+TEST_F(Form1Test, AMissingProgramFilesFolderLeavesText1Empty) {
+    ASSERT_TRUE(form_);
+    form_->Show(SW_SHOW);
+    PumpMessages();
+    EXPECT_EQ(form_->Text1(), L"");
+}
+
+TEST_F(Form1Test, ReactivationFromOutsideTheProgramKeepsWhatTheUserTyped) {
+    SetProgramFilesDir(L"E:\\Programs");
+    ASSERT_TRUE(form_);
+    form_->Show(SW_SHOW);
+    PumpMessages();
+    form_->Text1(L"F:\\Typed");
+    // Activation from another application (no window of this program) is not a new activation.
+    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(form_->Text1(), L"F:\\Typed");
+}
+
+TEST_F(Form1Test, ClosingTheWindowDestroysIt) {
+    ASSERT_TRUE(form_);
+    const HWND hwnd = form_->hwnd();
+    SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(form_->hwnd(), nullptr);
+}
