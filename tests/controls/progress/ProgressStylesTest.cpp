@@ -1,6 +1,8 @@
 // Styles Flat to Glossy and the caption.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DibCanvas.h"
 #include "ProgressTestSupport.h"
 #include "controls/progress/ProgressColors.h"
