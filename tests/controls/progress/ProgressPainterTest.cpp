@@ -153,6 +153,21 @@ TEST(ClassicStyles, VerticalBlocksSnapToWholePitchesAboveTheBottom) {
     EXPECT_EQ(canvas.Pixel(12, 192), kGreen);
 }
 
+TEST(ClassicStyles, VerticalSearchingStacksItsBlocksFromTheBarTopWithoutShift) {
+    DibCanvas canvas(25, 300);
+    ProgressModel model = tarvo::testing::MakeModel(2, 100, 80, kRed);
+    model.Orientation(1);
+    Redraw(canvas.Dc(), canvas.Client(), model);
+    // y = round(300 * 0.2) = 60: blocks of ten rows at 60, 72 and 84, drawn from x = 23 leftwards.
+    for (const int i : {0, 1, 2}) {
+        const int top = 60 + 12 * i;
+        EXPECT_EQ(canvas.Pixel(12, top - 1), kWhite) << i;
+        EXPECT_EQ(canvas.Pixel(12, top), LightenColor(kRed, 220 - 40 * i)) << i;
+        EXPECT_EQ(canvas.Pixel(3, top + 9), LightenColor(kRed, 200 - 40 * i)) << i;
+        EXPECT_EQ(canvas.Pixel(12, top + 10), kWhite) << i;
+    }
+}
+
 TEST(XPFrame, LinesOutlineAndTheTwentyFourCornerPixels) {
     DibCanvas canvas(610, 25);
     ProgressModel model = tarvo::testing::MakeModel(1, 100, 0, kGreen);
