@@ -89,12 +89,34 @@ public:
     bool RenameValueKey(const std::wstring& vKeyName, const std::wstring& newVKeyName);
 
     // Grants `account` an access entry on a key (includSubKeys false) or on SectionKey and every key
-    // below it (includSubKeys true; `keyName` is then not used).
+    // below it (includSubKeys true; `keyName` is then not used). True when every grant succeeded.
+    // NTFS_Key does not rewrite access lists yet: it grants nothing, so this returns false for now.
     bool KeySecurity(RegistryRoot root, const std::wstring& keyName, const std::wstring& account,
                      std::uint32_t accessMask, std::uint8_t accessType, std::uint8_t flags, bool includSubKeys);
 
 private:
-    // (implementation members)
+    // Grants `account` an access entry on one key. It currently grants nothing and returns false:
+    // the access-list rewrite comes with the key-security work. `root` is a predefined root or an
+    // open key.
+    bool NTFS_Key(HKEY root, const std::wstring& key, const std::wstring& account, std::uint32_t accessMask,
+                  std::uint8_t accessType, std::uint8_t flags);
+
+    // SectionKey itself, then every key below it in post-order (descendants before their key).
+    std::vector<std::wstring> ListSubkeyTree();
+    // Appends the keys below `path` to subkeyAccumulator_ in post-order. A key that stays unreadable
+    // after unlocking that key alone is reported once ("Error opening key.") and contributes nothing.
+    void CollectSubkeys(RegistryRoot root, const std::wstring& path);
+    void ShowListingError(const wchar_t* text);
+
+    // Deletes `path` and everything below it; true when the final delete was issued.
+    static bool DeleteKeyTree(RegistryRoot root, std::wstring path);
+    static void DeleteSubkeyTree(HKEY root, const std::wstring& path);
+
+    // "<exe name>.cRegistry" and the pieces of the error descriptions that name the key.
+    static std::wstring ErrorSource();
+    std::wstring KeyDescription() const;  // "<ClassKey>',Section: '<SectionKey>"
+    [[noreturn]] void RaiseSetValueFailure(const host::Variant& value) const;
+
     RegistryRoot classKey_ = RegistryRoot::None;
     std::wstring sectionKey_;
     std::wstring valueKey_;
@@ -102,6 +124,7 @@ private:
     host::Variant default_;
     std::wstring machine_;
     host::MessageBoxes* boxes_;
+    std::vector<std::wstring> subkeyAccumulator_;  // filled by CollectSubkeys, emptied by ListSubkeyTree
 };
 
 }  // namespace tarvo::registry

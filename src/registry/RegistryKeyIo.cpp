@@ -1,0 +1,55 @@
+#include "registry/RegistryKeyIo.h"
+
+#include <algorithm>
+
+namespace tarvo::registry {
+
+host::UniqueRegKey OpenKey(HKEY parent, const std::wstring& path, REGSAM access) {
+    host::UniqueRegKey key;
+    if (RegOpenKeyExW(parent, path.c_str(), 0, access, key.Put()) != ERROR_SUCCESS) key.Release();
+    return key;
+}
+
+host::UniqueRegKey CreateKeyPath(HKEY parent, const std::wstring& path) {
+    host::UniqueRegKey key;
+    DWORD disposition = 0;
+    wchar_t noClass[] = L"";
+    if (RegCreateKeyExW(parent, path.c_str(), 0, noClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.Put(),
+                        &disposition) != ERROR_SUCCESS) {
+        key.Release();
+    }
+    return key;
+}
+
+std::optional<RawValue> QueryRawValue(HKEY key, const std::wstring& name) {
+    RawValue value;
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &value.type, nullptr, &size);
+    if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA) return std::nullopt;
+    for (;;) {
+        // Never a null buffer: with one, the call would report success for data it did not copy.
+        value.data.assign(std::max<DWORD>(size, 1), 0);
+        DWORD got = size;
+        status = RegQueryValueExW(key, name.c_str(), nullptr, &value.type, value.data.data(), &got);
+        if (status == ERROR_MORE_DATA) {
+            size = std::max<DWORD>(got, size + 1);  // the value grew meanwhile
+            continue;
+        }
+        if (status != ERROR_SUCCESS) return std::nullopt;
+        value.data.resize(std::min(got, size));
+        return value;
+    }
+}
+
+std::vector<std::wstring> SubkeyNames(HKEY key) {
+    std::vector<std::wstring> names;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256] = {};  // a key name has at most 255 characters
+        DWORD length = 256;
+        if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        names.emplace_back(name);  // cut at the first NUL
+    }
+    return names;
+}
+
+}  // namespace tarvo::registry

@@ -1,0 +1,103 @@
+#include "RegistryTestSupport.h"
+
+#include <stdexcept>
+
+#include "host/AppIdentity.h"
+
+namespace tarvo::testing {
+
+namespace {
+
+host::UniqueRegKey Create(HKEY root, const std::wstring& path) {
+    host::UniqueRegKey key;
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr) != ERROR_SUCCESS) {
+        throw std::runtime_error("cannot seed a registry key");
+    }
+    return key;
+}
+
+}  // namespace
+
+void SeedKey(HKEY root, const std::wstring& path) { Create(root, path); }
+
+void SeedValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const host::ByteArray& data) {
+    const host::UniqueRegKey key = Create(root, path);
+    if (RegSetValueExW(key.Get(), name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())) != ERROR_SUCCESS) {
+        throw std::runtime_error("cannot seed a registry value");
+    }
+}
+
+void SeedText(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& text) {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(text.c_str());
+    SeedValue(root, path, name, REG_SZ, host::ByteArray(first, first + (text.size() + 1) * sizeof(wchar_t)));
+}
+
+bool KeyPresent(HKEY root, const std::wstring& path) {
+    host::UniqueRegKey key;
+    return RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, key.Put()) == ERROR_SUCCESS;
+}
+
+namespace {
+
+// RegQueryValueExW or, with `ansi`, RegQueryValueExA: the raw bytes either one returns.
+std::optional<StoredValue> Query(HKEY root, const std::wstring& path, const std::wstring& name, bool ansi) {
+    host::UniqueRegKey key;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, key.Put()) != ERROR_SUCCESS) return std::nullopt;
+    const std::string ansiName(name.begin(), name.end());  // the tests use ASCII names
+    StoredValue value;
+    const auto query = [&](BYTE* data, DWORD* size) {
+        return ansi ? RegQueryValueExA(key.Get(), ansiName.c_str(), nullptr, &value.type, data, size)
+                    : RegQueryValueExW(key.Get(), name.c_str(), nullptr, &value.type, data, size);
+    };
+    DWORD size = 0;
+    if (query(nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+    value.data.resize(size + 1);
+    if (query(value.data.data(), &size) != ERROR_SUCCESS) return std::nullopt;
+    value.data.resize(size);
+    return value;
+}
+
+}  // namespace
+
+std::optional<StoredValue> ReadStored(HKEY root, const std::wstring& path, const std::wstring& name) {
+    return Query(root, path, name, false);
+}
+
+std::optional<StoredValue> ReadStoredAnsi(HKEY root, const std::wstring& path, const std::wstring& name) {
+    return Query(root, path, name, true);
+}
+
+host::ByteArray Bytes(const std::string& text) { return host::ByteArray(text.begin(), text.end()); }
+
+std::wstring ClassSource() { return host::ExecutableBaseName() + L".cRegistry"; }
+
+KeyLock::KeyLock(HKEY root, const std::wstring& path) {
+    if (RegOpenKeyExW(root, path.c_str(), 0, READ_CONTROL | WRITE_DAC, key_.Put()) != ERROR_SUCCESS) {
+        throw std::runtime_error("cannot open a key to lock it");
+    }
+    DWORD size = 0;
+    RegGetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, nullptr, &size);
+    original_.resize(size);
+    if (RegGetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, original_.data(), &size) != ERROR_SUCCESS) {
+        throw std::runtime_error("cannot read a key's access list");
+    }
+    SID_IDENTIFIER_AUTHORITY worldAuthority = SECURITY_WORLD_SID_AUTHORITY;
+    host::UniqueSid everyone;
+    if (!AllocateAndInitializeSid(&worldAuthority, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, everyone.Put())) {
+        throw std::runtime_error("cannot build the world SID");
+    }
+    std::vector<BYTE> aclBuffer(sizeof(ACL) + sizeof(ACCESS_DENIED_ACE) + GetLengthSid(everyone.Get()));
+    auto* acl = reinterpret_cast<PACL>(aclBuffer.data());
+    SECURITY_DESCRIPTOR descriptor{};
+    if (!InitializeAcl(acl, static_cast<DWORD>(aclBuffer.size()), ACL_REVISION) ||
+        !AddAccessDeniedAce(acl, ACL_REVISION, KEY_ALL_ACCESS, everyone.Get()) ||
+        !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE) ||
+        RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, &descriptor) != ERROR_SUCCESS) {
+        throw std::runtime_error("cannot lock a key");
+    }
+}
+
+KeyLock::~KeyLock() { RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, original_.data()); }
+
+}  // namespace tarvo::testing

@@ -1,0 +1,83 @@
+#pragma once
+// What the registry tests share: a sandboxed cRegistry with recorded message boxes, raw seeding and
+// reading through the platform's own W and A functions, and a lock that denies Everyone a key.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/RegistryError.h"
+#include "host/UniqueHandle.h"
+#include "host/Variant.h"
+#include "registry/cRegistry.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RegistrySandbox.h"
+
+namespace tarvo::testing {
+
+inline const HKEY kUser = HKEY_CURRENT_USER;
+
+struct StoredValue {
+    DWORD type = REG_NONE;
+    host::ByteArray data;
+};
+
+void SeedKey(HKEY root, const std::wstring& path);
+void SeedValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const host::ByteArray& data);
+void SeedText(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& text);
+bool KeyPresent(HKEY root, const std::wstring& path);
+// The value as stored, read with RegQueryValueExW; nothing when it is missing.
+std::optional<StoredValue> ReadStored(HKEY root, const std::wstring& path, const std::wstring& name);
+// The value's bytes as the A functions return them.
+std::optional<StoredValue> ReadStoredAnsi(HKEY root, const std::wstring& path, const std::wstring& name);
+host::ByteArray Bytes(const std::string& text);  // the characters of `text` as bytes, NULs included
+
+// Denies Everyone every access to a key until destroyed, then puts its access list back.
+class KeyLock {
+public:
+    KeyLock(HKEY root, const std::wstring& path);
+    ~KeyLock();
+    KeyLock(const KeyLock&) = delete;
+    KeyLock& operator=(const KeyLock&) = delete;
+
+private:
+    host::UniqueRegKey key_;
+    std::vector<BYTE> original_;
+};
+
+// Runs `action`, which must raise a RegistryError, and returns that error.
+template <typename Action>
+host::RegistryError RaisedBy(Action&& action) {
+    try {
+        action();
+    } catch (const host::RegistryError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no RegistryError was raised";
+    return host::RegistryError(0, L"", L"");
+}
+
+// The class's error source in this executable.
+std::wstring ClassSource();
+
+class RegistryTest : public RegistrySandboxTest {
+protected:
+    void Address(registry::RegistryRoot root, const std::wstring& section, const std::wstring& value = {}) {
+        reg_.ClassKey(root);
+        reg_.SectionKey(section);
+        reg_.ValueKey(value);
+    }
+    void ExpectAddressing(registry::RegistryRoot root, const std::wstring& section, const std::wstring& value,
+                          registry::RegistryValueType type) const {
+        EXPECT_EQ(reg_.ClassKey(), root);
+        EXPECT_EQ(reg_.SectionKey(), section);
+        EXPECT_EQ(reg_.ValueKey(), value);
+        EXPECT_EQ(reg_.ValueType(), type);
+    }
+
+    RecordingMessageBoxes boxes_;
+    registry::cRegistry reg_{boxes_};
+};
+
+}  // namespace tarvo::testing

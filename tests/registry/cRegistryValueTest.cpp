@@ -1,0 +1,312 @@
+// Reading, writing, renaming values through cRegistry against the sandboxed registry.
+#include <gtest/gtest.h>
+
+#include "RegistryTestSupport.h"
+#include "host/AppIdentity.h"
+
+using namespace tarvo;
+using namespace tarvo::testing;
+using registry::RegistryRoot;
+
+namespace {
+
+const std::wstring kPath = L"Software\\Tarvo";
+const RegistryRoot kUserRoot = RegistryRoot::CurrentUser;
+
+using ValueRead = RegistryTest;
+
+TEST_F(ValueRead, MissingKeyOrValueGivesDefaultAndKeepsValueType) {
+    reg_.Default(L"fallback");
+    reg_.ValueType(REG_BINARY);
+    Address(kUserRoot, kPath, L"v");
+    EXPECT_EQ(reg_.Value(), host::Variant(L"fallback"));
+    SeedText(kUser, kPath, L"other", L"x");
+    EXPECT_EQ(reg_.Value(), host::Variant(L"fallback"));
+    EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_BINARY));
+    Address(RegistryRoot::None, kPath, L"other");
+    EXPECT_EQ(reg_.Value(), host::Variant(L"fallback"));
+
+    SeedValue(kUser, kPath, L"n", REG_DWORD, {7, 0, 0, 0});
+    Address(kUserRoot, kPath, L"n");
+    EXPECT_EQ(reg_.Value(), host::Variant(std::int32_t{7}));
+    EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_DWORD));
+}
+
+TEST_F(ValueRead, EveryStoredTypeConvertsAndSetsValueType) {
+    SetEnvironmentVariableW(L"TARVO_TEST_DIR", L"C:\\tarvo");
+    SeedText(kUser, kPath, L"", L"unnamed");
+    SeedText(kUser, kPath, L"sz", L"abc");
+    SeedValue(kUser, kPath, L"expand", REG_EXPAND_SZ, Bytes(std::string("%\0T\0A\0R\0V\0O\0_\0T\0E\0S\0T\0_\0D\0I\0R\0%\0\\\0x\0\0\0", 36)));
+    SeedValue(kUser, kPath, L"multi", REG_MULTI_SZ, Bytes(std::string("a\0\0\0b\0\0\0\0\0", 10)));
+    SeedValue(kUser, kPath, L"dword", REG_DWORD, {0xFE, 0xFF, 0xFF, 0xFF});
+    SeedValue(kUser, kPath, L"big", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78});
+    SeedValue(kUser, kPath, L"bin", REG_BINARY, {1, 2, 3});
+    SeedValue(kUser, kPath, L"none", REG_NONE, {9});
+    SeedValue(kUser, kPath, L"link", REG_LINK, {4, 0});
+    SeedValue(kUser, kPath, L"qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0});
+
+    const struct {
+        const wchar_t* name;
+        host::Variant expected;
+        DWORD type;
+    } cases[] = {
+        {L"", L"unnamed", REG_SZ},
+        {L"sz", L"abc", REG_SZ},
+        {L"expand", L"C:\\tarvo\\x", REG_EXPAND_SZ},
+        {L"multi", std::wstring(L"a\0b\0", 4), REG_MULTI_SZ},
+        {L"dword", std::int32_t{-2}, REG_DWORD},
+        {L"big", std::int32_t{0x12345678}, REG_DWORD_BIG_ENDIAN},
+        {L"bin", host::ByteArray{1, 2, 3}, REG_BINARY},
+        {L"none", host::ByteArray{9}, REG_NONE},
+        {L"link", host::ByteArray{4, 0}, REG_LINK},
+        {L"qword", host::ByteArray{1, 0, 0, 0, 0, 0, 0, 0}, REG_QWORD},
+    };
+    for (const auto& c : cases) {
+        Address(kUserRoot, kPath, c.name);
+        reg_.ValueType(REG_NONE);
+        EXPECT_EQ(reg_.Value(), c.expected) << c.name;
+        EXPECT_EQ(reg_.ValueType(), c.type) << c.name;
+    }
+}
+
+TEST_F(ValueRead, ShortOrOddDataIsNeverReadPast) {
+    SeedValue(kUser, kPath, L"empty", REG_SZ, {});
+    SeedValue(kUser, kPath, L"odd", REG_SZ, {'a', 0, 'b', 0, 'c'});
+    SeedValue(kUser, kPath, L"short", REG_DWORD, {0x34, 0x12});
+    SeedValue(kUser, kPath, L"shortBig", REG_DWORD_BIG_ENDIAN, {0x12, 0x34});
+    SeedValue(kUser, kPath, L"long", REG_DWORD, {1, 0, 0, 0, 0xFF});
+    const struct {
+        const wchar_t* name;
+        host::Variant expected;
+    } cases[] = {
+        {L"empty", L""},
+        {L"odd", L"ab"},
+        {L"short", std::int32_t{0x1234}},
+        {L"shortBig", std::int32_t{0x12340000}},
+        {L"long", std::int32_t{1}},
+    };
+    for (const auto& c : cases) {
+        Address(kUserRoot, kPath, c.name);
+        EXPECT_EQ(reg_.Value(), c.expected) << c.name;
+    }
+}
+
+TEST_F(ValueRead, RemoteMachineThatCannotBeReachedGivesDefault) {
+    SeedText(kUser, kPath, L"v", L"local");
+    Address(kUserRoot, kPath, L"v");
+    reg_.Default(std::int32_t{-1});
+    reg_.Machine(L"tarvo-no-such-host");
+    EXPECT_EQ(reg_.Value(), host::Variant(std::int32_t{-1}));
+    EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_NONE));
+}
+
+TEST_F(ValueRead, MachineNamesGetTheUncPrefixShortOnesAreDropped) {
+    reg_.Machine(L"srv");
+    EXPECT_EQ(reg_.Machine(), L"\\\\srv");
+    reg_.Machine(L"\\\\srv");
+    EXPECT_EQ(reg_.Machine(), L"\\\\srv");
+    reg_.Machine(L"ab");
+    EXPECT_EQ(reg_.Machine(), L"");
+    reg_.Machine(L"abc");
+    reg_.Machine(L"");
+    EXPECT_EQ(reg_.Machine(), L"");
+}
+
+using ValueWrite = RegistryTest;
+
+TEST_F(ValueWrite, TextTypeFollowsTheSecondPercentRule) {
+    const struct {
+        const wchar_t* text;
+        DWORD typeSet;
+        DWORD stored;
+    } cases[] = {
+        {L"%SystemRoot%\\x", REG_SZ, REG_EXPAND_SZ},
+        {L"100%", REG_EXPAND_SZ, REG_SZ},
+        {L"a%%b", REG_EXPAND_SZ, REG_SZ},
+        {L"%a%", REG_SZ, REG_EXPAND_SZ},
+    };
+    Address(kUserRoot, L"Software\\New\\Deep", L"v");
+    for (const auto& c : cases) {
+        reg_.ValueType(c.typeSet);
+        reg_.Value(host::Variant(c.text));
+        EXPECT_EQ(ReadStored(kUser, L"Software\\New\\Deep", L"v")->type, c.stored) << c.text;
+        EXPECT_EQ(reg_.ValueType(), c.typeSet);  // a write does not change the property
+    }
+}
+
+TEST_F(ValueWrite, StringsStoreOneNulAndReadBackThroughTheAnsiFunctions) {
+    Address(kUserRoot, kPath, L"sz");
+    reg_.ValueType(REG_SZ);
+    reg_.Value(host::Variant(L"abc"));
+    EXPECT_EQ(ReadStoredAnsi(kUser, kPath, L"sz")->data, Bytes(std::string("abc\0", 4)));
+    EXPECT_EQ(ReadStored(kUser, kPath, L"sz")->data.size(), 8u);
+    reg_.Value(host::Variant(std::int32_t{42}));
+    EXPECT_EQ(reg_.Value(), host::Variant(L"42"));
+
+    Address(kUserRoot, kPath, L"multi");
+    reg_.ValueType(REG_MULTI_SZ);
+    reg_.Value(host::Variant(host::VariantList{L"a", L"b"}));
+    const auto ansi = ReadStoredAnsi(kUser, kPath, L"multi");
+    EXPECT_EQ(ansi->type, static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(ansi->data, Bytes(std::string("a\0b\0", 4)));
+    EXPECT_EQ(reg_.Value(), host::Variant(std::wstring(L"a\0b", 3)));
+}
+
+TEST_F(ValueWrite, DwordsComeOnlyFromIntegers) {
+    Address(kUserRoot, kPath, L"n");
+    reg_.ValueType(REG_DWORD);
+    reg_.Value(host::Variant(std::int16_t{1}));
+    EXPECT_EQ(ReadStoredAnsi(kUser, kPath, L"n")->data, (host::ByteArray{1, 0, 0, 0}));
+
+    Address(kUserRoot, kPath, L"skipped");
+    for (const host::Variant& notInteger : {host::Variant(L"1"), host::Variant(1.0), host::Variant()}) {
+        EXPECT_NO_THROW(reg_.Value(notInteger));
+    }
+    EXPECT_FALSE(ReadStored(kUser, kPath, L"skipped"));
+
+    Address(kUserRoot, kPath, L"big");
+    reg_.ValueType(REG_DWORD_BIG_ENDIAN);
+    reg_.Value(host::Variant(std::int32_t{0x01020304}));
+    EXPECT_EQ(ReadStored(kUser, kPath, L"big")->type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(reg_.Value(), host::Variant(std::int32_t{0x01020304}));
+    EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_DWORD));
+}
+
+TEST_F(ValueWrite, BinaryTakesByteArraysOnly) {
+    Address(kUserRoot, kPath, L"bin");
+    reg_.ValueType(REG_BINARY);
+    reg_.Value(host::Variant(host::ByteArray{7, 8, 9}));
+    EXPECT_EQ(ReadStored(kUser, kPath, L"bin")->data, (host::ByteArray{7, 8, 9}));
+    EXPECT_EQ(reg_.Value(), host::Variant(host::ByteArray{7, 8, 9}));
+
+    Address(kUserRoot, kPath, L"notBytes");
+    const host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"abc")); });
+    EXPECT_EQ(error.Number(), 26001);
+    EXPECT_EQ(error.Source(), host::ExecutableBaseName());
+    EXPECT_EQ(error.Description(), L"Application-defined or object-defined error");
+    EXPECT_FALSE(ReadStored(kUser, kPath, L"notBytes"));
+}
+
+TEST_F(ValueWrite, UnwritableTypesAreRefusedWithTheValueInTheDescription) {
+    EXPECT_EQ(ClassSource(), L"registry_tests.cRegistry");
+    Address(kUserRoot, kPath, L"v");
+    for (const DWORD type : {DWORD{REG_LINK}, DWORD{REG_NONE}, DWORD{REG_QWORD}}) {
+        reg_.ValueType(type);
+        const host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"x")); });
+        EXPECT_EQ(error.Number(), -2147194455);
+        EXPECT_EQ(error.Source(), ClassSource());
+        EXPECT_EQ(error.Description(),
+                  L"Failed to set registry value Key: '-2147483647',Section: 'Software\\Tarvo',Key: 'v' to value: 'x'");
+    }
+    reg_.ValueType(REG_MULTI_SZ);  // a multi-string needs a list of items
+    EXPECT_EQ(RaisedBy([&] { reg_.Value(host::Variant(L"x")); }).Number(), -2147194455);
+    EXPECT_FALSE(ReadStored(kUser, kPath, L"v"));
+    ExpectAddressing(kUserRoot, kPath, L"v", REG_MULTI_SZ);
+}
+
+TEST_F(ValueWrite, KeyThatCannotBeCreatedRaises26001) {
+    Address(RegistryRoot::None, L"Software\\Tarvo", L"v");
+    reg_.ValueType(REG_SZ);
+    host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"x")); });
+    EXPECT_EQ(error.Number(), 26001);
+    EXPECT_EQ(error.Source(), ClassSource());
+    EXPECT_EQ(error.Description(), L"Failed to set registry value Key: '0',Section: 'Software\\Tarvo',Key: 'v");
+
+    SeedKey(kUser, L"Locked");
+    const KeyLock lock(kUser, L"Locked");
+    Address(RegistryRoot::CurrentUser, L"Locked", L"v");
+    EXPECT_FALSE(reg_.KeyExists());
+    error = RaisedBy([&] { reg_.Value(host::Variant(L"x")); });
+    EXPECT_EQ(error.Number(), 26001);
+    EXPECT_EQ(error.Description(), L"Failed to set registry value Key: '-2147483647',Section: 'Locked',Key: 'v");
+    ExpectAddressing(RegistryRoot::CurrentUser, L"Locked", L"v", REG_SZ);
+}
+
+TEST_F(ValueWrite, RegistryRefusingTheDataRaisesTheSetValueError) {
+    const std::wstring tooLong(20000, L'n');  // value names end at 16383 characters
+    Address(RegistryRoot::LocalMachine, kPath, tooLong);
+    reg_.ValueType(REG_SZ);
+    const host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"x")); });
+    EXPECT_EQ(error.Number(), -2147194455);
+    EXPECT_EQ(error.Description(), L"Failed to set registry value Key: '-2147483646',Section: 'Software\\Tarvo',Key: '" +
+                                       tooLong + L"' to value: 'x'");
+}
+
+using ValueOps = RegistryTest;
+
+TEST_F(ValueOps, DeleteValueRemovesOneValueAndNamesWhatFailed) {
+    SeedText(kUser, kPath, L"a", L"1");
+    SeedText(kUser, kPath, L"b", L"2");
+    Address(kUserRoot, kPath, L"a");
+    EXPECT_TRUE(reg_.DeleteValue());
+    EXPECT_FALSE(ReadStored(kUser, kPath, L"a"));
+    EXPECT_TRUE(ReadStored(kUser, kPath, L"b"));
+
+    host::RegistryError error = RaisedBy([&] { reg_.DeleteValue(); });
+    EXPECT_EQ(error.Number(), 26001);
+    EXPECT_EQ(error.Source(), ClassSource());
+    EXPECT_EQ(error.Description(), L"Failed to delete registry Key: '-2147483647',Section: 'Software\\Tarvo',Key: 'a");
+
+    Address(kUserRoot, L"Software\\Nope", L"a");
+    error = RaisedBy([&] { reg_.DeleteValue(); });
+    EXPECT_EQ(error.Number(), 26001);
+    EXPECT_EQ(error.Description(), L"Failed to open key '-2147483647',Section: 'Software\\Nope' for delete access");
+}
+
+TEST_F(ValueOps, ValueExSetsTheAddressAndWritesDefaultForAnEmptyText) {
+    EXPECT_EQ(reg_.ValueEx(RegistryRoot::LocalMachine, kPath, L"v", REG_DWORD, host::Variant(L"none")),
+              host::Variant(L"none"));
+    ExpectAddressing(RegistryRoot::LocalMachine, kPath, L"v", REG_DWORD);
+    EXPECT_EQ(reg_.Default(), host::Variant(L"none"));
+
+    reg_.ValueEx(RegistryRoot::LocalMachine, kPath, L"v", REG_SZ, host::Variant(L"dflt"), host::Variant(L""));
+    EXPECT_EQ(reg_.ValueEx(RegistryRoot::LocalMachine, kPath, L"v", REG_SZ, {}), host::Variant(L"dflt"));
+    reg_.ValueEx(RegistryRoot::LocalMachine, kPath, L"v", REG_SZ, host::Variant(L"dflt"), host::Variant(L"new"));
+    EXPECT_EQ(reg_.ValueEx(RegistryRoot::LocalMachine, kPath, L"v", REG_SZ, {}), host::Variant(L"new"));
+    reg_.ValueEx(RegistryRoot::LocalMachine, kPath, L"n", REG_DWORD, host::Variant(L"dflt"), host::Variant(std::int32_t{0}));
+    EXPECT_EQ(ReadStored(HKEY_LOCAL_MACHINE, kPath, L"n")->data, (host::ByteArray{0, 0, 0, 0}));
+}
+
+TEST_F(ValueOps, RenameCopiesTheStoredBytesAndTypeBeforeDeleting) {
+    const host::ByteArray multi = Bytes(std::string("a\0\0\0b\0\0\0\0\0", 10));
+    const host::ByteArray expand = Bytes(std::string("%\0P\0A\0T\0H\0%\0\0\0", 14));
+    SeedValue(kUser, kPath, L"multi", REG_MULTI_SZ, multi);
+    SeedValue(kUser, kPath, L"expand", REG_EXPAND_SZ, expand);
+    Address(kUserRoot, kPath);
+
+    EXPECT_TRUE(reg_.RenameValueKey(L"multi", L"multi2"));
+    EXPECT_FALSE(ReadStored(kUser, kPath, L"multi"));
+    EXPECT_EQ(ReadStored(kUser, kPath, L"multi2")->data, multi);
+    ExpectAddressing(kUserRoot, kPath, L"multi2", REG_MULTI_SZ);
+
+    EXPECT_TRUE(reg_.RenameValueKey(L"expand", L"expand2"));
+    const auto stored = ReadStored(kUser, kPath, L"expand2");
+    EXPECT_EQ(stored->type, static_cast<DWORD>(REG_EXPAND_SZ));
+    EXPECT_EQ(stored->data, expand);
+    EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_EXPAND_SZ));
+}
+
+TEST_F(ValueOps, RenameFailuresKeepTheOriginal) {
+    SeedText(kUser, kPath, L"keep", L"data");
+    Address(kUserRoot, kPath, L"x");
+    reg_.ValueType(REG_BINARY);
+
+    EXPECT_TRUE(reg_.RenameValueKey(L"keep", L"KEEP"));  // the same name: nothing to do
+    EXPECT_EQ(ReadStored(kUser, kPath, L"keep")->data.size(), 10u);
+    ExpectAddressing(kUserRoot, kPath, L"KEEP", REG_SZ);
+
+    Address(kUserRoot, kPath, L"x");
+    reg_.ValueType(REG_BINARY);
+    EXPECT_FALSE(reg_.RenameValueKey(L"missing", L"target"));
+    EXPECT_FALSE(ReadStored(kUser, kPath, L"target"));
+    EXPECT_FALSE(reg_.RenameValueKey(L"keep", std::wstring(20000, L'n')));
+    EXPECT_TRUE(ReadStored(kUser, kPath, L"keep"));
+    ExpectAddressing(kUserRoot, kPath, L"x", REG_BINARY);
+
+    std::vector<std::wstring> names;
+    std::int32_t count = 0;
+    reg_.EnumerateValues(names, count);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"keep"});
+}
+
+}  // namespace
