@@ -68,13 +68,13 @@ TEST(RefreshShellTest, LeavesWindowsOfOtherClassesAlone) {
 TEST(EnumShellWindowsProcTest, MatchesClassNamesInAnyLetterCase) {
     ClassedWindow upper(L"XPROGMANX");
     ClassedWindow mixed(L"cAbInEtWcLaSs");
-    ClassedWindow near(L"Prog_man CabinetW");
+    ClassedWindow spaced(L"Prog_man CabinetW");
     EXPECT_TRUE(EnumShellWindowsProc(upper.Get(), 0));
     EXPECT_TRUE(EnumShellWindowsProc(mixed.Get(), 0));
-    EXPECT_TRUE(EnumShellWindowsProc(near.Get(), 0));
+    EXPECT_TRUE(EnumShellWindowsProc(spaced.Get(), 0));
     EXPECT_EQ(upper.TakeRefreshMessages(), kRefresh);
     EXPECT_EQ(mixed.TakeRefreshMessages(), kRefresh);
-    EXPECT_TRUE(near.TakeRefreshMessages().empty());
+    EXPECT_TRUE(spaced.TakeRefreshMessages().empty());
 }
 
 TEST(EnumShellWindowsProcTest, AWindowWhoseClassCannotBeReadDoesNotMatchAndEnumerationGoesOn) {
