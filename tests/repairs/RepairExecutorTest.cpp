@@ -72,7 +72,7 @@ TEST_F(RepairExecutorTest, SetsWriteTheRowsTypeWhateverTheObjectHeld) {
 TEST_F(RepairExecutorTest, DeleteUnlessEmptyOnAMissingKeyChangesNothing) {
     const RegistryAction table[] = {DeleteValueUnlessEmpty(kHklm, kKey, L"Gone")};
     EXPECT_NO_THROW(RunActions(table, registry_, reporter_));
-    EXPECT_FALSE(testing::KeyPresent(HKEY_LOCAL_MACHINE, kKey));
+    EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kKey));
 }
 
 }  // namespace

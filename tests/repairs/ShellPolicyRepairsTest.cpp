@@ -9,6 +9,7 @@
 #include "registry/cRegistry.h"
 #include "repairs/RepairExecutor.h"
 #include "support/RegistryProbe.h"
+#include "support/ShellPolicyChecks.h"
 #include "support/RegistrySandbox.h"
 
 namespace tarvo::repairs {
@@ -16,11 +17,8 @@ namespace {
 
 using testing::ReadDword;
 using testing::ReadString;
+using namespace tarvo::testing;  // the key paths
 
-constexpr wchar_t kPoliciesExplorer[] = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\Explorer)";
-constexpr wchar_t kPoliciesSystem[] = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System)";
-constexpr wchar_t kFolder[] = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced\Folder)";
-constexpr wchar_t kPolicyFolder[] = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced\Folder)";
 
 class Reporter : public RunReporter {
 public:
@@ -63,7 +61,7 @@ TEST_F(ShellPolicyRepairsTest, PolicyCleanupDeletesANonEmptyStringAndKeepsAnEmpt
 
 TEST_F(ShellPolicyRepairsTest, PolicyCleanupCreatesTheKeyAndAddsNoValue) {
     Run(FolderOptionsPolicyCleanup());
-    EXPECT_TRUE(testing::KeyPresent(HKEY_LOCAL_MACHINE, kPoliciesExplorer));
+    EXPECT_TRUE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kPoliciesExplorer));
     EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"));
 }
 
@@ -71,29 +69,19 @@ TEST_F(ShellPolicyRepairsTest, FolderOptionsWritesBothTwinsAsNumbersWithTwelveSt
     Run(FolderOptions());
     EXPECT_EQ(reporter_.Steps(), 12);
     EXPECT_EQ(reporter_.events.size(), 12u);  // no log line
-    for (const std::wstring& root : {std::wstring(kFolder), std::wstring(kPolicyFolder)}) {
-        SCOPED_TRACE(root);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\Hidden\NOHIDDEN)", L"CheckedValue"), 2u);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\Hidden\NOHIDDEN)", L"DefaultValue"), 2u);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\Hidden\SHOWALL)", L"CheckedValue"), 1u);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\Hidden\SHOWALL)", L"DefaultValue"), 2u);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\SuperHidden)", L"CheckedValue"), 0u);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\SuperHidden)", L"DefaultValue"), 0u);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\SuperHidden)", L"UncheckedValue"), 1u);
-    }
+    ExpectFolderOptionsSettings();
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"), 0u);
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDrives"), 0u);
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoViewOnDrive"), 0u);
-    EXPECT_FALSE(testing::KeyPresent(HKEY_CURRENT_USER, kPoliciesExplorer));
+    EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, kPoliciesExplorer));
 }
 
 TEST_F(ShellPolicyRepairsTest, RecycleBinIconIsShownForTheMachineNotTheUser) {
     Run(RecycleBinDesktopIcon());
-    const std::wstring icons = LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\HideDesktopIcons\)";
-    const wchar_t clsid[] = L"{645FF040-5081-101B-9F08-00AA002F954E}";
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, icons + L"ClassicStartMenu", clsid), 0u);
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, icons + L"NewStartPanel", clsid), 0u);
-    EXPECT_FALSE(testing::KeyPresent(HKEY_CURRENT_USER, icons + L"ClassicStartMenu"));
+    const std::wstring icons = kDesktopIcons;
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, icons + L"ClassicStartMenu", kRecycleBinClsid), 0u);
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, icons + L"NewStartPanel", kRecycleBinClsid), 0u);
+    EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, icons + L"ClassicStartMenu"));
     EXPECT_EQ(reporter_.Steps(), 2);
 }
 
@@ -119,7 +107,7 @@ TEST_F(ShellPolicyRepairsTest, DisplayPagesSplitBetweenUserAndMachineAndShellIsA
         EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, name), 0u) << name;
         EXPECT_FALSE(testing::ReadRawValue(HKEY_CURRENT_USER, kPoliciesSystem, name)) << name;
     }
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon)", L"shell"),
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"),
               L"Explorer.exe");
     // The number writes after the string write are numbers again.
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableCMD"), 0u);
@@ -139,14 +127,13 @@ TEST_F(ShellPolicyRepairsTest, HiddenFilesLeavesTheCdDvdClassKeyValuesAlone) {
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, cdClass, L"UpperFilters"), L"GEARAspiWDM");
 
     const wchar_t advanced[] = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced)";
-    const wchar_t userAdvanced[] = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced)";
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, advanced, L"ShowSuperHidden"), 1u);
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, advanced, L"Hidden"), 1u);
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, advanced, L"DontPrettyPath"), 0u);
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, LR"(SOFTWARE\Microsoft\MSMQ\Parameters)", L"ShowSuperHidden"), 1u);
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, userAdvanced, L"ShowSuperHidden"), 1u);
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, userAdvanced, L"Hidden"), 1u);
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, userAdvanced, L"DontPrettyPath"), 0u);
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"ShowSuperHidden"), 1u);
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"DontPrettyPath"), 0u);
     EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::LocalMachine);
     EXPECT_TRUE(reporter_.events.empty());
 }
@@ -164,10 +151,7 @@ TEST_F(ShellPolicyRepairsTest, AllDrivesLogsAfterClearingUserAndMachine) {
 TEST_F(ShellPolicyRepairsTest, RecycleBinNameLeavesMachineRootAndStringType) {
     registry_.ValueType(REG_DWORD);
     Run(RecycleBinName());
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE,
-                         LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Desktop\NameSpace\{645FF040-5081-101B-9F08-00AA002F954E})",
-                         L""),
-              L"Recycle Bin");
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
     EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::LocalMachine);
     EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
 }

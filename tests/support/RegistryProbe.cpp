@@ -38,7 +38,7 @@ std::optional<std::wstring> ReadString(HKEY root, const std::wstring& key, const
     return value->text;
 }
 
-bool KeyPresent(HKEY root, const std::wstring& key) {
+bool RawKeyExists(HKEY root, const std::wstring& key) {
     host::UniqueRegKey handle;
     return RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, handle.Put()) == ERROR_SUCCESS;
 }

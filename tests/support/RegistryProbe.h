@@ -23,7 +23,7 @@ std::optional<DWORD> ReadDword(HKEY root, const std::wstring& key, const std::ws
 // The datum of a REG_SZ value; nothing when missing or of another type.
 std::optional<std::wstring> ReadString(HKEY root, const std::wstring& key, const std::wstring& name);
 
-bool KeyPresent(HKEY root, const std::wstring& key);
+bool RawKeyExists(HKEY root, const std::wstring& key);
 
 // Writes seed data for a test; throws std::runtime_error when the registry refuses.
 void WriteDword(HKEY root, const std::wstring& key, const std::wstring& name, DWORD datum);
