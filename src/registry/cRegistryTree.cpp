@@ -11,8 +11,9 @@ namespace tarvo::registry {
 namespace {
 
 constexpr std::uint32_t kFullAccess = KEY_ALL_ACCESS;  // 0xF003F
-constexpr std::uint8_t kAccessAllowed = ACCESS_ALLOWED_ACE_TYPE;
-constexpr std::uint8_t kInheritedToAll = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE | INHERITED_ACE;  // 0x13
+constexpr auto kAccessAllowed = static_cast<std::uint8_t>(ACCESS_ALLOWED_ACE_TYPE);
+constexpr auto kInheritedToAll =
+    static_cast<std::uint8_t>(OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE | INHERITED_ACE);  // 0x13
 
 bool IsPredefinedRoot(RegistryRoot root) {
     const auto value = static_cast<std::uint32_t>(root);

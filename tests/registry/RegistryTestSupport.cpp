@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "host/AppIdentity.h"
+#include "host/TextCodec.h"
 
 namespace tarvo::testing {
 
@@ -43,7 +44,7 @@ namespace {
 std::optional<StoredValue> Query(HKEY root, const std::wstring& path, const std::wstring& name, bool ansi) {
     host::UniqueRegKey key;
     if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, key.Put()) != ERROR_SUCCESS) return std::nullopt;
-    const std::string ansiName(name.begin(), name.end());  // the tests use ASCII names
+    const std::string ansiName = host::ToAnsi(name);
     StoredValue value;
     const auto query = [&](BYTE* data, DWORD* size) {
         return ansi ? RegQueryValueExA(key.Get(), ansiName.c_str(), nullptr, &value.type, data, size)
