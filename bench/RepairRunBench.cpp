@@ -12,6 +12,7 @@
 
 #include "app/RepairRun.h"
 #include "app/RepairRunWindow.h"
+#include "support/RecordingCommandLauncher.h"
 #include "support/RegistrySandbox.h"
 #include "system/Pause.h"
 #include "system/WindowStyle.h"
@@ -69,13 +70,15 @@ int main() {
     constexpr int kRuns = 5;
     tarvo::testing::RegistrySandbox sandbox;
     std::unique_ptr<tarvo::registry::cRegistry> registry;
+    tarvo::testing::RecordingCommandLauncher launcher;  // commands are recorded, never started
+    const tarvo::app::RepairRunPlatform platform{[] { return std::wstring(L"Z:\\nonexistent-windows-folder"); }, &launcher};
     std::vector<double> overheadShares;
     std::printf("%-4s %10s %14s %12s %10s %12s %9s\n", "run", "wall ms", "nominal ms", "paused ms", "beep ms",
                 "overhead ms", "overhead");
     for (int run = 1; run <= kRuns; ++run) {
         TimedWindow window;
         const auto start = Clock::now();
-        tarvo::app::RepairRun(window, registry).Run();
+        tarvo::app::RepairRun(window, registry, platform).Run();
         const double wallMs = MsSince(start);
         const double overheadMs = wallMs - window.pausedMs - window.beepMs;
         const double share = overheadMs / window.nominalPauseMs;

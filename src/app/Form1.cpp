@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "app/Form1Design.h"
+#include "app/Form1RunWindow.h"
+#include "app/RepairRun.h"
 #include "host/VbMath.h"
 
 namespace tarvo::app {
@@ -62,15 +65,16 @@ bool IsDialogBox(HWND window) {
 
 }  // namespace
 
-Form1::Form1(ConstructionKey, HINSTANCE instance, host::MessageBoxes& boxes) : instance_(instance), boxes_(boxes) {}
+Form1::Form1(ConstructionKey, HINSTANCE instance, host::MessageBoxes& boxes, const RepairRunPlatform& platform)
+    : instance_(instance), boxes_(boxes), platform_(platform) {}
 
 Form1::~Form1() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-std::unique_ptr<Form1> Form1::Create(HINSTANCE instance, host::MessageBoxes& boxes) {
+std::unique_ptr<Form1> Form1::Create(HINSTANCE instance, host::MessageBoxes& boxes, const RepairRunPlatform& platform) {
     if (!RegisterWindowClass(instance, &Form1::WindowProc)) return nullptr;
-    auto form = std::make_unique<Form1>(ConstructionKey{}, instance, boxes);
+    auto form = std::make_unique<Form1>(ConstructionKey{}, instance, boxes, platform);
     form->dpi_ = ScreenDpi();
     RECT frame{0, 0, host::TwipsToPixels(kClientWidthTwips, form->dpi_), host::TwipsToPixels(kClientHeightTwips, form->dpi_)};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
@@ -96,20 +100,32 @@ HFONT Form1::FontFor(const FontSpec& spec) {
 void Form1::CreateControls() {
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(kFormFont)), FALSE);
     for (const ControlSpec& spec : Form1Controls()) {
+        // Position and size each converted from twips, as the form host places its controls.
+        const int left = host::TwipsToPixels(spec.left, dpi_);
+        const int top = host::TwipsToPixels(spec.top, dpi_);
+        const RECT pixels{left, top, left + host::TwipsToPixels(spec.width, dpi_), top + host::TwipsToPixels(spec.height, dpi_)};
+        if (spec.kind == ControlKind::ProgressBar) {
+            CreateProgressBar(pixels);
+            continue;
+        }
         const ChildClass childClass = ChildClassFor(spec);
-        if (!childClass.className) continue;  // the progress bar is the program's own control
         DWORD style = WS_CHILD | childClass.style;
         if (spec.kind != ControlKind::Label) style |= WS_VISIBLE;  // Label4 is hidden until a run
-        const HWND child = CreateWindowExW(
-            childClass.exStyle, childClass.className, spec.caption, style, host::TwipsToPixels(spec.left, dpi_),
-            host::TwipsToPixels(spec.top, dpi_), host::TwipsToPixels(spec.width, dpi_),
-            host::TwipsToPixels(spec.height, dpi_), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
-            instance_, nullptr);
+        const HWND child = CreateWindowExW(childClass.exStyle, childClass.className, spec.caption, style, left, top,
+                                           pixels.right - left, pixels.bottom - top, hwnd_,
+                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
         if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*spec.font)), FALSE);
     }
     if (const HWND text2 = Control(kText2Id)) SendMessageW(text2, EM_SETREADONLY, TRUE, 0);
     EnableWindow(Control(kText1Id), FALSE);
     CheckValue(2, BST_CHECKED);
+}
+
+void Form1::CreateProgressBar(const RECT& pixels) {
+    controls::XP_ProgressBar::Register(instance_);
+    progressBar1_ = std::make_unique<controls::XP_ProgressBar>(hwnd_, pixels, kProgressBar1Id,
+                                                               controls::XP_ProgressBar::Options{instance_, {}});
+    progressBar1_->ReadProperties(XP_ProgressBar1DesignBag());
 }
 
 void Form1::Show(int showCommand) {
@@ -147,6 +163,18 @@ std::wstring Form1::Text1() const {
 
 void Form1::Text1(const std::wstring& text) { SetWindowTextW(Control(kText1Id), text.c_str()); }
 
+void Form1::AddLogLine(const std::wstring& text) {
+    const HWND list = Control(kList1Id);
+    const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (index < 0) return;
+    // Keep the newest line in view.
+    RECT client{};
+    GetClientRect(list, &client);
+    const LRESULT itemHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
+    const LRESULT visible = itemHeight > 0 ? std::max<LRESULT>(1, client.bottom / itemHeight) : 1;
+    SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max<LRESULT>(0, index - visible + 1)), 0);
+}
+
 registry::cRegistry& Form1::Registry() {
     if (!registry_) registry_ = std::make_unique<registry::cRegistry>(boxes_);
     return *registry_;
@@ -168,6 +196,17 @@ void Form1::Form_Activate() {
 }
 
 void Form1::Check15_Click() { EnableWindow(Control(kText1Id), CheckValue(15) == 1); }
+
+void Form1::Command1_Click() {
+    if (runInProgress_) return;  // FIX is disabled during a run; a click queued before that is dropped
+    runInProgress_ = true;
+    Form1RunWindow window(*this);
+    RepairRun(window, registry_, platform_).Run();
+    runInProgress_ = false;
+    // The window was asked to close while the run paused: nothing was torn down under it; close now.
+    if (closeAfterRun_ && hwnd_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    closeAfterRun_ = false;
+}
 
 void Form1::Form_Unload(bool& /*cancel*/) {
     // The device-change monitor unregisters its notifications and restores the window procedure here.
@@ -201,6 +240,8 @@ void Form1::OnCommand(int id, int notification) {
     if (id > kCheckBaseId && id <= kCheckBaseId + kOptionCount && notification == BN_CLICKED) {
         const int number = id - kCheckBaseId;
         CheckValue(number, CheckValue(number) == 1 ? 0 : 1);
+    } else if (id == kCommand1Id && notification == BN_CLICKED) {
+        Command1_Click();
     }
 }
 
@@ -220,6 +261,10 @@ LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_ACTIVATE: OnActivate(wParam, lParam); break;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_CLOSE: {
+        if (runInProgress_) {
+            closeAfterRun_ = true;
+            return 0;
+        }
         bool cancel = false;
         Unload(cancel);
         if (!cancel) DestroyWindow(hwnd);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/Form1Layout.h"
+#include "app/RepairRunPlatform.h"
+#include "controls/progress/XP_ProgressBar.h"
 #include "host/MessageBoxes.h"
 #include "host/UniqueHandle.h"
 #include "registry/cRegistry.h"
@@ -19,7 +21,9 @@ class Form1 {
 public:
     // Creates the window and its controls with their design-time values and runs Form_Load; the window
     // is not shown yet. Returns null when the window cannot be created.
-    static std::unique_ptr<Form1> Create(HINSTANCE instance, host::MessageBoxes& boxes = host::SystemMessageBoxes());
+    // `platform` gives the repair run its Windows folder and command launcher (the real ones by default).
+    static std::unique_ptr<Form1> Create(HINSTANCE instance, host::MessageBoxes& boxes = host::SystemMessageBoxes(),
+                                         const RepairRunPlatform& platform = SystemRunPlatform());
     ~Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
@@ -44,6 +48,15 @@ public:
 
     // The window's registry object, created on first use and kept for the window's lifetime.
     registry::cRegistry& Registry();
+    host::MessageBoxes& Boxes() const { return boxes_; }
+    controls::XP_ProgressBar& ProgressBar() { return *progressBar1_; }
+
+    // List1: appends a line at the end and scrolls it into view.
+    void AddLogLine(const std::wstring& text);
+
+    // Command1's Click: one repair run. A close request during the run is carried out when it ends.
+    void Command1_Click();
+    bool RunInProgress() const { return runInProgress_; }
 
 private:
     struct ConstructionKey {
@@ -51,13 +64,14 @@ private:
     };
 
 public:
-    Form1(ConstructionKey, HINSTANCE instance, host::MessageBoxes& boxes);  // use Create
+    Form1(ConstructionKey, HINSTANCE instance, host::MessageBoxes& boxes, const RepairRunPlatform& platform);  // use Create
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void Unload(bool& cancel);  // Form_Unload once, whether the window closes or is destroyed
     void CreateControls();
+    void CreateProgressBar(const RECT& pixels);
     HFONT FontFor(const FontSpec& spec);
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnCommand(int id, int notification);
@@ -70,12 +84,16 @@ private:
 
     HINSTANCE instance_;
     host::MessageBoxes& boxes_;
+    RepairRunPlatform platform_;
     HWND hwnd_ = nullptr;
     int dpi_ = 96;
     bool activatedOnce_ = false;
     bool quitOnDestroy_ = false;
     bool unloaded_ = false;
+    bool runInProgress_ = false;
+    bool closeAfterRun_ = false;
     std::unique_ptr<registry::cRegistry> registry_;
+    std::unique_ptr<controls::XP_ProgressBar> progressBar1_;
     // One font object per distinct design font; released with the window.
     struct OwnedFont {
         const FontSpec* spec;

@@ -31,8 +31,9 @@ std::wstring PercentageText(std::int32_t value, std::int32_t max) {
 
 }  // namespace
 
-RepairRun::RepairRun(RepairRunWindow& window, std::unique_ptr<registry::cRegistry>& registry)
-    : window_(window), registry_(registry) {}
+RepairRun::RepairRun(RepairRunWindow& window, std::unique_ptr<registry::cRegistry>& registry,
+                     const RepairRunPlatform& platform)
+    : window_(window), registry_(registry), platform_(platform) {}
 
 void RepairRun::Run() noexcept {
     // The first two statements precede the skip-on-error policy: if either fails, the run does not

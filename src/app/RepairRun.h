@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "app/RepairRunPlatform.h"
 #include "app/RepairRunWindow.h"
 #include "registry/cRegistry.h"
 #include "repairs/RegistryAction.h"
@@ -18,7 +19,8 @@ class RepairRun final : private repairs::RunReporter {
 public:
     // `registry` is the window's one registry object: made here if the window has none yet and kept
     // in the window afterwards. After a run it holds ClassKey HKLM and ValueType REG_SZ.
-    RepairRun(RepairRunWindow& window, std::unique_ptr<registry::cRegistry>& registry);
+    // `platform` gives the Windows folder and the command launcher to the groups that need them.
+    RepairRun(RepairRunWindow& window, std::unique_ptr<registry::cRegistry>& registry, const RepairRunPlatform& platform);
 
     // One whole run, from showing Label4 to blanking the first log line. No exception leaves it.
     void Run() noexcept;
@@ -47,6 +49,7 @@ private:
 
     RepairRunWindow& window_;
     std::unique_ptr<registry::cRegistry>& registry_;
+    const RepairRunPlatform& platform_;
 };
 
 }  // namespace tarvo::app

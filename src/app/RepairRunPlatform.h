@@ -14,4 +14,7 @@ struct RepairRunPlatform {
     system::CommandLauncher* launcher = nullptr;   // never null in a run
 };
 
+// The real Windows folder and the real process launcher.
+const RepairRunPlatform& SystemRunPlatform();
+
 }  // namespace tarvo::app

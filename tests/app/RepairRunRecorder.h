@@ -9,9 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "app/RepairRunPlatform.h"
 #include "app/RepairRunWindow.h"
+#include "support/RecordingCommandLauncher.h"
 
 namespace tarvo::app {
+
+// The run's platform seams for tests: a Windows folder the test chooses (none by default) and a
+// launcher that records command lines.
+struct TestRunPlatform {
+    std::wstring windowsFolder = L"Z:\\nonexistent-windows-folder";
+    testing::RecordingCommandLauncher launcher;
+    RepairRunPlatform platform{[this] { return windowsFolder; }, &launcher};
+
+    TestRunPlatform() = default;
+    TestRunPlatform(const TestRunPlatform&) = delete;
+    TestRunPlatform& operator=(const TestRunPlatform&) = delete;
+};
 
 class RepairRunRecorder : public RepairRunWindow {
 public:

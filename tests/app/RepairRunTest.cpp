@@ -25,8 +25,9 @@ constexpr wchar_t kPleaseWait[] = L"Please wait this might take a several minute
 
 class RepairRunTest : public testing::RegistrySandboxTest {
 protected:
-    void Run() { RepairRun(window_, registry_).Run(); }
+    void Run() { RepairRun(window_, registry_, platform_.platform).Run(); }
 
+    TestRunPlatform platform_;
     RepairRunRecorder window_;
     std::unique_ptr<registry::cRegistry> registry_;
 };
@@ -128,7 +129,7 @@ TEST_F(RepairRunTest, Check8MakesNoDifference) {
     RepairRunRecorder ticked;
     ticked.Tick({8});
     std::unique_ptr<registry::cRegistry> registry;
-    RepairRun(ticked, registry).Run();
+    RepairRun(ticked, registry, platform_.platform).Run();
     EXPECT_EQ(ticked.trace, without);
     EXPECT_EQ(std::count(ticked.optionReads.begin(), ticked.optionReads.end(), 8), 0);
 }
@@ -254,7 +255,7 @@ public:
 TEST_F(RepairRunTest, FailingWindowCallsAreSkippedAndTheRunCompletes) {
     FailingWindow window;
     window.Tick({10});
-    EXPECT_NO_THROW(RepairRun(window, registry_).Run());
+    EXPECT_NO_THROW(RepairRun(window, registry_, platform_.platform).Run());
     EXPECT_EQ(window.value, 2100);
     EXPECT_TRUE(window.fixEnabled);
     EXPECT_FALSE(window.labelVisible);
@@ -278,7 +279,7 @@ public:
 
 TEST_F(RepairRunTest, AFailureBeforeTheFirstLogLineAbandonsTheRunWithoutEscaping) {
     NoLabelWindow window;
-    EXPECT_NO_THROW(RepairRun(window, registry_).Run());
+    EXPECT_NO_THROW(RepairRun(window, registry_, platform_.platform).Run());
     EXPECT_TRUE(window.trace.empty());
     EXPECT_TRUE(window.optionReads.empty());
     EXPECT_EQ(registry_, nullptr);

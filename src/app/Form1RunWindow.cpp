@@ -1,0 +1,47 @@
+#include "app/Form1RunWindow.h"
+
+#include "app/Form1.h"
+#include "system/Pause.h"
+#include "system/WindowStyle.h"
+
+namespace tarvo::app {
+
+bool Form1RunWindow::OptionTicked(int option) { return form_.IsTicked(option); }
+
+void Form1RunWindow::AddLogLine(const std::wstring& text) { form_.AddLogLine(text); }
+
+void Form1RunWindow::LogLineText(int index, const std::wstring& text) {
+    const HWND list = form_.Control(kList1Id);
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    if (index < 0 || index >= count) return;
+    // A list box line cannot be edited in place: replace it and keep the selection where it was.
+    const LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
+    if (selected == index) SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+std::int32_t Form1RunWindow::ProgressValue() { return form_.ProgressBar().Value(); }
+void Form1RunWindow::ProgressValue(std::int32_t value) { form_.ProgressBar().Value(value); }
+std::int32_t Form1RunWindow::ProgressMax() { return form_.ProgressBar().Max(); }
+void Form1RunWindow::ProgressShowText(const std::wstring& text) { form_.ProgressBar().ShowText(text); }
+
+void Form1RunWindow::StatusLabelVisible(bool visible) {
+    ShowWindow(form_.Control(kLabel4Id), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Form1RunWindow::FixButtonEnabled(bool enabled) { EnableWindow(form_.Control(kCommand1Id), enabled); }
+
+void Form1RunWindow::Pause(std::int32_t milliseconds) { system::PauseFor(milliseconds); }
+
+bool Form1RunWindow::AskYesNo(const std::wstring& text, const std::wstring& title) {
+    return form_.Boxes().Show(form_.hwnd(), text, title, MB_YESNO | MB_DEFBUTTON1 | MB_ICONSTOP | MB_APPLMODAL) == IDYES;
+}
+
+void Form1RunWindow::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) { ::Beep(frequencyHz, durationMs); }
+
+void Form1RunWindow::RefreshShell() { system::RefreshShell(); }
+
+std::wstring Form1RunWindow::ProgramFilesFolderText() { return form_.Text1(); }
+
+}  // namespace tarvo::app
