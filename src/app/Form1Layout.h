@@ -46,7 +46,7 @@ inline constexpr int kOptionCount = 18;
 inline constexpr const wchar_t* kFormCaption = L"Tarvo Registry & USB Fixer 2.0.1";
 inline constexpr int kClientWidthTwips = 9555;
 inline constexpr int kClientHeightTwips = 8625;
-inline constexpr const wchar_t* kContactLine = L"tarvo.fix@example.com";
+inline constexpr const wchar_t* kContactLine = L"tarvo@example.com";
 
 // Every control of the window, in tab order (Timer1 has no window and is not listed).
 std::span<const ControlSpec> Form1Controls();
