@@ -33,10 +33,13 @@ std::optional<StoredValue> ReadStored(HKEY root, const std::wstring& path, const
 std::optional<StoredValue> ReadStoredAnsi(HKEY root, const std::wstring& path, const std::wstring& name);
 host::ByteArray Bytes(const std::string& text);  // the characters of `text` as bytes, NULs included
 
-// Denies Everyone every access to a key until destroyed, then puts its access list back.
+// Denies Everyone (or the account of `deniedSid`, in S-1-... form) every access to a key until
+// destroyed, then puts its access list back. Granting Everyone cannot lift a lock on another account.
+inline const wchar_t* const kEveryoneSid = L"S-1-1-0";
+inline const wchar_t* const kAdministratorsSid = L"S-1-5-32-544";
 class KeyLock {
 public:
-    KeyLock(HKEY root, const std::wstring& path);
+    KeyLock(HKEY root, const std::wstring& path, const wchar_t* deniedSid = kEveryoneSid);
     ~KeyLock();
     KeyLock(const KeyLock&) = delete;
     KeyLock& operator=(const KeyLock&) = delete;
