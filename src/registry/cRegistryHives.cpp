@@ -85,6 +85,7 @@ bool cRegistry::RenameKey(const std::wstring& keyName, const std::wstring& newKe
 
     bool renamed = false;
     host::UniqueRegKey oldKey = OpenKey(ToHkey(classKey_), keyName, KEY_QUERY_VALUE);
+    const bool newExisted = static_cast<bool>(OpenKey(ToHkey(classKey_), newKeyName, KEY_QUERY_VALUE));
     if (oldKey && RestoreHiveFile(classKey_, newKeyName, hiveFile) == ERROR_SUCCESS) {
         // Delete the old key only when the new one really holds its contents.
         const host::UniqueRegKey newKey = OpenKey(ToHkey(classKey_), newKeyName, KEY_QUERY_VALUE);
@@ -94,6 +95,8 @@ bool cRegistry::RenameKey(const std::wstring& keyName, const std::wstring& newKe
             renamed = DeleteKeyTree(classKey_, keyName);
         }
     }
+    // A failed rename takes back the key that the restore created.
+    if (oldKey && !renamed && !newExisted) DeleteKeyTree(classKey_, newKeyName);
     DeleteFileW(hiveFile.c_str());
     return renamed;
 }
