@@ -1,0 +1,37 @@
+#pragma once
+// The host's picture object: a bitmap kept as 32-bit top-down pixels (0x00RRGGBB, as a DIB section
+// holds them) that yields a native HBITMAP. The pixels are the picture's content, so a picture can be
+// saved in a property bag and read back exactly.
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/UniqueHandle.h"
+
+namespace tarvo::host {
+
+class StdPicture {
+public:
+    // Throws std::invalid_argument when the pixel count is not width x height or a side is not positive.
+    StdPicture(int width, int height, std::vector<std::uint32_t> pixels);
+
+    // A copy of a native bitmap's pixels; nullptr when the bitmap cannot be read.
+    static std::shared_ptr<StdPicture> FromBitmap(HBITMAP bitmap);
+
+    int Width() const noexcept { return width_; }
+    int Height() const noexcept { return height_; }
+    const std::vector<std::uint32_t>& Pixels() const noexcept { return pixels_; }
+
+    // A DIB section with the pixels, owned by this object and made on first use; nullptr on failure.
+    HBITMAP Handle() const;
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint32_t> pixels_;
+    mutable UniqueBitmap handle_;
+};
+
+}  // namespace tarvo::host

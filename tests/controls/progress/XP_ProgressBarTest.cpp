@@ -1,0 +1,166 @@
+// The window class: setters redraw through the back buffer, the fallback without one, leaks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DibCanvas.h"
+#include "GdiObjectCount.h"
+#include "ProgressTestSupport.h"
+#include "controls/progress/ProgressPainter.h"
+#include "controls/progress/XP_ProgressBar.h"
+
+using namespace tarvo::controls;
+using tarvo::host::OleColor;
+using tarvo::host::PropertyBag;
+using tarvo::host::UniqueWindow;
+using tarvo::host::Variant;
+using tarvo::testing::DibCanvas;
+
+namespace {
+
+class ProgressWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(XP_ProgressBar::Register(GetModuleHandleW(nullptr)));
+        parent_.Reset(CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW, 0, 0, 700, 100, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr));
+        ASSERT_TRUE(parent_);
+    }
+
+    // What the window shows, through WM_PRINTCLIENT.
+    std::vector<OleColor> Shown(const XP_ProgressBar& bar, int w, int h) {
+        DibCanvas canvas(w, h);
+        SendMessageW(bar.Window(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+        return canvas.Pixels();
+    }
+
+    // What the painter draws for the same state into a fresh DIB.
+    static std::vector<OleColor> Expected(const ProgressModel& state, int w, int h) {
+        ProgressModel copy = state;
+        DibCanvas canvas(w, h);
+        Redraw(canvas.Dc(), canvas.Client(), copy);
+        return canvas.Pixels();
+    }
+
+    UniqueWindow parent_;
+};
+
+PropertyBag MainWindowBag() {
+    PropertyBag bag;
+    bag.WriteFont(L"Font", tarvo::host::StdFont::Create(tarvo::host::FontDescription{L"Arial", 8.25}).get());
+    bag.WriteProperty(L"BrushStyle", Variant(0), Variant(4));
+    bag.WriteProperty(L"Color", Variant(0x0000FF00));
+    bag.WriteProperty(L"Max", Variant(2100), Variant(100));
+    bag.WriteProperty(L"Scrolling", Variant(9), Variant(0));
+    bag.WriteProperty(L"Value", Variant(1), Variant(0));
+    return bag;
+}
+
+}  // namespace
+
+TEST_F(ProgressWindowTest, CreatesAChildWithTheInitialisedStateAndABackBuffer) {
+    XP_ProgressBar bar(parent_.Get(), RECT{11, 22, 621, 47}, 1234);
+    EXPECT_EQ(GetParent(bar.Window()), parent_.Get());
+    EXPECT_EQ(GetDlgCtrlID(bar.Window()), 1234);
+    EXPECT_EQ(bar.hwnd(), bar.Window());
+    EXPECT_EQ(bar.Max(), 100);
+    EXPECT_EQ(bar.Color(), static_cast<OleColor>(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(bar.Buffer().Width(), 610);
+    EXPECT_EQ(bar.Buffer().Height(), 25);
+    EXPECT_EQ(bar.hDC(), bar.Buffer().Dc());
+}
+
+TEST_F(ProgressWindowTest, SettersRedrawAndLoadingShowsTheMainWindowsBar) {
+    XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 610, 25}, 1);
+    std::vector<std::wstring> changed;
+    bar.OnPropertyChanged([&](const std::wstring& name) { changed.push_back(name); });
+    bar.ReadProperties(MainWindowBag());
+    bar.Value(1050);
+    bar.ShowText(L"50%");
+    EXPECT_EQ(bar.Value(), 1050);
+    EXPECT_EQ(Shown(bar, 610, 25), Expected(bar.Model(), 610, 25));
+    EXPECT_EQ(changed, (std::vector<std::wstring>{L"Value", L"ShowText"}));
+
+    bar.Value(5000);
+    EXPECT_EQ(bar.Value(), 2100) << "the redraw caps the Value at Max";
+    bar.Max(4200);  // no redraw: the cap stays
+    EXPECT_EQ(bar.Value(), 2100);
+}
+
+TEST_F(ProgressWindowTest, ThePictureReachesTheWindowInTheSetter) {
+    XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 200, 25}, 1);
+    ShowWindow(parent_.Get(), SW_SHOWNA);
+    UpdateWindow(parent_.Get());
+    bar.Color(0x0000FF);
+    bar.Scrolling(1);
+    bar.Value(50);
+    // The buffer holds the new picture right after the setter, and it was copied to the window DC.
+    EXPECT_EQ(GetPixel(bar.Buffer().Dc(), 50, 12), 0x0000FFu);
+    const tarvo::host::WindowDc dc(bar.Window());
+    EXPECT_EQ(GetPixel(dc.Get(), 50, 12), 0x0000FFu);
+}
+
+TEST_F(ProgressWindowTest, WithoutABackBufferDrawsStraightToItsOwnDc) {
+    XP_ProgressBar::Options options;
+    options.displayDc = [] { return HDC{}; };
+    XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 200, 25}, 1, options);
+    EXPECT_EQ(bar.Buffer().Dc(), nullptr);
+    const tarvo::host::WindowDc own(bar.Window());
+    EXPECT_EQ(bar.hDC(), own.Get()) << "the class has its own DC";
+    bar.Scrolling(9);
+    bar.Value(30);
+    EXPECT_EQ(Shown(bar, 200, 25), Expected(bar.Model(), 200, 25));
+}
+
+TEST_F(ProgressWindowTest, GrowingReplacesTheBufferAndShrinkingKeepsIt) {
+    XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 200, 25}, 1);
+    SetWindowPos(bar.Window(), nullptr, 0, 0, 100, 20, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(bar.Buffer().Width(), 200);
+    const HDC buffer = bar.hDC();
+    SetWindowPos(bar.Window(), nullptr, 0, 0, 300, 20, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(bar.Buffer().Width(), 300);
+    EXPECT_EQ(bar.Buffer().Height(), 20);
+    bar.hDC(buffer);  // any argument: the same sizing
+    EXPECT_EQ(bar.Buffer().Width(), 300);
+}
+
+TEST_F(ProgressWindowTest, SavesAndLoadsThroughTheWindow) {
+    XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 200, 25}, 1);
+    bar.Min(10);
+    bar.Value(5);
+    PropertyBag saved;
+    bar.WriteProperties(saved);
+    XP_ProgressBar loaded(parent_.Get(), RECT{0, 0, 200, 25}, 2);
+    loaded.ReadProperties(PropertyBag::Parse(saved.Serialize()));
+    EXPECT_EQ(loaded.Value(), 15);
+    EXPECT_EQ(loaded.Min(), 10);
+}
+
+TEST_F(ProgressWindowTest, AFontChangeIsDrawnAtOnce) {
+    XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 200, 25}, 1);
+    bar.ShowText(L"50%");
+    const auto before = Shown(bar, 200, 25);
+    bar.Font()->Size(16);
+    DibCanvas buffer(200, 25);
+    BitBlt(buffer.Dc(), 0, 0, 200, 25, bar.Buffer().Dc(), 0, 0, SRCCOPY);
+    EXPECT_NE(buffer.Pixels(), before);
+}
+
+TEST_F(ProgressWindowTest, RedrawsLeakNoGdiObjects) {
+    XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 610, 25}, 1);
+    bar.ReadProperties(MainWindowBag());
+    bar.Image(std::make_shared<tarvo::host::StdPicture>(1, 1, std::vector<std::uint32_t>{0x123456}));
+    bar.ShowText(L"50%");
+    for (int scrolling = 0; scrolling <= 10; ++scrolling) bar.Scrolling(scrolling);  // the picture makes its bitmap once
+    const long before = tarvo::testing::GdiObjectCount();
+    {
+        const tarvo::host::UniqueBrush probe(CreateSolidBrush(0x123456));
+        ASSERT_EQ(tarvo::testing::GdiObjectCount(), before + 1) << "the count sees new objects";
+    }
+    for (int i = 0; i < 1000; ++i) {
+        bar.Scrolling(i % 11);  // every style, and one unlisted value
+        bar.Value(i % 2100);
+    }
+    EXPECT_EQ(tarvo::testing::GdiObjectCount(), before);
+}

@@ -1,0 +1,82 @@
+// Font and picture objects and colour translation.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "host/ColorTranslation.h"
+#include "host/StdFont.h"
+#include "host/StdPicture.h"
+
+using namespace tarvo::host;
+
+TEST(StdFont, YieldsAFontWithItsFaceAndSize) {
+    const auto font = StdFont::Create(FontDescription{L"Arial", 8.25});
+    LOGFONTW logFont{};
+    ASSERT_EQ(GetObjectW(font->Handle(), sizeof logFont, &logFont), static_cast<int>(sizeof logFont));
+    EXPECT_STREQ(logFont.lfFaceName, L"Arial");
+    if (ScreenDpi() == 96) {
+        EXPECT_EQ(logFont.lfHeight, -11) << "8.25 points are 11 pixels at 96 DPI";
+    }
+    EXPECT_EQ(font->Handle(), font->Handle()) << "the handle is kept until a change";
+}
+
+TEST(StdFont, NotifiesSubscribersOfRealChangesOnly) {
+    const auto font = StdFont::Create();
+    int calls = 0;
+    {
+        const FontSubscription subscription = font->Subscribe([&] { ++calls; });
+        font->Size(12);
+        font->Bold(true);
+        font->Bold(true);  // unchanged: no notification
+        font->Name(font->Name());
+        EXPECT_EQ(calls, 2);
+        EXPECT_TRUE(font->Bold());
+        LOGFONTW logFont{};
+        GetObjectW(font->Handle(), sizeof logFont, &logFont);
+        EXPECT_EQ(logFont.lfWeight, FW_BOLD) << "a change makes a new handle";
+    }
+    font->Italic(true);
+    EXPECT_EQ(calls, 2) << "a dropped subscription hears nothing";
+}
+
+TEST(StdFont, ASubscriptionMayOutliveItsFont) {
+    FontSubscription subscription;
+    {
+        const auto font = StdFont::Create();
+        subscription = font->Subscribe([] {});
+    }
+    subscription.Reset();  // the font is gone: nothing to unsubscribe from
+}
+
+TEST(StdFont, DescriptionSurvivesALogFont) {
+    const FontDescription original{L"Tahoma", 12, FW_BOLD, true, false, true, ANSI_CHARSET};
+    const FontDescription back = FontDescription::FromLogFont(original.ToLogFont(96), 96);
+    EXPECT_EQ(back, original);
+}
+
+TEST(StdPicture, KeepsItsPixelsThroughANativeBitmap) {
+    const StdPicture picture(3, 2, {1, 2, 3, 0x00FF0000, 0x0000FF00, 0x000000FF});
+    ASSERT_NE(picture.Handle(), nullptr);
+    BITMAP header{};
+    GetObjectW(picture.Handle(), sizeof header, &header);
+    EXPECT_EQ(header.bmWidth, 3);
+    EXPECT_EQ(header.bmHeight, 2);
+    const auto copy = StdPicture::FromBitmap(picture.Handle());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Pixels(), picture.Pixels());
+    EXPECT_EQ(StdPicture::FromBitmap(nullptr), nullptr);
+}
+
+TEST(StdPicture, RefusesPixelsThatDoNotMatchItsSize) {
+    EXPECT_THROW(StdPicture(2, 2, {1, 2, 3}), std::invalid_argument);
+    EXPECT_THROW(StdPicture(0, 0, {}), std::invalid_argument);
+}
+
+TEST(ColorTranslation, SystemReferencesResolveAndRgbStays) {
+    EXPECT_EQ(ResolveColor(0x8000000Du), static_cast<OleColor>(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(ResolveColor(0x00FF00u), 0x00FF00u);
+    EXPECT_EQ(TranslateColor(0x8000000Fu), static_cast<OleColor>(GetSysColor(COLOR_BTNFACE)));
+    EXPECT_EQ(TranslateColor(0x123456u), 0x123456u);
+    EXPECT_EQ(TranslateColor(0x8000FFFFu), kInvalidColor) << "no such system colour";
+    EXPECT_EQ(MakeColor(RedOf(0x123456), GreenOf(0x123456), BlueOf(0x123456)), 0x123456u);
+}

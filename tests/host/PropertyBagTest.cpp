@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+#include "host/PropertyBag.h"
+#include "host/VariantText.h"
+
+using namespace tarvo::host;
+
+TEST(PropertyBag, KeysMatchWithoutCaseAndDefaultsAreNotStored) {
+    PropertyBag bag;
+    bag.WriteProperty(L"Max", Variant(2100), Variant(100));
+    bag.WriteProperty(L"Min", Variant(0), Variant(0));
+    EXPECT_TRUE(bag.Contains(L"MAX"));
+    EXPECT_FALSE(bag.Contains(L"min"));
+    EXPECT_EQ(bag.ReadProperty(L"mAx", Variant(100)), Variant(2100));
+    EXPECT_EQ(bag.ReadProperty(L"Min", Variant(7)), Variant(7));
+    EXPECT_EQ(bag.Keys(), std::vector<std::wstring>{L"max"});
+    // Writing the default again removes what was stored.
+    bag.WriteProperty(L"MAX", Variant(100), Variant(100));
+    EXPECT_FALSE(bag.Contains(L"Max"));
+}
+
+TEST(PropertyBag, NumbersEqualToTheirDefaultAcrossKindsAreNotStored) {
+    PropertyBag bag;
+    bag.WriteProperty(L"a", Variant(std::int16_t{4}), Variant(4));
+    bag.WriteProperty(L"b", Variant(4.0), Variant(4));
+    bag.WriteProperty(L"c", Variant(0), Variant(L""));  // a number is never equal to a text
+    EXPECT_EQ(bag.Keys(), std::vector<std::wstring>{L"c"});
+    EXPECT_EQ(bag.ReadProperty(L"c", Variant(L"")), Variant(0));
+}
+
+TEST(PropertyBag, RefusesNamesThatWouldBreakItsText) {
+    PropertyBag bag;
+    EXPECT_THROW(bag.WriteProperty(L"", Variant(1)), std::invalid_argument);
+    EXPECT_THROW(bag.WriteProperty(L"a=b", Variant(1)), std::invalid_argument);
+    EXPECT_THROW(bag.WriteProperty(L"a\nb", Variant(1)), std::invalid_argument);
+}
+
+TEST(PropertyBag, TextRoundTripsEveryKindFontsAndPictures) {
+    PropertyBag bag;
+    bag.WriteProperty(L"Int16", Variant(std::int16_t{-32768}));
+    bag.WriteProperty(L"Int32", Variant(std::numeric_limits<std::int32_t>::min()));
+    bag.WriteProperty(L"Double", Variant(0.1 + 0.2));
+    bag.WriteProperty(L"Tiny", Variant(std::numeric_limits<double>::denorm_min()));
+    bag.WriteProperty(L"Text", Variant(L"a \"quoted\" \\ line\nnext\tstop \u00e9\u20ac = ,]"));
+    bag.WriteProperty(L"Empty text", Variant(L""), Variant(0));
+    bag.WriteProperty(L"Bytes", Variant(ByteArray{0x00, 0x7F, 0xFF}));
+    bag.WriteProperty(L"No bytes", Variant(ByteArray{}));
+    bag.WriteProperty(L"List", Variant(VariantList{Variant(1), Variant(L"x,y]"), Variant(VariantList{}),
+                                                   Variant(VariantList{Variant(2.5), Variant()})}));
+    bag.WriteProperty(L"Nothing", Variant(), Variant(1));
+    const auto font = StdFont::Create(FontDescription{L"Arial", 8.25, FW_BOLD, true, true, false, ANSI_CHARSET});
+    bag.WriteFont(L"Font", font.get());
+    bag.WritePicture(L"Picture", std::make_shared<StdPicture>(2, 2, std::vector<std::uint32_t>{0, 0xFFFFFFFF, 0x12345678, 0x00ABCDEF}));
+
+    const std::wstring text = bag.Serialize();
+    const PropertyBag loaded = PropertyBag::Parse(text);
+    EXPECT_EQ(loaded, bag);
+    EXPECT_EQ(loaded.Serialize(), text);
+    EXPECT_EQ(loaded.ReadProperty(L"double"), Variant(0.1 + 0.2));
+    EXPECT_EQ(loaded.ReadFont(L"font")->Description(), font->Description());
+    EXPECT_NE(loaded.ReadFont(L"font"), font) << "reading gives a new font object";
+    EXPECT_EQ(loaded.ReadPicture(L"picture")->Pixels()[2], 0x12345678u);
+    EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 12) << "one line per key";
+}
+
+TEST(PropertyBag, ObjectsAndValuesDoNotReadAsEachOther) {
+    PropertyBag bag;
+    bag.WriteFont(L"Font", StdFont::Create().get());
+    bag.WriteProperty(L"Value", Variant(1));
+    EXPECT_THROW(bag.ReadProperty(L"Font"), std::invalid_argument);
+    EXPECT_THROW(bag.ReadFont(L"Value"), std::invalid_argument);
+    EXPECT_THROW(bag.ReadPicture(L"Font"), std::invalid_argument);
+    EXPECT_EQ(bag.ReadFont(L"Missing"), nullptr);
+    EXPECT_EQ(bag.ReadPicture(L"Missing"), nullptr);
+    bag.WriteFont(L"Font", nullptr);
+    EXPECT_FALSE(bag.Contains(L"Font"));
+}
+
+TEST(PropertyBag, MalformedTextIsRefused) {
+    for (const wchar_t* text : {L"novalue\n", L"a=i32:\n", L"a=i32:12x\n", L"a=i16:40000\n", L"a=\"open\n", L"a=[1,2\n",
+                                L"a=i32:1 trailing\n", L"a=what\n", L"a=\"bad \\q escape\"\n", L"a=font:[\"Arial\"]\n",
+                                L"a=picture:[i32:2,i32:2,bytes:00]\n"}) {
+        EXPECT_THROW(PropertyBag::Parse(text), std::invalid_argument) << text;
+    }
+    EXPECT_EQ(PropertyBag::Parse(L"\r\n\nA=i32:5\r\n").ReadProperty(L"a"), Variant(5));
+}
+
+TEST(VariantText, ControlCharactersNeverSpanLines) {
+    const std::wstring encoded = EncodeVariant(Variant(std::wstring(L"a\r\nb\x01", 5)));
+    EXPECT_EQ(encoded.find(L'\n'), std::wstring::npos);
+    EXPECT_EQ(DecodeVariant(encoded), Variant(std::wstring(L"a\r\nb\x01", 5)));
+}
