@@ -36,7 +36,7 @@ public:
         if (sid_) ace_.sid = nullptr;
     }
     bool Lookup() {
-        sid_ = LookupAccountSid(ace_.accountName);
+        sid_ = AccountSidByName(ace_.accountName);
         ace_.sid = sid_.Get();
         return static_cast<bool>(sid_);
     }
@@ -87,7 +87,7 @@ bool FillDacl(PSECURITY_DESCRIPTOR oldDescriptor, PACL oldAcl, DWORD oldAceCount
 
 }  // namespace
 
-host::UniqueLocalMemory LookupAccountSid(const std::wstring& accountName) {
+host::UniqueLocalMemory AccountSidByName(const std::wstring& accountName) {
     DWORD sidSize = 0;
     DWORD domainSize = 0;
     SID_NAME_USE use{};

@@ -44,6 +44,6 @@ bool AddAccountAce(PACL acl, std::uint8_t aceType, std::uint8_t aceFlags, std::u
 bool SidMatches(const AccountAce& ace, PSID aceSid);
 
 // The SID of an account name on the local system, or an empty buffer when it cannot be found.
-host::UniqueLocalMemory LookupAccountSid(const std::wstring& accountName);
+host::UniqueLocalMemory AccountSidByName(const std::wstring& accountName);
 
 }  // namespace tarvo::registry
