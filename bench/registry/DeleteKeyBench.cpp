@@ -60,7 +60,7 @@ bool Exists(const std::wstring& path) {
 
 }  // namespace
 
-int wmain() {
+int main() {
     const tarvo::testing::RegistrySandbox sandbox;
     tarvo::testing::RecordingMessageBoxes boxes;
     registry::cRegistry reg(boxes);

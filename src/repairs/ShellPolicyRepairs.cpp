@@ -1,0 +1,137 @@
+#include "repairs/ShellPolicyRepairs.h"
+
+namespace tarvo::repairs {
+
+namespace {
+
+constexpr Then kStep = Then::ProgressStep;
+
+// Key paths are passed letter for letter as the groups were written (the registry ignores case).
+constexpr std::wstring_view kPoliciesExplorer = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\Explorer)";
+constexpr std::wstring_view kPoliciesExplorerLower = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\policies\Explorer)";
+constexpr std::wstring_view kPoliciesSystem = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System)";
+
+constexpr std::wstring_view kNoHiddenPolicy = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced\Folder\Hidden\NOHIDDEN)";
+constexpr std::wstring_view kNoHidden = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced\Folder\Hidden\NOHIDDEN)";
+constexpr std::wstring_view kShowAllPolicy = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced\Folder\Hidden\SHOWALL)";
+constexpr std::wstring_view kShowAll = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced\Folder\Hidden\SHOWALL)";
+constexpr std::wstring_view kSuperHiddenPolicy = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced\Folder\SuperHidden)";
+constexpr std::wstring_view kSuperHidden = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced\Folder\SuperHidden)";
+
+constexpr std::wstring_view kRecycleBinClsid = L"{645FF040-5081-101B-9F08-00AA002F954E}";
+
+// Rows 4 to 12 write the Policies\System twin first, then the Explorer key; the step follows the pair.
+constexpr RegistryAction kFolderOptions[] = {
+    SetNumber(kHklm, kPoliciesExplorerLower, L"NoViewOnDrive", 0, kStep),   // 1
+    SetNumber(kHklm, kPoliciesExplorerLower, L"NoDrives", 0, kStep),        // 2
+    SetNumber(kHklm, kPoliciesExplorer, L"NoFolderOptions", 0, kStep),      // 3
+    SetNumber(kHklm, kNoHiddenPolicy, L"CheckedValue", 2),                  // 4
+    SetNumber(kHklm, kNoHidden, L"CheckedValue", 2, kStep),
+    SetNumber(kHklm, kNoHiddenPolicy, L"DefaultValue", 2),                  // 5
+    SetNumber(kHklm, kNoHidden, L"DefaultValue", 2, kStep),
+    SetNumber(kHklm, kShowAllPolicy, L"CheckedValue", 1),                   // 6
+    SetNumber(kHklm, kShowAll, L"CheckedValue", 1, kStep),
+    SetNumber(kHklm, kShowAllPolicy, L"DefaultValue", 2),                   // 7
+    SetNumber(kHklm, kShowAll, L"DefaultValue", 2, kStep),
+    SetNumber(kHklm, kSuperHiddenPolicy, L"CheckedValue", 0),               // 8
+    SetNumber(kHklm, kSuperHidden, L"CheckedValue", 0, kStep),
+    SetNumber(kHklm, kShowAllPolicy, L"DefaultValue", 2),                   // 9 (repeats 7)
+    SetNumber(kHklm, kShowAll, L"DefaultValue", 2, kStep),
+    SetNumber(kHklm, kSuperHiddenPolicy, L"CheckedValue", 0),               // 10 (repeats 8)
+    SetNumber(kHklm, kSuperHidden, L"CheckedValue", 0, kStep),
+    SetNumber(kHklm, kSuperHiddenPolicy, L"DefaultValue", 0),               // 11
+    SetNumber(kHklm, kSuperHidden, L"DefaultValue", 0, kStep),
+    SetNumber(kHklm, kSuperHiddenPolicy, L"UncheckedValue", 1),             // 12
+    SetNumber(kHklm, kSuperHidden, L"UncheckedValue", 1, kStep),
+};
+
+constexpr RegistryAction kFolderOptionsPolicyCleanup[] = {
+    CreateKey(kHklm, kPoliciesExplorer),
+    DeleteValueUnlessEmpty(kHklm, kPoliciesExplorer, L"NoFolderOptions"),
+};
+
+constexpr RegistryAction kRecycleBinDesktopIcon[] = {
+    SetNumber(kHklm, LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\HideDesktopIcons\ClassicStartMenu)",
+              kRecycleBinClsid, 0, kStep),
+    SetNumber(kHklm, LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\HideDesktopIcons\NewStartPanel)",
+              kRecycleBinClsid, 0, kStep),
+};
+
+constexpr RegistryAction kRegistryEditor[] = {
+    SetNumber(kHkcu, kPoliciesSystem, L"DisableRegistryTools", 0),
+    SetNumber(kHklm, kPoliciesSystem, L"DisableRegistryTools", 0, kStep),
+};
+
+constexpr RegistryAction kTaskManager[] = {
+    SetNumber(kHklm, kPoliciesSystem, L"DisableTaskMgr", 0),
+    SetNumber(kHkcu, kPoliciesSystem, L"DisableTaskMgr", 0),
+    WithProgressStep(SelectRoot(kHklm)),
+};
+
+constexpr RegistryAction kPasswordAndLock[] = {
+    SetNumber(kHkcu, kPoliciesSystem, L"DisableChangePassword", 0),
+    SetNumber(kHkcu, kPoliciesSystem, L"DisableLockWorkStation", 0),
+    SetNumber(kHklm, kPoliciesSystem, L"DisableChangePassword", 0),
+    SetNumber(kHklm, kPoliciesSystem, L"DisableLockWorkStation", 0),
+};
+
+// The appearance page is cleared for the user only, the other four pages for the machine only.
+constexpr RegistryAction kDisplayAndLogonShell[] = {
+    SetNumber(kHkcu, kPoliciesSystem, L"NoDispAppearancePage", 0),
+    SetNumber(kHklm, kPoliciesSystem, L"NoDispBackgroundPage", 0),
+    SetNumber(kHklm, kPoliciesSystem, L"NoDispCPL", 0),
+    SetNumber(kHklm, kPoliciesSystem, L"NoDispScrSavPage", 0),
+    SetNumber(kHklm, kPoliciesSystem, L"NoDispSettingsPage", 0),
+    SetString(kHklm, LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon)", L"shell", L"Explorer.exe"),
+};
+
+constexpr RegistryAction kCommandPrompt[] = {
+    SetNumber(kHkcu, kPoliciesSystem, L"DisableCMD", 0),
+    SetNumber(kHklm, kPoliciesSystem, L"DisableCMD", 0),
+    SetNumber(kHklm, LR"(Software\Microsoft\Command Processor)", L"EnableExtensions", 1, kStep),
+};
+
+constexpr std::wstring_view kPoliciesSystemAdvanced = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced)";
+constexpr std::wstring_view kUserExplorerAdvanced = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced)";
+
+constexpr RegistryAction kHiddenFilesAndFolders[] = {
+    SetNumber(kHklm, kPoliciesSystemAdvanced, L"ShowSuperHidden", 1),
+    SetNumber(kHklm, kPoliciesSystemAdvanced, L"Hidden", 1),
+    SetNumber(kHklm, kPoliciesSystemAdvanced, L"DontPrettyPath", 0),
+    SetNumber(kHklm, LR"(SOFTWARE\Microsoft\MSMQ\Parameters)", L"ShowSuperHidden", 1),
+    // The CD/DVD drive class key ({4D36E965-...}) keeps all its values: deleting its unnamed value
+    // would erase the device class's description and repairs nothing, so no row stands here.
+    SetNumber(kHkcu, kUserExplorerAdvanced, L"ShowSuperHidden", 1),
+    SetNumber(kHkcu, kUserExplorerAdvanced, L"Hidden", 1),
+    SetNumber(kHkcu, kUserExplorerAdvanced, L"DontPrettyPath", 0),
+    SelectRoot(kHklm),
+};
+
+constexpr RegistryAction kAllDrives[] = {
+    SetNumber(kHkcu, kPoliciesExplorer, L"NoDrives", 0),
+    SetNumber(kHkcu, kPoliciesExplorer, L"NoViewOnDrive", 0),
+    SetNumber(kHklm, kPoliciesExplorer, L"NoDrives", 0),
+    SetNumber(kHklm, kPoliciesExplorer, L"NoViewOnDrive", 0),
+    LogLine(L"All Drives Enabled and Visible..."),
+};
+
+constexpr RegistryAction kRecycleBinName[] = {
+    SetString(kHklm, LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Desktop\NameSpace\{645FF040-5081-101B-9F08-00AA002F954E})",
+              L"", L"Recycle Bin"),
+};
+
+}  // namespace
+
+std::span<const RegistryAction> FolderOptionsPolicyCleanup() { return kFolderOptionsPolicyCleanup; }
+std::span<const RegistryAction> FolderOptions() { return kFolderOptions; }
+std::span<const RegistryAction> RecycleBinDesktopIcon() { return kRecycleBinDesktopIcon; }
+std::span<const RegistryAction> RegistryEditor() { return kRegistryEditor; }
+std::span<const RegistryAction> TaskManager() { return kTaskManager; }
+std::span<const RegistryAction> PasswordAndLock() { return kPasswordAndLock; }
+std::span<const RegistryAction> DisplayAndLogonShell() { return kDisplayAndLogonShell; }
+std::span<const RegistryAction> CommandPrompt() { return kCommandPrompt; }
+std::span<const RegistryAction> HiddenFilesAndFolders() { return kHiddenFilesAndFolders; }
+std::span<const RegistryAction> AllDrives() { return kAllDrives; }
+std::span<const RegistryAction> RecycleBinName() { return kRecycleBinName; }
+
+}  // namespace tarvo::repairs

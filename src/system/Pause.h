@@ -1,0 +1,21 @@
+#pragma once
+// Waiting without freezing the window: the repair run pauses between its steps while the message
+// loop keeps running, so the progress bar, the log and device-change lines appear during the run.
+#include <cstdint>
+#include <functional>
+
+namespace tarvo::system {
+
+// Waits in 5 ms slices, processing pending window messages after every slice. The count is
+// nominal: each slice adds 5 ms, so PauseFor(7) makes two slices and PauseFor(50) ten; zero or a
+// negative number neither waits nor processes anything. Never throws.
+void PauseFor(std::int32_t milliseconds);
+
+// The same with the message processing supplied by the caller (called once after each slice).
+void PauseFor(std::int32_t milliseconds, const std::function<void()>& processPendingEvents);
+
+// Dispatches every message waiting in the calling thread's queue, then returns. A WM_QUIT is put
+// back and ends the processing, so the message loop that owns the thread still sees it.
+void ProcessPendingEvents();
+
+}  // namespace tarvo::system

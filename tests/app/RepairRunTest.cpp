@@ -1,0 +1,289 @@
+#include "app/RepairRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RepairRunRecorder.h"
+#include "support/RegistryProbe.h"
+#include "support/ShellPolicyChecks.h"
+#include "support/RegistrySandbox.h"
+#include "support/RecordingMessageBoxes.h"
+
+namespace tarvo::app {
+namespace {
+
+using testing::ReadDword;
+using testing::ReadString;
+using namespace tarvo::testing;  // the key paths
+
+constexpr wchar_t kPleaseWait[] = L"Please wait this might take a several minutes...";
+
+class RepairRunTest : public testing::RegistrySandboxTest {
+protected:
+    void Run() { RepairRun(window_, registry_, platform_).Run(); }
+
+    RepairRunPlatform platform_;  // no Windows folder: the file deletions fail and are skipped
+    RepairRunRecorder window_;
+    std::unique_ptr<registry::cRegistry> registry_;
+};
+
+TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSteps) {
+    Run();
+    ASSERT_EQ(window_.lines.size(), 5u);
+    const std::wstring credit = window_.lines[2];
+    EXPECT_FALSE(credit.empty());
+    const std::vector<std::wstring> expected = {
+        L"label shown", std::wstring(L"log ") + kPleaseWait, L"fix disabled", L"pause 50", L"value 0",
+        L"value 100", L"text 5%", L"pause 50",
+        L"value 200", L"text 10%", L"pause 50",
+        L"value 300", L"text 14%", L"pause 50",
+        L"value 2100", L"text 100 %", L"beep 1000 200", L"label hidden", L"refresh shell",
+        L"log {", L"log " + credit, L"log Send me your Comments", L"log }", L"fix enabled", L"line 0 = "};
+    EXPECT_EQ(window_.trace, expected);
+    EXPECT_EQ(window_.lines, (std::vector<std::wstring>{L"", L"{", credit, L"Send me your Comments", L"}"}));
+
+    // The four unconditional groups.
+    EXPECT_TRUE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kPoliciesExplorer));
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kDesktopIcons) + L"ClassicStartMenu", kRecycleBinClsid), 0u);
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kDesktopIcons) + L"NewStartPanel", kRecycleBinClsid), 0u);
+    EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, std::wstring(kDesktopIcons) + L"NewStartPanel"));
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
+    // Nothing of the option groups.
+    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableTaskMgr"));
+    EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kExplorerFolder));
+}
+
+TEST_F(RepairRunTest, ReadsEachOptionOnceInRunOrderAndNeverCheck8) {
+    window_.TickAll();
+    Run();
+    EXPECT_EQ(window_.optionReads, (std::vector<int>{13, 15, 4, 1, 5, 12, 10, 6, 16, 17, 7, 2, 18, 9, 14, 11, 3}));
+}
+
+TEST_F(RepairRunTest, Check13IsReadBeforeFixIsDisabledAndTheBarReset) {
+    Run();
+    const auto disabled = std::find(window_.trace.begin(), window_.trace.end(), L"fix disabled");
+    ASSERT_NE(disabled, window_.trace.end());
+    EXPECT_EQ(disabled - window_.trace.begin(), 2);  // after the label and the first line only
+    EXPECT_EQ(window_.optionReads.front(), 13);
+}
+
+TEST_F(RepairRunTest, EverythingTickedMakesEighteenStepsAndEndsAt100) {
+    window_.TickAll();
+    Run();
+    EXPECT_EQ(window_.progressTexts,
+              (std::vector<std::wstring>{L"5%", L"10%", L"14%", L"19%", L"24%", L"29%", L"33%", L"38%", L"43%", L"48%",
+                                         L"52%", L"57%", L"62%", L"67%", L"71%", L"76%", L"81%", L"86%", L"100 %"}));
+    EXPECT_EQ(window_.pauses, 19);
+    EXPECT_EQ(window_.value, 2100);
+    EXPECT_FALSE(window_.labelVisible);
+    EXPECT_TRUE(window_.fixEnabled);
+    const auto drives = std::find(window_.lines.begin(), window_.lines.end(), L"All Drives Enabled and Visible...");
+    const auto open = std::find(window_.lines.begin(), window_.lines.end(), L"{");
+    EXPECT_LT(drives, open);
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools"), 0u);
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 0u);
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableLockWorkStation"), 0u);
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesExplorer, L"NoViewOnDrive"), 0u);
+}
+
+TEST_F(RepairRunTest, NoFolderOptionsIsDeletedByEveryRunAndRewrittenAsZeroWithCheck12) {
+    testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", 1);
+    Run();
+    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"));
+
+    testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", 1);
+    window_.Tick({12});
+    Run();
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"), 0u);
+}
+
+TEST_F(RepairRunTest, Check12WritesEveryFolderSettingWithItsPoliciesTwinAsNumbers) {
+    window_.Tick({12});
+    Run();
+    ExpectFolderOptionsSettings();
+    EXPECT_EQ(window_.progressTexts.size(), 1u + 12u + 2u + 1u);
+    EXPECT_EQ(window_.progressTexts[14], L"71%");
+}
+
+TEST_F(RepairRunTest, LogonShellIsAStringWhileDisableCmdStaysANumber) {
+    window_.Tick({17, 7});
+    Run();
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"),
+              L"Explorer.exe");
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableCMD"), 0u);
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableCMD"), 0u);
+    EXPECT_EQ(window_.progressTexts.back(), L"100 %");
+    EXPECT_EQ(window_.progressTexts.size(), 5u);  // 15, two icons, command prompt, end
+}
+
+TEST_F(RepairRunTest, Check8MakesNoDifference) {
+    Run();
+    const std::vector<std::wstring> without = window_.trace;
+
+    RepairRunRecorder ticked;
+    ticked.Tick({8});
+    std::unique_ptr<registry::cRegistry> registry;
+    RepairRun(ticked, registry, platform_).Run();
+    EXPECT_EQ(ticked.trace, without);
+    EXPECT_EQ(std::count(ticked.optionReads.begin(), ticked.optionReads.end(), 8), 0);
+}
+
+// Denies Everyone all access to a key (and so to creating keys below it) until destroyed.
+class LockedKey {
+public:
+    LockedKey(HKEY root, const std::wstring& path) {
+        if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, WRITE_DAC | READ_CONTROL, nullptr, key_.Put(), nullptr) !=
+            ERROR_SUCCESS) {
+            throw std::runtime_error("cannot create the key to lock");
+        }
+        SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+        host::UniqueSid everyone;
+        AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, everyone.Put());
+        std::vector<BYTE> acl(sizeof(ACL) + sizeof(ACCESS_DENIED_ACE) + GetLengthSid(everyone.Get()));
+        auto* dacl = reinterpret_cast<PACL>(acl.data());
+        SECURITY_DESCRIPTOR descriptor{};
+        if (!InitializeAcl(dacl, static_cast<DWORD>(acl.size()), ACL_REVISION) ||
+            !AddAccessDeniedAce(dacl, ACL_REVISION, KEY_ALL_ACCESS, everyone.Get()) ||
+            !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+            !SetSecurityDescriptorDacl(&descriptor, TRUE, dacl, FALSE) ||
+            RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, &descriptor) != ERROR_SUCCESS) {
+            throw std::runtime_error("cannot lock the key");
+        }
+    }
+    ~LockedKey() {
+        // A null DACL opens the key again, so the sandbox can be deleted.
+        SECURITY_DESCRIPTOR descriptor{};
+        InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+        SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE);
+        RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, &descriptor);
+    }
+
+private:
+    host::UniqueRegKey key_;
+};
+
+TEST_F(RepairRunTest, AFailingActionLeavesNoTraceAndTheRunGoesOn) {
+    const LockedKey locked(HKEY_LOCAL_MACHINE, kPoliciesSystem);
+    host::UniqueRegKey probe;
+    ASSERT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPoliciesSystem, 0, KEY_SET_VALUE, probe.Put()), ERROR_SUCCESS);
+
+    window_.Tick({12, 10, 6, 16, 17});
+    Run();
+    // The machine's policy values and the Policies\System twins could not be written...
+    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools"));
+    EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, std::wstring(kPoliciesFolder) + LR"(\SuperHidden)"));
+    // ...and everything around them was.
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableRegistryTools"), 0u);
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 0u);
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableLockWorkStation"), 0u);
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kExplorerFolder) + LR"(\SuperHidden)", L"UncheckedValue"), 1u);
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"),
+              L"Explorer.exe");
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
+    // Every progress step, no extra log line.
+    EXPECT_EQ(window_.progressTexts.size(), 1u + 12u + 2u + 1u + 1u + 1u);
+    EXPECT_EQ(window_.progressTexts[16], L"81%");
+    ASSERT_EQ(window_.lines.size(), 5u);
+    EXPECT_EQ(window_.lines[4], L"}");
+    EXPECT_TRUE(window_.fixEnabled);
+}
+
+TEST_F(RepairRunTest, AnOptionChangedDuringAPauseCountsForLaterGroupsOnly) {
+    window_.Tick({12, 6});
+    window_.onPause = [&](int pauseNumber) {
+        if (pauseNumber == 3) {  // after the first Folder Options row: that group has begun
+            window_.ticked[12] = false;
+            window_.ticked[6] = false;
+            window_.ticked[10] = true;
+        }
+    };
+    Run();
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kExplorerFolder) + LR"(\SuperHidden)", L"UncheckedValue"), 1u);
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools"), 0u);
+    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableTaskMgr"));
+    EXPECT_EQ(window_.progressTexts.size(), 1u + 12u + 2u + 1u + 1u);
+}
+
+TEST_F(RepairRunTest, ASecondRunAppendsAfterTheClosingLinesAndBlanksLineZeroAgain) {
+    Run();
+    registry::cRegistry* const first = registry_.get();
+    ASSERT_NE(first, nullptr);
+    Run();
+    EXPECT_EQ(registry_.get(), first);
+    ASSERT_EQ(window_.lines.size(), 10u);
+    EXPECT_EQ(window_.lines[0], L"");
+    EXPECT_EQ(window_.lines[4], L"}");
+    EXPECT_EQ(window_.lines[5], kPleaseWait);
+    EXPECT_EQ(window_.lines[6], L"{");
+    EXPECT_EQ(window_.lines[9], L"}");
+    EXPECT_EQ(std::count(window_.trace.begin(), window_.trace.end(), L"line 0 = "), 2);
+}
+
+TEST_F(RepairRunTest, MakesTheRegistryObjectOnceAndLeavesItOnMachineRootAndStringType) {
+    ASSERT_EQ(registry_, nullptr);
+    window_.TickAll();
+    Run();
+    ASSERT_NE(registry_, nullptr);
+    EXPECT_EQ(registry_->ClassKey(), registry::RegistryRoot::LocalMachine);
+    EXPECT_EQ(registry_->ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
+}
+
+TEST_F(RepairRunTest, UsesTheWindowsExistingRegistryObject) {
+    testing::RecordingMessageBoxes boxes;
+    registry_ = std::make_unique<registry::cRegistry>(boxes);
+    registry::cRegistry* const existing = registry_.get();
+    registry_->ClassKey(registry::RegistryRoot::CurrentUser);
+    Run();
+    EXPECT_EQ(registry_.get(), existing);
+    EXPECT_EQ(registry_->ClassKey(), registry::RegistryRoot::LocalMachine);
+    registry_.reset();  // before the boxes it uses
+}
+
+// A window whose progress text and pauses fail: each failing call is skipped.
+class FailingWindow : public RepairRunRecorder {
+public:
+    void ProgressShowText(const std::wstring&) override { throw std::runtime_error("cannot draw"); }
+    void Pause(std::int32_t) override { throw std::runtime_error("cannot pause"); }
+};
+
+TEST_F(RepairRunTest, FailingWindowCallsAreSkippedAndTheRunCompletes) {
+    FailingWindow window;
+    window.Tick({10});
+    EXPECT_NO_THROW(RepairRun(window, registry_, platform_).Run());
+    EXPECT_EQ(window.value, 2100);
+    EXPECT_TRUE(window.fixEnabled);
+    EXPECT_FALSE(window.labelVisible);
+    EXPECT_EQ(window.lines.back(), L"}");
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools"), 0u);
+}
+
+TEST_F(RepairRunTest, AZeroMaximumSkipsOnlyThePercentageTexts) {
+    window_.max = 0;
+    Run();
+    EXPECT_EQ(window_.progressTexts, std::vector<std::wstring>{L"100 %"});
+    EXPECT_EQ(window_.pauses, 4);
+    EXPECT_EQ(window_.value, 2100);
+}
+
+// The first two statements precede the skip-on-error policy: when they fail nothing else happens.
+class NoLabelWindow : public RepairRunRecorder {
+public:
+    void StatusLabelVisible(bool) override { throw std::runtime_error("no label"); }
+};
+
+TEST_F(RepairRunTest, AFailureBeforeTheFirstLogLineAbandonsTheRunWithoutEscaping) {
+    NoLabelWindow window;
+    EXPECT_NO_THROW(RepairRun(window, registry_, platform_).Run());
+    EXPECT_TRUE(window.trace.empty());
+    EXPECT_TRUE(window.optionReads.empty());
+    EXPECT_EQ(registry_, nullptr);
+}
+
+}  // namespace
+}  // namespace tarvo::app

@@ -1,0 +1,119 @@
+#include "system/Pause.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <stdexcept>
+
+#include "host/UniqueHandle.h"
+
+namespace tarvo::system {
+namespace {
+
+int SlicesOf(std::int32_t milliseconds) {
+    int slices = 0;
+    PauseFor(milliseconds, [&] { ++slices; });
+    return slices;
+}
+
+TEST(PauseForTest, CountsNominalFiveMillisecondSlices) {
+    EXPECT_EQ(SlicesOf(1), 1);
+    EXPECT_EQ(SlicesOf(5), 1);
+    EXPECT_EQ(SlicesOf(6), 2);
+    EXPECT_EQ(SlicesOf(7), 2);   // elapsed 5, then 10
+    EXPECT_EQ(SlicesOf(10), 2);
+    EXPECT_EQ(SlicesOf(50), 10);
+}
+
+TEST(PauseForTest, ZeroOrNegativeNeitherWaitsNorProcesses) {
+    EXPECT_EQ(SlicesOf(0), 0);
+    EXPECT_EQ(SlicesOf(-1), 0);
+    EXPECT_EQ(SlicesOf(INT32_MIN), 0);
+}
+
+TEST(PauseForTest, AFailureWhileProcessingEndsThePauseQuietly) {
+    int slices = 0;
+    EXPECT_NO_THROW(PauseFor(50, [&] {
+        ++slices;
+        throw std::runtime_error("handler failed");
+    }));
+    EXPECT_EQ(slices, 1);
+}
+
+TEST(PauseForTest, ClosesItsEvent) {
+    DWORD before = 0, after = 0;
+    ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &before));
+    PauseFor(10, [] {});
+    PauseFor(0, [] {});
+    ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &after));
+    EXPECT_EQ(after, before);
+}
+
+// A message-only window that counts the WM_APP messages it is sent.
+class CountingWindow {
+public:
+    CountingWindow() {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = Proc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = kClassName;
+        RegisterClassW(&windowClass);
+        window_.Reset(CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      GetModuleHandleW(nullptr), this));
+    }
+    ~CountingWindow() {
+        window_.Reset();
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {}
+        UnregisterClassW(kClassName, GetModuleHandleW(nullptr));
+    }
+    HWND Get() const { return window_.Get(); }
+    int Handled() const { return handled_; }
+
+private:
+    static constexpr const wchar_t* kClassName = L"TarvoPauseTestWindow";
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
+        if (message == WM_APP) {
+            ++reinterpret_cast<CountingWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))->handled_;
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    host::UniqueWindow window_;
+    int handled_ = 0;
+};
+
+TEST(PauseForTest, ProcessesPostedMessagesDuringThePause) {
+    CountingWindow window;
+    ASSERT_NE(window.Get(), nullptr);
+    ASSERT_TRUE(PostMessageW(window.Get(), WM_APP, 0, 0));
+    ASSERT_TRUE(PostMessageW(window.Get(), WM_APP, 0, 0));
+    PauseFor(5);
+    EXPECT_EQ(window.Handled(), 2);
+}
+
+TEST(PauseForTest, ZeroPauseLeavesPostedMessagesQueued) {
+    CountingWindow window;
+    ASSERT_TRUE(PostMessageW(window.Get(), WM_APP, 0, 0));
+    PauseFor(0);
+    PauseFor(-50);
+    EXPECT_EQ(window.Handled(), 0);
+    ProcessPendingEvents();
+    EXPECT_EQ(window.Handled(), 1);
+}
+
+TEST(ProcessPendingEventsTest, LeavesAQuitRequestForTheMessageLoop) {
+    PostQuitMessage(3);
+    ProcessPendingEvents();
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 3u);
+}
+
+}  // namespace
+}  // namespace tarvo::system
