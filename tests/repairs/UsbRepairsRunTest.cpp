@@ -14,17 +14,15 @@
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
+#include "UsbTestKeys.h"
 
 using namespace tarvo;
 using namespace tarvo::testing;
+using namespace tarvo::testing::usb;
 using Strings = std::vector<std::wstring>;
 
 namespace {
 
-const HKEY kMachine = HKEY_LOCAL_MACHINE;
-constexpr wchar_t kUsbStor[] = L"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR";
-constexpr wchar_t kUsb[] = L"SYSTEM\\CurrentControlSet\\Enum\\USB";
-constexpr wchar_t kMounted[] = L"SYSTEM\\MountedDevices";
 constexpr wchar_t kStorageLine[] = L"Clearing USB Storage Device Driver's Information..";
 constexpr wchar_t kDeviceLine[] = L"Clearing USB Device Driver's Information ..";
 constexpr wchar_t kEnableLine[] = L"USB Storage Device Driver enabled";

@@ -12,21 +12,16 @@
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
+#include "UsbTestKeys.h"
 
 using namespace tarvo;
 using namespace tarvo::testing;
+using namespace tarvo::testing::usb;
 using Strings = std::vector<std::wstring>;
 
 namespace {
 
-const HKEY kMachine = HKEY_LOCAL_MACHINE;
-constexpr wchar_t kUsbStor[] = L"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR";
-constexpr wchar_t kUsb[] = L"SYSTEM\\CurrentControlSet\\Enum\\USB";
-constexpr wchar_t kMounted[] = L"SYSTEM\\MountedDevices";
-constexpr wchar_t kDiskClass[] = L"SYSTEM\\CurrentControlSet\\Control\\Class\\{4D36E967-E325-11CE-BFC1-08002BE10318}";
 constexpr wchar_t kOtherClass[] = L"SYSTEM\\CurrentControlSet\\Control\\Class\\{4D36E968-E325-11CE-BFC1-08002BE10318}";
-constexpr wchar_t kServicesUsb[] = L"System\\CurrentControlSet\\Services\\USB";
-constexpr wchar_t kServicesUsbStor[] = L"System\\CurrentControlSet\\Services\\USBSTOR";
 
 void SeedKey(HKEY root, const std::wstring& key) { WriteDword(root, key, L"seed", 1); }
 bool KeyPresent(HKEY root, const std::wstring& key) { return RawKeyExists(root, key); }
