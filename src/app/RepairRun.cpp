@@ -135,4 +135,23 @@ void RepairRun::RunTableIfTicked(int option, std::span<const repairs::RegistryAc
     if (Ticked(option)) RunTable(table);
 }
 
+repairs::UsbActionHost RepairRun::UsbHost() {
+    return {
+        [this](const std::wstring& line) { AddLogLine(line); },
+        [this](std::int32_t milliseconds) { window_.Pause(milliseconds); },
+        [this] { return platform_.windowsFolder(); },
+        [this](const std::wstring& text, const std::wstring& title) { return window_.AskYesNo(text, title); },
+    };
+}
+
+void RepairRun::UsbDriveReset() noexcept {
+    SkipOnError([&] { repairs::RunUsbActions(repairs::UsbDriveReset(), registry_.get(), UsbHost()); });
+}
+
+void RepairRun::UsbDeviceReset() noexcept {
+    SkipOnError([&] { repairs::RunUsbActions(repairs::UsbDeviceReset(), registry_.get(), UsbHost()); });
+}
+
+void RepairRun::UsbStorageEnable() noexcept { RunTable(repairs::UsbStorageEnable()); }
+
 }  // namespace tarvo::app

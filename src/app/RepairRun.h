@@ -12,15 +12,17 @@
 #include "registry/cRegistry.h"
 #include "repairs/RegistryAction.h"
 #include "repairs/RepairExecutor.h"
+#include "repairs/UsbRepairs.h"
 
 namespace tarvo::app {
 
 class RepairRun final : private repairs::RunReporter {
 public:
     // `registry` is the window's one registry object: made here if the window has none yet and kept
-    // in the window afterwards. After a run it holds ClassKey HKLM and ValueType REG_SZ.
-    // `platform` gives the Windows folder and the command launcher to the groups that need them.
-    RepairRun(RepairRunWindow& window, std::unique_ptr<registry::cRegistry>& registry, const RepairRunPlatform& platform);
+    // in the window afterwards. After a run it holds ClassKey HKLM and ValueType REG_SZ. `platform`
+    // (copied) names the Windows folder and starts command lines.
+    RepairRun(RepairRunWindow& window, std::unique_ptr<registry::cRegistry>& registry,
+              const RepairRunPlatform& platform);
 
     // One whole run, from showing Label4 to blanking the first log line. No exception leaves it.
     void Run() noexcept;
@@ -38,18 +40,21 @@ private:
     // only when its option is ticked and does nothing until its group is built.
     void ZeroLengthDriverSweep() noexcept {}    // Check13
     void ProgramFilesFolder() noexcept {}       // Check15
-    void UsbDriveReset() noexcept {}            // Check4
-    void UsbDeviceReset() noexcept {}           // Check1
-    void UsbStorageEnable() noexcept {}         // Check5
+    void UsbDriveReset() noexcept;              // Check4
+    void UsbDeviceReset() noexcept;             // Check1
+    void UsbStorageEnable() noexcept;           // Check5
     void DisableAutorun() noexcept {}           // Check2
     void ResetTcpIp() noexcept {}               // Check9
     void ResetCheckDiskSchedule() noexcept {}   // Check14
     void ResetWinsock() noexcept {}             // Check11
     void FileAssociations() noexcept {}         // Check3
 
+    // The window, the Windows folder and the log as the USB repairs use them.
+    repairs::UsbActionHost UsbHost();
+
     RepairRunWindow& window_;
     std::unique_ptr<registry::cRegistry>& registry_;
-    const RepairRunPlatform& platform_;
+    RepairRunPlatform platform_;
 };
 
 }  // namespace tarvo::app

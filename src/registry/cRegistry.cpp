@@ -7,7 +7,7 @@
 
 namespace tarvo::registry {
 
-cRegistry::cRegistry(host::MessageBoxes& boxes) : boxes_(&boxes) {}
+cRegistry::cRegistry(host::MessageBoxes& boxes, SecurityPlatform& platform) : boxes_(&boxes), platform_(&platform) {}
 
 std::wstring cRegistry::ErrorSource() { return host::ExecutableBaseName() + L".cRegistry"; }
 

@@ -12,13 +12,19 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/MessageBoxes.h"
 #include "host/Variant.h"
+#include "registry/AccessValues.h"
+#include "registry/SecurityPlatform.h"
 
 namespace tarvo::registry {
+
+struct AccountAce;
 
 // The predefined roots as 32-bit handle values. ClassKey stores any 32-bit value unvalidated.
 enum class RegistryRoot : std::int32_t {
@@ -49,8 +55,56 @@ constexpr std::int32_t kErrCreateAdditionalExe2 = static_cast<std::int32_t>(0x80
 
 class cRegistry {
 public:
-    // `boxes` shows the listing's "Error opening key." / "Error closing key." messages.
-    explicit cRegistry(host::MessageBoxes& boxes = host::SystemMessageBoxes());
+    // `boxes` shows the listing's "Error opening key." / "Error closing key." messages; `platform`
+    // enables privileges, saves and restores hives and reads volume flags.
+    explicit cRegistry(host::MessageBoxes& boxes = host::SystemMessageBoxes(),
+                       SecurityPlatform& platform = SystemSecurityPlatform());
+
+    // Events of the grant members. No subscriber is needed.
+    using CompleteHandler = std::function<void(const std::wstring& sTask)>;
+    using ErrorCondHandler = std::function<void(const std::wstring& sRoutine, const std::wstring& sError)>;
+    // Success: "The Key: <path> permissions were changed successfully." (or "The Object: ...").
+    void eNComplete(CompleteHandler handler) { onComplete_ = std::move(handler); }
+    // Failure: the reporting member's name and the platform's last error in decimal.
+    void eNErrorCond(ErrorCondHandler handler) { onErrorCond_ = std::move(handler); }
+
+    // Named values handed back unchanged.
+    eAccess Return_Access(eAccess value) const { return value; }
+    eFolder Return_Folder(eFolder value) const { return value; }
+    eInherit Return_Inherit(eInherit value) const { return value; }
+    eType Return_Type(eType value) const { return value; }
+    eRegAccess Return_RegAccess(eRegAccess value) const { return value; }
+
+    // Grants (type 0), denies (type 1) or only clears (other types) `account`'s entry in the DACL of a
+    // file or folder; entry flags and type must fit in 8 bits. True when the DACL was rewritten.
+    bool NTFS_Folder(const std::wstring& folder, const std::wstring& account, std::uint32_t fileAccess,
+                     std::uint32_t flags, std::uint32_t type);
+    // The same for `folder` (a trailing backslash is added when missing), everything below it and,
+    // with `children`, its files; stops at the first object that fails. True when every one succeeded.
+    bool NTFS_Recursive(const std::wstring& folder, const std::wstring& account, std::uint32_t fileAccess,
+                        std::uint32_t flags, std::uint32_t type, bool children = false);
+    // The same for one key below `key` (a predefined root or an open key).
+    bool NTFS_Key(HKEY key, const std::wstring& keyPath, const std::wstring& account, std::uint32_t accessMask,
+                  std::uint32_t type, std::uint32_t flags);
+    // True when the volume of `path` (its first three characters) supports named streams.
+    bool NTFS_Drive(const std::wstring& path);
+    // The drive roots, except A:\, whose volumes support named streams; nothing when there are none.
+    std::optional<std::vector<std::wstring>> NTFS_Check();
+    // The current user's name; "" when it cannot be read.
+    std::wstring User_Name() const;
+    // Creates every missing folder of `path` up to its last backslash. True when that FAILED.
+    bool Create_Directory(const std::wstring& path) const;
+    // Enables a privilege in the process token; true when it is held and enabled.
+    bool EnablePrivilege(const std::wstring& privilegeName);
+    // Saves a key with everything below it into a hive file (replacing the file). True when that
+    // FAILED; false also when SeBackupPrivilege is refused, and then nothing is touched.
+    bool SaveKey(RegistryRoot predefinedKey, const std::wstring& keyName, const std::wstring& fileName);
+    // Creates a key if needed and replaces its contents with a hive file's. True when that FAILED;
+    // false also when SeRestorePrivilege is refused, and then nothing is touched.
+    bool RestoreKey(RegistryRoot predefinedKey, const std::wstring& keyName, const std::wstring& fileName);
+    // Renames a key under ClassKey through the hive file "Data.dat" beside the executable. The old key
+    // is deleted only after the new one holds as many values and subkeys as it; true when renamed.
+    bool RenameKey(const std::wstring& keyName, const std::wstring& newKeyName);
 
     // Addressing properties: plain stored values, no side effects.
     RegistryRoot ClassKey() const { return classKey_; }
@@ -89,17 +143,23 @@ public:
     bool RenameValueKey(const std::wstring& vKeyName, const std::wstring& newVKeyName);
 
     // Grants `account` an access entry on a key (includSubKeys false) or on SectionKey and every key
-    // below it (includSubKeys true; `keyName` is then not used). True when every grant succeeded.
-    // NTFS_Key does not rewrite access lists yet: it grants nothing, so this returns false for now.
+    // below it (includSubKeys true; `keyName` is then not used). True when every grant succeeded;
+    // each grant reports through the events as well.
     bool KeySecurity(RegistryRoot root, const std::wstring& keyName, const std::wstring& account,
                      std::uint32_t accessMask, std::uint8_t accessType, std::uint8_t flags, bool includSubKeys);
 
 private:
-    // Grants `account` an access entry on one key. It currently grants nothing and returns false:
-    // the access-list rewrite comes with the key-security work. `root` is a predefined root or an
-    // open key.
-    bool NTFS_Key(HKEY root, const std::wstring& key, const std::wstring& account, std::uint32_t accessMask,
-                  std::uint8_t accessType, std::uint8_t flags);
+    void RaiseNComplete(const std::wstring& task) const;
+    void RaiseNErrorCond(const std::wstring& routine, DWORD lastError) const;
+    // The common frame of NTFS_Key and NTFS_Folder: check the world SID, build the entry, run
+    // `apply` on it, report "<what><name> permissions were changed successfully." or the failure.
+    bool GrantEntry(const wchar_t* routine, const std::wstring& account, std::uint32_t mask, std::uint32_t flags,
+                    std::uint32_t type, const std::function<bool(AccountAce&)>& apply, const std::wstring& doneText);
+    // The hive steps of SaveKey and RestoreKey: the platform's code, or nothing when the privilege
+    // was refused (which the public members report as success, and RenameKey as failure).
+    std::optional<LSTATUS> SaveHiveFile(RegistryRoot root, const std::wstring& keyName, const std::wstring& fileName);
+    std::optional<LSTATUS> RestoreHiveFile(RegistryRoot root, const std::wstring& keyName,
+                                           const std::wstring& fileName);
 
     // SectionKey itself, then every key below it in post-order (descendants before their key).
     std::vector<std::wstring> ListSubkeyTree();
@@ -124,6 +184,9 @@ private:
     host::Variant default_;
     std::wstring machine_;
     host::MessageBoxes* boxes_;
+    SecurityPlatform* platform_;
+    CompleteHandler onComplete_;
+    ErrorCondHandler onErrorCond_;
     std::vector<std::wstring> subkeyAccumulator_;  // filled by CollectSubkeys, emptied by ListSubkeyTree
 };
 

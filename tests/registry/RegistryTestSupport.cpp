@@ -72,33 +72,4 @@ host::ByteArray Bytes(const std::string& text) { return host::ByteArray(text.beg
 
 std::wstring ClassSource() { return host::ExecutableBaseName() + L".cRegistry"; }
 
-KeyLock::KeyLock(HKEY root, const std::wstring& path) {
-    if (RegOpenKeyExW(root, path.c_str(), 0, READ_CONTROL | WRITE_DAC, key_.Put()) != ERROR_SUCCESS) {
-        throw std::runtime_error("cannot open a key to lock it");
-    }
-    DWORD size = 0;
-    RegGetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, nullptr, &size);
-    original_.resize(size);
-    if (RegGetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, original_.data(), &size) != ERROR_SUCCESS) {
-        throw std::runtime_error("cannot read a key's access list");
-    }
-    SID_IDENTIFIER_AUTHORITY worldAuthority = SECURITY_WORLD_SID_AUTHORITY;
-    host::UniqueSid everyone;
-    if (!AllocateAndInitializeSid(&worldAuthority, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, everyone.Put())) {
-        throw std::runtime_error("cannot build the world SID");
-    }
-    std::vector<BYTE> aclBuffer(sizeof(ACL) + sizeof(ACCESS_DENIED_ACE) + GetLengthSid(everyone.Get()));
-    auto* acl = reinterpret_cast<PACL>(aclBuffer.data());
-    SECURITY_DESCRIPTOR descriptor{};
-    if (!InitializeAcl(acl, static_cast<DWORD>(aclBuffer.size()), ACL_REVISION) ||
-        !AddAccessDeniedAce(acl, ACL_REVISION, KEY_ALL_ACCESS, everyone.Get()) ||
-        !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
-        !SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE) ||
-        RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, &descriptor) != ERROR_SUCCESS) {
-        throw std::runtime_error("cannot lock a key");
-    }
-}
-
-KeyLock::~KeyLock() { RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, original_.data()); }
-
 }  // namespace tarvo::testing

@@ -11,6 +11,7 @@
 #include "host/UniqueHandle.h"
 #include "host/Variant.h"
 #include "registry/cRegistry.h"
+#include "support/KeyLock.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RegistrySandbox.h"
 
@@ -32,19 +33,6 @@ std::optional<StoredValue> ReadStored(HKEY root, const std::wstring& path, const
 // The value's bytes as the A functions return them.
 std::optional<StoredValue> ReadStoredAnsi(HKEY root, const std::wstring& path, const std::wstring& name);
 host::ByteArray Bytes(const std::string& text);  // the characters of `text` as bytes, NULs included
-
-// Denies Everyone every access to a key until destroyed, then puts its access list back.
-class KeyLock {
-public:
-    KeyLock(HKEY root, const std::wstring& path);
-    ~KeyLock();
-    KeyLock(const KeyLock&) = delete;
-    KeyLock& operator=(const KeyLock&) = delete;
-
-private:
-    host::UniqueRegKey key_;
-    std::vector<BYTE> original_;
-};
 
 // Runs `action`, which must raise a RegistryError, and returns that error.
 template <typename Action>

@@ -36,7 +36,7 @@ TEST_F(ValueRead, EveryStoredTypeConvertsAndSetsValueType) {
     SetEnvironmentVariableW(L"TARVO_TEST_DIR", L"C:\\tarvo");
     SeedText(kUser, kPath, L"", L"unnamed");
     SeedText(kUser, kPath, L"sz", L"abc");
-    SeedValue(kUser, kPath, L"expand", REG_EXPAND_SZ, Bytes(std::string("%\0T\0A\0R\0V\0O\0_\0T\0E\0S\0T\0_\0D\0I\0R\0%\0\\\0x\0\0\0", 36)));
+    SeedValue(kUser, kPath, L"expand", REG_EXPAND_SZ, Bytes(std::string("%\0T\0A\0R\0V\0O\0_\0T\0E\0S\0T\0_\0D\0I\0R\0%\0\\\0x\0\0\0", 38)));
     SeedValue(kUser, kPath, L"multi", REG_MULTI_SZ, Bytes(std::string("a\0\0\0b\0\0\0\0\0", 10)));
     SeedValue(kUser, kPath, L"dword", REG_DWORD, {0xFE, 0xFF, 0xFF, 0xFF});
     SeedValue(kUser, kPath, L"big", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78});

@@ -1,0 +1,40 @@
+#pragma once
+// What cRegistry's privilege, hive and volume members need from the platform where a test machine
+// cannot give the real thing (hive restore, volume flags). The program uses the Win32 one; tests pass
+// fakes and check the real path wherever the platform supports it.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvo::registry {
+
+class SecurityPlatform {
+public:
+    virtual ~SecurityPlatform() = default;
+    // Enables a privilege (such as "SeBackupPrivilege") in the process token; true when it is held.
+    virtual bool EnablePrivilege(const std::wstring& privilegeName) = 0;
+    // Saves an open key with everything below it into a new hive file; 0 or a Win32 error code.
+    virtual LSTATUS SaveHive(HKEY key, const std::wstring& fileName) = 0;
+    // Replaces the contents of an open key with a hive file's; 0 or a Win32 error code.
+    virtual LSTATUS RestoreHive(HKEY key, const std::wstring& fileName) = 0;
+    // The drive roots ("C:\") of the machine, in order.
+    virtual std::vector<std::wstring> LogicalDrives() = 0;
+    // A volume's file-system flags; nothing when the volume cannot be read.
+    virtual std::optional<DWORD> FileSystemFlags(const std::wstring& root) = 0;
+};
+
+class Win32SecurityPlatform final : public SecurityPlatform {
+public:
+    bool EnablePrivilege(const std::wstring& privilegeName) override;
+    LSTATUS SaveHive(HKEY key, const std::wstring& fileName) override;
+    LSTATUS RestoreHive(HKEY key, const std::wstring& fileName) override;
+    std::vector<std::wstring> LogicalDrives() override;
+    std::optional<DWORD> FileSystemFlags(const std::wstring& root) override;
+};
+
+// The process's real platform (stateless, shared).
+SecurityPlatform& SystemSecurityPlatform();
+
+}  // namespace tarvo::registry

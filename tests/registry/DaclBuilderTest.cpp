@@ -1,0 +1,130 @@
+// The rebuilt access list: where the new entry goes, which old entries stay, the control bits.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "DaclTestSupport.h"
+#include "registry/DaclBuilder.h"
+
+using namespace tarvo;
+using namespace tarvo::testing;
+using registry::AccountAce;
+using registry::BuildDacl;
+using registry::NewSecurityDescriptor;
+using Strings = std::vector<std::wstring>;
+
+namespace {
+
+constexpr wchar_t kEveryone[] = L"S-1-1-0";
+constexpr wchar_t kUsers[] = L"S-1-5-32-545";
+constexpr wchar_t kGuests[] = L"S-1-5-32-546";
+constexpr wchar_t kAdmins[] = L"S-1-5-32-544";
+constexpr wchar_t kSystem[] = L"S-1-5-18";
+
+std::wstring Entry(const wchar_t* type, unsigned flags, unsigned long mask, const wchar_t* sid) {
+    wchar_t text[160] = {};
+    swprintf(text, 160, L"%ls;0x%x;0x%lx;%ls", type, flags, mask, sid);
+    return text;
+}
+
+// Everyone with full key access, type and flags as given; the SID is the caller's.
+class Dacl : public ::testing::Test {
+protected:
+    AccountAce Everyone(std::uint8_t type, std::uint8_t flags = 0x13) {
+        AccountAce ace;
+        ace.accountName = L"everyone";
+        ace.accessMask = KEY_ALL_ACCESS;
+        ace.aceFlags = flags;
+        ace.aceType = type;
+        ace.sid = everyoneSid_.Get();
+        ace.sidOwnedByCaller = true;
+        return ace;
+    }
+    Strings Build(const std::wstring& oldSddl, AccountAce ace) {
+        const host::UniqueLocalMemory old = DescriptorFromSddl(oldSddl);
+        EXPECT_TRUE(BuildDacl(old.Get(), ace, built_));
+        return built_.Get() ? DaclEntries(built_.Get()) : Strings{};
+    }
+
+    host::UniqueLocalMemory everyoneSid_ = SidFromText(kEveryone);
+    NewSecurityDescriptor built_;
+};
+
+// Explicit Users, explicit Everyone, explicit deny Guests, inherited Admins, then an explicit System
+// entry after the first inherited one.
+const std::wstring kMixed = L"D:(A;;0x1;;;BU)(A;;0x2;;;WD)(D;;0x4;;;BG)(A;ID;0x8;;;BA)(A;;0x10;;;SY)";
+
+TEST_F(Dacl, AllowGoesAfterTheExplicitEntriesAndBeforeTheInheritedOnes) {
+    EXPECT_EQ(Build(kMixed, Everyone(ACCESS_ALLOWED_ACE_TYPE)),
+              (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"D", 0, 0x4, kGuests), Entry(L"A", 0x13, 0xf003f, kEveryone),
+                       Entry(L"A", 0x10, 0x8, kAdmins), Entry(L"A", 0, 0x10, kSystem)}));
+}
+
+TEST_F(Dacl, DenyGoesFirst) {
+    EXPECT_EQ(Build(kMixed, Everyone(ACCESS_DENIED_ACE_TYPE, 0)),
+              (Strings{Entry(L"D", 0, 0xf003f, kEveryone), Entry(L"A", 0, 0x1, kUsers), Entry(L"D", 0, 0x4, kGuests),
+                       Entry(L"A", 0x10, 0x8, kAdmins), Entry(L"A", 0, 0x10, kSystem)}));
+}
+
+TEST_F(Dacl, AnExplicitEntryOfTheAccountIsReplacedAndItsInheritedOnesStay) {
+    EXPECT_EQ(Build(L"D:(A;;0x1;;;WD)(D;;0x2;;;WD)(A;;0x1;;;BU)(A;ID;0x4;;;WD)", Everyone(ACCESS_ALLOWED_ACE_TYPE)),
+              (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"A", 0x13, 0xf003f, kEveryone),
+                       Entry(L"A", 0x10, 0x4, kEveryone)}));
+}
+
+TEST_F(Dacl, AnyOtherTypeOnlyRemovesTheAccountsExplicitEntries) {
+    EXPECT_EQ(Build(L"D:(A;;0x1;;;WD)(A;;0x1;;;BU)(D;;0x2;;;WD)(A;ID;0x4;;;WD)", Everyone(2)),
+              (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"A", 0x10, 0x4, kEveryone)}));
+}
+
+TEST_F(Dacl, ControlBitsCarryOver) {
+    Build(L"D:P(A;;0x1;;;BU)", Everyone(0));
+    EXPECT_EQ(DaclControl(built_.Get()) & (SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ),
+              SE_DACL_PROTECTED);
+    // Auto-inherited wins over protected and brings the request bit.
+    Build(L"D:PAI(A;;0x1;;;BU)", Everyone(0));
+    EXPECT_EQ(DaclControl(built_.Get()) & (SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ),
+              0x500);
+    Build(L"D:(A;;0x1;;;BU)", Everyone(0));
+    EXPECT_EQ(DaclControl(built_.Get()) & (SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ), 0);
+}
+
+TEST_F(Dacl, NoOldDaclGivesTheNewEntryAlone) {
+    AccountAce ace = Everyone(0);
+    ASSERT_TRUE(BuildDacl(nullptr, ace, built_));
+    EXPECT_EQ(DaclEntries(built_.Get()), (Strings{Entry(L"A", 0x13, 0xf003f, kEveryone)}));
+    // A descriptor without a DACL at all.
+    EXPECT_EQ(Build(L"O:BA", Everyone(0)), (Strings{Entry(L"A", 0x13, 0xf003f, kEveryone)}));
+}
+
+TEST_F(Dacl, TheAccountIsLookedUpAndItsSidClearedAgain) {
+    AccountAce ace;
+    ace.accountName = L"everyone";
+    ace.accessMask = KEY_READ;
+    ASSERT_TRUE(BuildDacl(nullptr, ace, built_));
+    EXPECT_EQ(ace.sid, nullptr);
+    EXPECT_EQ(DaclEntries(built_.Get()), (Strings{Entry(L"A", 0, 0x20019, kEveryone)}));
+
+    ace.accountName = L"no such account here";
+    EXPECT_FALSE(BuildDacl(nullptr, ace, built_));
+    EXPECT_EQ(built_.Get(), nullptr);
+    EXPECT_EQ(ace.sid, nullptr);
+}
+
+TEST(AddAccountAce, WritesThePublishedLayout) {
+    const host::UniqueLocalMemory sid = SidFromText(kUsers);  // 16 bytes
+    alignas(4) BYTE buffer[64] = {};
+    auto* acl = reinterpret_cast<PACL>(buffer);
+    ASSERT_TRUE(InitializeAcl(acl, sizeof buffer, ACL_REVISION));
+    ASSERT_TRUE(registry::AddAccountAce(acl, 1, 0x13, 0x12345678, sid.Get()));
+    const BYTE* ace = buffer + 8;
+    const BYTE header[] = {1, 0x13, 24, 0, 0x78, 0x56, 0x34, 0x12};
+    EXPECT_EQ(std::memcmp(ace, header, sizeof header), 0);
+    EXPECT_EQ(std::memcmp(ace + 8, sid.Get(), 16), 0);
+    EXPECT_EQ(acl->AceCount, 1);
+    // No room left for another: the ACL refuses it.
+    const host::UniqueLocalMemory system = SidFromText(L"S-1-5-21-1-2-3-4");
+    EXPECT_FALSE(registry::AddAccountAce(acl, 0, 0, 1, system.Get()));
+}
+
+}  // namespace

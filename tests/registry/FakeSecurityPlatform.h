@@ -1,0 +1,28 @@
+#pragma once
+// A security platform for tests: privileges can be refused, hives are copied through a staging key
+// (the test platform's own restore does nothing), and the drives and volume flags are scripted.
+#include <map>
+#include <set>
+
+#include "registry/SecurityPlatform.h"
+
+namespace tarvo::testing {
+
+class FakeSecurityPlatform final : public registry::SecurityPlatform {
+public:
+    bool EnablePrivilege(const std::wstring& privilegeName) override;
+    // Writes the real hive file and copies the key's tree to HKCU\HiveStaging.
+    LSTATUS SaveHive(HKEY key, const std::wstring& fileName) override;
+    // Copies HKCU\HiveStaging into the key, or answers `restoreStatus` when it is set.
+    LSTATUS RestoreHive(HKEY key, const std::wstring& fileName) override;
+    std::vector<std::wstring> LogicalDrives() override { return drives; }
+    std::optional<DWORD> FileSystemFlags(const std::wstring& root) override;
+
+    std::set<std::wstring> refusedPrivileges;
+    std::optional<LSTATUS> restoreStatus;
+    std::vector<std::wstring> drives;
+    std::map<std::wstring, DWORD> volumeFlags;  // by root; a missing root cannot be read
+    std::vector<std::wstring> volumeQueries;    // the roots asked for, in order
+};
+
+}  // namespace tarvo::testing

@@ -1,0 +1,121 @@
+// Granting access to keys through cRegistry: the unlock before a deletion, the events, the entry
+// written to the key, and the failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "DaclTestSupport.h"
+#include "RegistryTestSupport.h"
+
+using namespace tarvo;
+using namespace tarvo::testing;
+using registry::RegistryRoot;
+using Strings = std::vector<std::wstring>;
+
+namespace {
+
+const RegistryRoot kUserRoot = RegistryRoot::CurrentUser;
+const std::wstring kEveryoneFull = L"A;0x13;0xf003f;S-1-1-0";
+
+std::wstring Done(const std::wstring& path) { return L"The Key: " + path + L" permissions were changed successfully."; }
+
+class KeyGrants : public RegistryTest {
+protected:
+    void SetUp() override {
+        reg_.eNComplete([this](const std::wstring& task) { completed_.push_back(task); });
+        reg_.eNErrorCond([this](const std::wstring& routine, const std::wstring& error) {
+            errors_.push_back(routine + L":" + error);
+        });
+    }
+    Strings KeyEntries(const std::wstring& path) {
+        std::vector<BYTE> descriptor = KeyDescriptor(kUser, path);
+        return descriptor.empty() ? Strings{} : DaclEntries(descriptor.data());
+    }
+
+    Strings completed_;
+    Strings errors_;
+};
+
+TEST_F(KeyGrants, DeleteKeyUnlocksTheKeyThenItsSubkeysInPostOrder) {
+    for (const wchar_t* path : {L"K\\A\\A1", L"K\\B", L"Sibling"}) SeedKey(kUser, path);
+    Address(kUserRoot, L"K");
+    EXPECT_TRUE(reg_.DeleteKey(true));
+    EXPECT_EQ(completed_, (Strings{Done(L"K"), Done(L"K\\A\\A1"), Done(L"K\\A"), Done(L"K\\B")}));
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_FALSE(KeyPresent(kUser, L"K"));
+    EXPECT_TRUE(KeyPresent(kUser, L"Sibling"));
+}
+
+TEST_F(KeyGrants, EveryKeyOfTheTreeGetsTheEveryoneEntry) {
+    for (const wchar_t* path : {L"K\\A", L"K\\B"}) SeedKey(kUser, path);
+    SetKeyDacl(kUser, L"K\\A", L"D:(A;;0x1;;;WD)(A;;KA;;;BA)");
+    EXPECT_FALSE(reg_.KeySecurity(kUserRoot, L"Missing", L"everyone", KEY_ALL_ACCESS, 0, 0x13, false));
+    Address(kUserRoot, L"K");
+    EXPECT_TRUE(reg_.KeySecurity(kUserRoot, L"ignored", L"everyone", KEY_ALL_ACCESS, 0, 0x13, true));
+    EXPECT_EQ(completed_, (Strings{Done(L"K"), Done(L"K\\A"), Done(L"K\\B")}));
+    // Everyone's old read entry is replaced; the administrators' entry stays before it.
+    EXPECT_EQ(KeyEntries(L"K\\A"), (Strings{L"A;0x0;0xf003f;S-1-5-32-544", kEveryoneFull}));
+    const Strings k = KeyEntries(L"K");
+    EXPECT_EQ(std::count(k.begin(), k.end(), kEveryoneFull), 1);
+}
+
+TEST_F(KeyGrants, ALockedTreeIsUnlockedAndDeleted) {
+    for (const wchar_t* path : {L"Locked\\Inner\\Deep", L"Locked\\Other", L"Kept"}) SeedKey(kUser, path);
+    const KeyLock inner(kUser, L"Locked\\Inner");
+    const KeyLock top(kUser, L"Locked");
+    Address(kUserRoot, L"Locked");
+    const auto rootKeys = [] {  // the sandbox root is readable even when its subkeys are locked
+        std::vector<std::wstring> names;
+        wchar_t name[256];
+        for (DWORD i = 0; RegEnumKeyW(kUser, i, name, 256) == ERROR_SUCCESS; ++i) names.emplace_back(name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    reg_.DeleteKey(false);  // without the unlock the tree stays
+    EXPECT_EQ(rootKeys(), (Strings{L"Kept", L"Locked"}));
+    reg_.DeleteKey(true);
+    EXPECT_EQ(rootKeys(), (Strings{L"Kept"}));
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(KeyGrants, ProtectionAndAutoInheritanceSurviveOnARealKey) {
+    SeedKey(kUser, L"P");
+    SetKeyDacl(kUser, L"P", L"D:P(A;;KA;;;BA)");
+    ASSERT_TRUE(reg_.NTFS_Key(kUser, L"P", L"everyone", KEY_READ, 0, 0));
+    std::vector<BYTE> descriptor = KeyDescriptor(kUser, L"P");
+    ASSERT_FALSE(descriptor.empty());
+    EXPECT_TRUE(DaclControl(descriptor.data()) & SE_DACL_PROTECTED);
+    EXPECT_EQ(DaclEntries(descriptor.data()), (Strings{L"A;0x0;0xf003f;S-1-5-32-544", L"A;0x0;0x20019;S-1-1-0"}));
+}
+
+TEST_F(KeyGrants, TypeTwoRemovesTheAccountsExplicitEntries) {
+    SeedKey(kUser, L"T");
+    SetKeyDacl(kUser, L"T", L"D:(A;;KA;;;WD)(A;;KA;;;BA)(D;;0x2;;;WD)");
+    EXPECT_TRUE(reg_.NTFS_Key(kUser, L"T", L"everyone", KEY_ALL_ACCESS, 2, 0));
+    EXPECT_EQ(KeyEntries(L"T"), (Strings{L"A;0x0;0xf003f;S-1-5-32-544"}));
+    EXPECT_EQ(completed_, (Strings{Done(L"T")}));
+}
+
+TEST_F(KeyGrants, FailuresReturnFalse) {
+    // A missing key or an unknown account: no event at all.
+    EXPECT_FALSE(reg_.NTFS_Key(kUser, L"Missing", L"everyone", KEY_ALL_ACCESS, 0, 0x13));
+    SeedKey(kUser, L"K");
+    EXPECT_FALSE(reg_.NTFS_Key(kUser, L"K", L"no such account here", KEY_ALL_ACCESS, 0, 0x13));
+    EXPECT_TRUE(completed_.empty());
+    EXPECT_TRUE(errors_.empty());
+    // Entry flags or type beyond a byte are a runtime failure, reported by name.
+    EXPECT_FALSE(reg_.NTFS_Key(kUser, L"K", L"everyone", KEY_ALL_ACCESS, 256, 0));
+    EXPECT_FALSE(reg_.NTFS_Key(kUser, L"K", L"everyone", KEY_ALL_ACCESS, 0, 0x113));
+    ASSERT_EQ(errors_.size(), 2u);
+    EXPECT_TRUE(errors_[0].starts_with(L"NTFS_Key:"));
+    EXPECT_TRUE(completed_.empty());
+}
+
+TEST_F(KeyGrants, NoSubscriberIsNeeded) {
+    SeedKey(kUser, L"K");
+    registry::cRegistry plain(boxes_);
+    EXPECT_TRUE(plain.NTFS_Key(kUser, L"K", L"everyone", KEY_ALL_ACCESS, 0, 0x13));
+    EXPECT_FALSE(plain.NTFS_Key(kUser, L"K", L"everyone", KEY_ALL_ACCESS, 300, 0x13));
+}
+
+}  // namespace

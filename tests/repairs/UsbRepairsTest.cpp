@@ -1,0 +1,163 @@
+// The USB repair tables against the sandboxed registry and a temporary Windows folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "registry/RegistryKeyIo.h"
+#include "repairs/RepairExecutor.h"
+#include "repairs/UsbRepairs.h"
+#include "support/KeyLock.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RegistryProbe.h"
+#include "support/RegistrySandbox.h"
+#include "support/TempFolder.h"
+#include "UsbTestKeys.h"
+
+using namespace tarvo;
+using namespace tarvo::testing;
+using namespace tarvo::testing::usb;
+using Strings = std::vector<std::wstring>;
+
+namespace {
+
+constexpr wchar_t kOtherClass[] = L"SYSTEM\\CurrentControlSet\\Control\\Class\\{4D36E968-E325-11CE-BFC1-08002BE10318}";
+
+void SeedKey(HKEY root, const std::wstring& key) { WriteDword(root, key, L"seed", 1); }
+bool KeyPresent(HKEY root, const std::wstring& key) { return RawKeyExists(root, key); }
+
+// Records the host calls in one trace; the question's answer is scripted.
+class UsbRepairs : public RegistrySandboxTest, private repairs::RunReporter {
+protected:
+    repairs::UsbActionHost Host() {
+        return {
+            [this](const std::wstring& line) { AddLogLine(line); },
+            [this](std::int32_t ms) { trace_.push_back(L"pause " + std::to_wstring(ms)); },
+            [this] { return windows_.Path(); },
+            [this](const std::wstring& text, const std::wstring& title) {
+                trace_.push_back(L"ask " + title + L": " + text);
+                return answer_;
+            },
+        };
+    }
+    void Run(std::span<const repairs::UsbAction> actions) { repairs::RunUsbActions(actions, &reg_, Host()); }
+    void AddLogLine(const std::wstring& text) override {
+        trace_.push_back(L"log " + text);
+        if (onLog_) onLog_();
+    }
+    void ProgressStep() override { trace_.push_back(L"step"); }
+    void RunTable(std::span<const repairs::RegistryAction> table) { repairs::RunActions(table, reg_, *this); }
+
+    RecordingMessageBoxes boxes_;
+    registry::cRegistry reg_{boxes_};
+    TempFolder windows_;
+    Strings trace_;
+    bool answer_ = false;
+    std::function<void()> onLog_;
+};
+
+TEST_F(UsbRepairs, DriveResetUnlocksAndDeletesTheStorageRecordsAndDriverFiles) {
+    SeedKey(kMachine, std::wstring(kUsbStor) + L"\\Disk&Ven_X\\0001");
+    WriteDword(kMachine, kMounted, L"\\DosDevices\\E:", 1);
+    SeedKey(kMachine, std::wstring(kDiskClass) + L"\\0000");
+    SeedKey(kMachine, std::wstring(kUsb) + L"\\VID_1");
+    SeedKey(kMachine, kOtherClass);
+    const KeyLock inner(kMachine, std::wstring(kUsbStor) + L"\\Disk&Ven_X");
+    const KeyLock outer(kMachine, kUsbStor);
+    windows_.MakeFolder(L"inf");
+    for (const wchar_t* file : {L"inf\\OEM5.INF", L"inf\\oem5.PNF", L"inf\\oem6.inf", L"inf\\machine.inf",
+                                L"inf\\INFCACHE.1", L"setupapi.log"}) {
+        windows_.MakeFile(file, 4);
+    }
+    bool storageKeyAtLog = false;
+    onLog_ = [&] { storageKeyAtLog = KeyPresent(kMachine, L"SYSTEM\\MountedDevices"); };
+
+    Run(repairs::UsbDriveReset());
+
+    EXPECT_EQ(trace_, (Strings{L"log Clearing USB Storage Device Driver's Information.."}));
+    EXPECT_TRUE(storageKeyAtLog);  // the log line comes first
+    EXPECT_FALSE(KeyPresent(kMachine, kMounted));
+    EXPECT_FALSE(KeyPresent(kMachine, kDiskClass));
+    EXPECT_TRUE(KeyPresent(kMachine, std::wstring(kUsb) + L"\\VID_1"));
+    EXPECT_TRUE(KeyPresent(kMachine, kOtherClass));
+    // The locked storage key went too: its parent has no subkey of that name left.
+    const host::UniqueRegKey enumKey = registry::OpenKey(kMachine, L"SYSTEM\\CurrentControlSet\\Enum", KEY_READ);
+    ASSERT_TRUE(enumKey);
+    EXPECT_EQ(registry::SubkeyNames(enumKey.Get()), Strings{L"USB"});
+    EXPECT_TRUE(boxes_.Boxes().empty());
+
+    EXPECT_TRUE(windows_.Exists(L"inf\\OEM5.INF"));  // "\oem" is case-sensitive
+    EXPECT_FALSE(windows_.Exists(L"inf\\oem5.PNF"));
+    EXPECT_FALSE(windows_.Exists(L"inf\\oem6.inf"));
+    EXPECT_TRUE(windows_.Exists(L"inf\\machine.inf"));
+    EXPECT_FALSE(windows_.Exists(L"inf\\INFCACHE.1"));
+    EXPECT_FALSE(windows_.Exists(L"setupapi.log"));
+}
+
+TEST_F(UsbRepairs, DriveResetGoesOnPastEveryFailure) {
+    // No inf folder, no keys, no registry object: the files after the OEM sweep still go.
+    windows_.MakeFile(L"setupapi.log", 1);
+    repairs::RunUsbActions(repairs::UsbDriveReset(), nullptr, Host());
+    EXPECT_FALSE(windows_.Exists(L"setupapi.log"));
+    EXPECT_EQ(trace_.size(), 1u);
+
+    windows_.MakeFolder(L"inf");
+    windows_.MakeFile(L"inf\\INFCACHE.1", 1);
+    windows_.MakeFile(L"setupapi.log", 1);
+    Run(repairs::UsbDriveReset());
+    EXPECT_FALSE(windows_.Exists(L"inf\\INFCACHE.1"));
+    EXPECT_FALSE(windows_.Exists(L"setupapi.log"));
+}
+
+TEST_F(UsbRepairs, DeviceResetAsksFirstAndDoesNothingOnNo) {
+    SeedKey(kMachine, std::wstring(kUsb) + L"\\VID_1\\Instance");
+    Run(repairs::UsbDeviceReset());
+    EXPECT_EQ(trace_, (Strings{L"ask Tarvo USB Fixer: Are You Sure About Clear All Of Your USB Device Driver's "
+                               L"Information \r\nInclude USB Keyboard , USB Modems or Printers ?"}));
+    EXPECT_TRUE(KeyPresent(kMachine, std::wstring(kUsb) + L"\\VID_1\\Instance"));
+
+    // A question that cannot be shown counts as No too.
+    repairs::UsbActionHost failing = Host();
+    failing.askYesNo = [](const std::wstring&, const std::wstring&) -> bool { throw std::runtime_error("no window"); };
+    repairs::RunUsbActions(repairs::UsbDeviceReset(), &reg_, failing);
+    EXPECT_EQ(trace_.size(), 1u);
+    EXPECT_TRUE(KeyPresent(kMachine, std::wstring(kUsb) + L"\\VID_1\\Instance"));
+}
+
+TEST_F(UsbRepairs, DeviceResetOnYesDeletesThenPausesThenLogs) {
+    SeedKey(kMachine, std::wstring(kUsb) + L"\\VID_1\\Instance");
+    SeedKey(kMachine, kUsbStor);
+    const KeyLock lock(kMachine, std::wstring(kUsb) + L"\\VID_1");
+    answer_ = true;
+    bool usbKeyAtLog = true;
+    onLog_ = [&] { usbKeyAtLog = KeyPresent(kMachine, kUsb); };
+    Run(repairs::UsbDeviceReset());
+    ASSERT_EQ(trace_.size(), 3u);
+    EXPECT_EQ(trace_[1], L"pause 50");
+    EXPECT_EQ(trace_[2], L"log Clearing USB Device Driver's Information ..");
+    EXPECT_FALSE(usbKeyAtLog);
+    EXPECT_FALSE(KeyPresent(kMachine, kUsb));
+    EXPECT_TRUE(KeyPresent(kMachine, kUsbStor));
+}
+
+TEST_F(UsbRepairs, StorageEnableWritesNumbersEvenWhereNothingExisted) {
+    WriteString(kMachine, kServicesUsbStor, L"Start", L"4");  // a wrong type is replaced
+    bool keyAtLog = true;
+    onLog_ = [&] { keyAtLog = KeyPresent(kMachine, kServicesUsb); };
+    reg_.ValueType(REG_SZ);
+    RunTable(repairs::UsbStorageEnable());
+    EXPECT_EQ(trace_, Strings{L"log USB Storage Device Driver enabled"});
+    EXPECT_FALSE(keyAtLog);
+    for (const wchar_t* key : {kServicesUsb, kServicesUsbStor}) {
+        const std::optional<RawValue> stored = ReadRawValue(kMachine, key, L"DisableSelectiveSuspend");
+        ASSERT_TRUE(stored) << key;
+        EXPECT_EQ(stored->type, static_cast<DWORD>(REG_DWORD));
+        EXPECT_EQ(stored->number, 1u);
+    }
+    const std::optional<RawValue> start = ReadRawValue(kMachine, kServicesUsbStor, L"Start");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(start->number, 3u);
+}
+
+}  // namespace

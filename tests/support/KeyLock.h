@@ -1,0 +1,28 @@
+#pragma once
+// A key locked for a test: its DACL replaced by one that denies an account every access.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "host/UniqueHandle.h"
+
+namespace tarvo::testing {
+
+// Denies Everyone (or the account of `deniedSid`, in S-1-... form) every access to a key until
+// destroyed, then puts its access list back. Granting Everyone cannot lift a lock on another account.
+inline const wchar_t* const kEveryoneSid = L"S-1-1-0";
+inline const wchar_t* const kAdministratorsSid = L"S-1-5-32-544";
+class KeyLock {
+public:
+    KeyLock(HKEY root, const std::wstring& path, const wchar_t* deniedSid = kEveryoneSid);
+    ~KeyLock();
+    KeyLock(const KeyLock&) = delete;
+    KeyLock& operator=(const KeyLock&) = delete;
+
+private:
+    host::UniqueRegKey key_;
+    std::vector<BYTE> original_;
+};
+
+}  // namespace tarvo::testing
