@@ -12,6 +12,7 @@
 #include "support/RegistryProbe.h"
 #include "support/ShellPolicyChecks.h"
 #include "support/RegistrySandbox.h"
+#include "support/KeyLock.h"
 #include "support/RecordingMessageBoxes.h"
 
 namespace tarvo::app {
@@ -134,42 +135,9 @@ TEST_F(RepairRunTest, Check8MakesNoDifference) {
     EXPECT_EQ(std::count(ticked.optionReads.begin(), ticked.optionReads.end(), 8), 0);
 }
 
-// Denies Everyone all access to a key (and so to creating keys below it) until destroyed.
-class LockedKey {
-public:
-    LockedKey(HKEY root, const std::wstring& path) {
-        if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, WRITE_DAC | READ_CONTROL, nullptr, key_.Put(), nullptr) !=
-            ERROR_SUCCESS) {
-            throw std::runtime_error("cannot create the key to lock");
-        }
-        SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
-        host::UniqueSid everyone;
-        AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, everyone.Put());
-        std::vector<BYTE> acl(sizeof(ACL) + sizeof(ACCESS_DENIED_ACE) + GetLengthSid(everyone.Get()));
-        auto* dacl = reinterpret_cast<PACL>(acl.data());
-        SECURITY_DESCRIPTOR descriptor{};
-        if (!InitializeAcl(dacl, static_cast<DWORD>(acl.size()), ACL_REVISION) ||
-            !AddAccessDeniedAce(dacl, ACL_REVISION, KEY_ALL_ACCESS, everyone.Get()) ||
-            !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
-            !SetSecurityDescriptorDacl(&descriptor, TRUE, dacl, FALSE) ||
-            RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, &descriptor) != ERROR_SUCCESS) {
-            throw std::runtime_error("cannot lock the key");
-        }
-    }
-    ~LockedKey() {
-        // A null DACL opens the key again, so the sandbox can be deleted.
-        SECURITY_DESCRIPTOR descriptor{};
-        InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
-        SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE);
-        RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, &descriptor);
-    }
-
-private:
-    host::UniqueRegKey key_;
-};
-
 TEST_F(RepairRunTest, AFailingActionLeavesNoTraceAndTheRunGoesOn) {
-    const LockedKey locked(HKEY_LOCAL_MACHINE, kPoliciesSystem);
+    testing::WriteKey(HKEY_LOCAL_MACHINE, kPoliciesSystem);
+    const testing::KeyLock locked(HKEY_LOCAL_MACHINE, kPoliciesSystem);
     host::UniqueRegKey probe;
     ASSERT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPoliciesSystem, 0, KEY_SET_VALUE, probe.Put()), ERROR_SUCCESS);
 

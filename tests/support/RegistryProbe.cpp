@@ -55,6 +55,13 @@ void Write(HKEY root, const std::wstring& key, const std::wstring& name, DWORD t
 
 }  // namespace
 
+void WriteKey(HKEY root, const std::wstring& key) {
+    host::UniqueRegKey created;
+    if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_READ, nullptr, created.Put(), nullptr) != ERROR_SUCCESS) {
+        throw std::runtime_error("cannot seed a key");
+    }
+}
+
 void WriteDword(HKEY root, const std::wstring& key, const std::wstring& name, DWORD datum) {
     Write(root, key, name, REG_DWORD, &datum, sizeof(datum));
 }
