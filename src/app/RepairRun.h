@@ -36,16 +36,16 @@ private:
 
     // Places of the USB repairs and the system and network repairs in the sequence; each is called
     // only when its option is ticked and does nothing until its group is built.
-    void ZeroLengthDriverSweep() noexcept {}    // Check13
-    void ProgramFilesFolder() noexcept {}       // Check15
+    void ZeroLengthDriverSweep() noexcept;      // Check13
+    void ProgramFilesFolder() noexcept;         // Check15
     void UsbDriveReset() noexcept {}            // Check4
     void UsbDeviceReset() noexcept {}           // Check1
     void UsbStorageEnable() noexcept {}         // Check5
-    void DisableAutorun() noexcept {}           // Check2
-    void ResetTcpIp() noexcept {}               // Check9
-    void ResetCheckDiskSchedule() noexcept {}   // Check14
-    void ResetWinsock() noexcept {}             // Check11
-    void FileAssociations() noexcept {}         // Check3
+    void DisableAutorun() noexcept;             // Check2
+    void ResetTcpIp() noexcept;                 // Check9
+    void ResetCheckDiskSchedule() noexcept;     // Check14
+    void ResetWinsock() noexcept;               // Check11
+    void FileAssociations() noexcept;           // Check3
 
     RepairRunWindow& window_;
     std::unique_ptr<registry::cRegistry>& registry_;
