@@ -36,18 +36,18 @@ private:
     void RunTableIfTicked(int option, std::span<const repairs::RegistryAction> table) noexcept;
     void Finish() noexcept;
 
-    // Places of the USB repairs and the system and network repairs in the sequence; each is called
-    // only when its option is ticked and does nothing until its group is built.
-    void ZeroLengthDriverSweep() noexcept {}    // Check13
-    void ProgramFilesFolder() noexcept {}       // Check15
+    // The groups that are not registry tables, each called only when its option is ticked: the USB
+    // repairs (RepairRun.cpp) and the system and network repairs (RepairRunSystemGroups.cpp).
+    void ZeroLengthDriverSweep() noexcept;      // Check13
+    void ProgramFilesFolder() noexcept;         // Check15
     void UsbDriveReset() noexcept;              // Check4
     void UsbDeviceReset() noexcept;             // Check1
     void UsbStorageEnable() noexcept;           // Check5
-    void DisableAutorun() noexcept {}           // Check2
-    void ResetTcpIp() noexcept {}               // Check9
-    void ResetCheckDiskSchedule() noexcept {}   // Check14
-    void ResetWinsock() noexcept {}             // Check11
-    void FileAssociations() noexcept {}         // Check3
+    void DisableAutorun() noexcept;             // Check2
+    void ResetTcpIp() noexcept;                 // Check9
+    void ResetCheckDiskSchedule() noexcept;     // Check14
+    void ResetWinsock() noexcept;               // Check11
+    void FileAssociations() noexcept;           // Check3
 
     // The window, the Windows folder and the log as the USB repairs use them.
     repairs::UsbActionHost UsbHost();

@@ -87,6 +87,13 @@ TEST_F(RepairRunTest, EverythingTickedMakesEighteenStepsAndEndsAt100) {
     const auto drives = std::find(window_.lines.begin(), window_.lines.end(), L"All Drives Enabled and Visible...");
     const auto open = std::find(window_.lines.begin(), window_.lines.end(), L"{");
     EXPECT_LT(drives, open);
+    EXPECT_EQ(window_.lines[1], L"Fixing Safe Mode...");
+    const auto autorun = std::find(window_.lines.begin(), window_.lines.end(), L"Autorun Completly Disabled");
+    const auto associations = std::find(window_.lines.begin(), window_.lines.end(), L"File's Association Fixed.");
+    EXPECT_LT(autorun, drives);
+    EXPECT_LT(drives, associations);
+    EXPECT_LT(associations, open);
+    EXPECT_EQ(platform_.launcher.Lines().size(), 6u);
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools"), 0u);
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 0u);
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableLockWorkStation"), 0u);

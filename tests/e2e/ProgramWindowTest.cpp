@@ -68,7 +68,8 @@ TEST(Program, ShowsItsOptionsAndTheProgramFilesFolderThenCloses) {
     ASSERT_TRUE(program.Process()) << "cannot start the program";
 
     HWND window = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowW(nullptr, kFormCaption)) != nullptr; }, 30s));
+    // Visible means created, loaded and shown: the controls exist by then.
+    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowW(nullptr, kFormCaption)) != nullptr && IsWindowVisible(window); }, 30s));
 
     for (int number = 1; number <= kOptionCount; ++number) {
         const HWND check = GetDlgItem(window, CheckSpec(number).id);

@@ -1,0 +1,273 @@
+// The system and network groups inside a whole run: a temporary Windows folder, the sandboxed
+// registry and a recording command launcher.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RepairRunRecorder.h"
+#include "app/Form1Files.h"
+#include "app/RepairRun.h"
+#include "support/RegistryProbe.h"
+#include "support/RegistrySandbox.h"
+#include "support/ShellPolicyChecks.h"
+#include "support/TempFolder.h"
+
+namespace tarvo::app {
+namespace {
+
+using testing::ReadDword;
+using testing::ReadRawValue;
+using testing::ReadString;
+
+constexpr wchar_t kPleaseWait[] = L"Please wait this might take a several minutes...";
+constexpr wchar_t kFixingSafeMode[] = L"Fixing Safe Mode...";
+constexpr wchar_t kCurrentVersion[] = LR"(Software\Microsoft\Windows\CurrentVersion)";
+constexpr wchar_t kAutorunMapping[] = LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\IniFileMapping\Autorun.inf)";
+
+class RepairRunSystemTest : public testing::RegistrySandboxTest {
+protected:
+    RepairRunSystemTest() {
+        platform_.windowsFolder = windows_.Path();
+        drivers_ = windows_.MakeFolder(L"system32\\drivers") + L"\\";
+    }
+
+    void Run() { RepairRun(window_, registry_, platform_.platform).Run(); }
+    std::wstring MakeDriver(const std::wstring& name, std::size_t size, unsigned long attributes = FILE_ATTRIBUTE_NORMAL) {
+        return windows_.MakeFile(L"system32\\drivers\\" + name, size, attributes);
+    }
+    bool DriverExists(const std::wstring& name) const { return windows_.Exists(L"system32\\drivers\\" + name); }
+    // The run's own lines between the first line and "Fixing Safe Mode...".
+    std::vector<std::wstring> SweepLines() const {
+        const auto end = std::find(window_.lines.begin(), window_.lines.end(), kFixingSafeMode);
+        EXPECT_NE(end, window_.lines.end());
+        return {window_.lines.begin() + 1, end};
+    }
+    std::wstring Program(const std::wstring& name) const { return L"\"" + windows_.Path() + L"\\system32\\" + name + L"\" "; }
+
+    testing::TempFolder windows_;
+    std::wstring drivers_;
+    TestRunPlatform platform_;
+    RepairRunRecorder window_;
+    std::unique_ptr<registry::cRegistry> registry_;
+};
+
+// --- Zero-length driver sweep (Check13) ---
+
+TEST_F(RepairRunSystemTest, NoEmptyDriverGivesOnlyFixingSafeModeRightAfterTheFirstLine) {
+    MakeDriver(L"disk.sys", 4096);
+    MakeDriver(L"one.sys", 1);
+    MakeDriver(L"empty.txt", 0);  // not a .sys file
+    window_.Tick({13});
+    Run();
+    ASSERT_GE(window_.trace.size(), 4u);
+    EXPECT_EQ(window_.trace[1], std::wstring(L"log ") + kPleaseWait);
+    EXPECT_EQ(window_.trace[2], std::wstring(L"log ") + kFixingSafeMode);
+    EXPECT_EQ(window_.trace[3], L"fix disabled");  // before the button is disabled and the bar reset
+    EXPECT_TRUE(DriverExists(L"disk.sys"));
+    EXPECT_TRUE(DriverExists(L"one.sys"));
+    EXPECT_TRUE(DriverExists(L"empty.txt"));
+}
+
+TEST_F(RepairRunSystemTest, AMissingDriversFolderOrWindowsFolderStillLogsFixingSafeMode) {
+    window_.Tick({13});
+    platform_.windowsFolder = windows_.Path() + L"\\missing";
+    Run();
+    EXPECT_EQ(window_.lines[1], kFixingSafeMode);
+
+    RepairRunRecorder window;
+    window.Tick({13});
+    platform_.windowsFolder.clear();  // unknown: nothing is looked for on the current drive
+    RepairRun(window, registry_, platform_.platform).Run();
+    EXPECT_EQ(window.lines[1], kFixingSafeMode);
+}
+
+TEST_F(RepairRunSystemTest, EveryEmptyDriverIsDeletedInListedOrderAndLoggedWithItsFullPath) {
+    MakeDriver(L"a.sys", 0);
+    MakeDriver(L"b.sys", 1);
+    MakeDriver(L"c.sys", 0);
+    MakeDriver(L"d.sys", 5000);
+    MakeDriver(L"E.SYS", 0);
+    std::vector<std::wstring> expected;
+    for (const std::wstring& name : ListFiles(drivers_ + L"*.sys")) {
+        if (name != L"b.sys" && name != L"d.sys") expected.push_back(drivers_ + name + L" Deleted");
+    }
+    ASSERT_EQ(expected.size(), 3u);
+    window_.Tick({13});
+    Run();
+    EXPECT_EQ(SweepLines(), expected);
+    EXPECT_FALSE(DriverExists(L"a.sys"));
+    EXPECT_FALSE(DriverExists(L"c.sys"));
+    EXPECT_FALSE(DriverExists(L"E.SYS"));
+    EXPECT_TRUE(DriverExists(L"b.sys"));
+    EXPECT_TRUE(DriverExists(L"d.sys"));
+}
+
+TEST_F(RepairRunSystemTest, HiddenAndSystemEmptyDriversAreLeftAlone) {
+    MakeDriver(L"hidden.sys", 0, FILE_ATTRIBUTE_HIDDEN);
+    MakeDriver(L"system.sys", 0, FILE_ATTRIBUTE_SYSTEM);
+    window_.Tick({13});
+    Run();
+    EXPECT_TRUE(SweepLines().empty());
+    EXPECT_TRUE(DriverExists(L"hidden.sys"));
+    EXPECT_TRUE(DriverExists(L"system.sys"));
+}
+
+TEST_F(RepairRunSystemTest, AnEmptyDriverThatCannotBeDeletedIsLoggedTruthfullyAndTheSweepGoesOn) {
+    MakeDriver(L"locked.sys", 0, FILE_ATTRIBUTE_READONLY);
+    MakeDriver(L"other.sys", 0);
+    window_.Tick({13});
+    Run();
+    std::vector<std::wstring> lines = SweepLines();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::wstring>{drivers_ + L"locked.sys could not be deleted", drivers_ + L"other.sys Deleted"}));
+    EXPECT_TRUE(DriverExists(L"locked.sys"));
+    EXPECT_FALSE(DriverExists(L"other.sys"));
+}
+
+TEST_F(RepairRunSystemTest, UntickedCheck13TouchesNoDriver) {
+    MakeDriver(L"a.sys", 0);
+    Run();
+    EXPECT_TRUE(DriverExists(L"a.sys"));
+    EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), kFixingSafeMode), 0);
+}
+
+// --- Program-files folder (Check15) ---
+
+TEST_F(RepairRunSystemTest, ATextWithoutDriveAndBackslashWritesNothing) {
+    testing::WriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir", L"C:\\Program Files");
+    window_.Tick({15});
+    for (const wchar_t* text : {L"", L"Apps", LR"(\\server\share\Apps)", L"D:Apps", L"D:/Apps"}) {
+        SCOPED_TRACE(text);
+        window_.folderText = text;
+        Run();
+        EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir"), L"C:\\Program Files");
+    }
+}
+
+TEST_F(RepairRunSystemTest, ADrivePathIsWrittenAsTypedBlanksIncluded) {
+    window_.Tick({15});
+    window_.folderText = L"D:\\Apps";
+    Run();
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir"), L"D:\\Apps");
+
+    window_.folderText = L" D:\\My Apps ";
+    Run();
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir"), L" D:\\My Apps ");
+    EXPECT_EQ(window_.progressTexts.size(), 2u * 4u);  // no progress step of its own
+}
+
+TEST_F(RepairRunSystemTest, AFolderWithEnvironmentReferencesIsStoredExpandable) {
+    window_.Tick({15});
+    window_.folderText = L"D:\\%USERNAME%\\Apps";
+    Run();
+    const auto raw = ReadRawValue(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir");
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->type, static_cast<DWORD>(REG_EXPAND_SZ));
+    EXPECT_EQ(raw->text, L"D:\\%USERNAME%\\Apps");
+}
+
+TEST_F(RepairRunSystemTest, UntickedCheck15WritesNothing) {
+    window_.folderText = L"D:\\Apps";
+    Run();
+    EXPECT_FALSE(ReadRawValue(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir"));
+}
+
+// --- Autorun (Check2) ---
+
+TEST_F(RepairRunSystemTest, AFirstRunAsTheWindowOpensDisablesAutorun) {
+    testing::WriteDword(HKEY_LOCAL_MACHINE, testing::kPoliciesExplorer, L"NoDriveTypeAutoRun", 0x91);
+    window_.Tick({2});  // the only option ticked when the window opens
+    Run();
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kAutorunMapping, L""), L"@SYS:DoesNotExist");
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, testing::kPoliciesExplorer, L"NoDriveTypeAutoRun"), 255u);
+    ASSERT_EQ(window_.lines.size(), 6u);
+    EXPECT_EQ(window_.lines[1], L"Autorun Completly Disabled");
+    EXPECT_EQ(window_.progressTexts.size(), 4u);  // no progress step of its own
+    EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, kAutorunMapping));
+}
+
+// --- Commands (Check9, Check14, Check11, Check3) ---
+
+TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritten) {
+    window_.Tick({9, 14, 11, 3});
+    Run();
+    EXPECT_EQ(platform_.launcher.Lines(),
+              (std::vector<std::wstring>{
+                  Program(L"netsh.exe") + L"int ip reset",
+                  Program(L"chkntfs.exe") + L"/d",
+                  Program(L"netsh.exe") + L"winsock reset",
+                  Program(L"cmd.exe") + L"/c assoc .exe = exeFile",
+                  Program(L"cmd.exe") + L"/c assoc .reg = regFile",
+                  Program(L"cmd.exe") + L"/c assoc .txt = txtFile",
+              }));
+    ASSERT_EQ(window_.lines.size(), 6u);
+    EXPECT_EQ(window_.lines[1], L"File's Association Fixed.");
+}
+
+TEST_F(RepairRunSystemTest, NoCommandIsWaitedFor) {
+    Run();
+    std::vector<std::wstring> without = window_.trace;
+    without.insert(without.end() - 11, L"log File's Association Fixed.");  // before the end of the run
+
+    RepairRunRecorder window;
+    window.Tick({9, 14, 11, 3});
+    RepairRun(window, registry_, platform_.platform).Run();
+    EXPECT_EQ(window.trace, without);  // the same pauses and nothing else
+}
+
+TEST_F(RepairRunSystemTest, EachOptionStartsOnlyItsOwnCommand) {
+    window_.Tick({11});
+    Run();
+    EXPECT_EQ(platform_.launcher.Lines(), std::vector<std::wstring>{Program(L"netsh.exe") + L"winsock reset"});
+    EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), L"File's Association Fixed."), 0);
+}
+
+TEST_F(RepairRunSystemTest, ACommandThatCannotStartIsSkippedAndTheRestFollow) {
+    platform_.launcher.Refuse(L"chkntfs");
+    window_.Tick({9, 14, 11, 3});
+    Run();
+    EXPECT_EQ(platform_.launcher.Lines().size(), 6u);
+    EXPECT_EQ(window_.lines[1], L"File's Association Fixed.");
+
+    platform_.launcher.Refuse(L"assoc .exe");
+    RepairRunRecorder window;
+    window.Tick({3});
+    RepairRun(window, registry_, platform_.platform).Run();
+    EXPECT_EQ(platform_.launcher.Lines().size(), 9u);
+    EXPECT_EQ(platform_.launcher.Lines().back(), Program(L"cmd.exe") + L"/c assoc .txt = txtFile");
+    EXPECT_EQ(window.lines[1], L"File's Association Fixed.");
+}
+
+// A launcher that fails loudly for every line.
+class ThrowingLauncher final : public system::CommandLauncher {
+public:
+    bool Start(const std::wstring&) override {
+        ++calls;
+        throw std::runtime_error("cannot start");
+    }
+    int calls = 0;
+};
+
+TEST_F(RepairRunSystemTest, ALauncherThatThrowsOrAnUnknownWindowsFolderSkipsEveryCommandSilently) {
+    ThrowingLauncher throwing;
+    const RepairRunPlatform platform{[this] { return windows_.Path(); }, &throwing};
+    window_.Tick({9, 14, 11, 3});
+    EXPECT_NO_THROW(RepairRun(window_, registry_, platform).Run());
+    EXPECT_EQ(throwing.calls, 6);
+    EXPECT_EQ(window_.lines[1], L"File's Association Fixed.");
+
+    RepairRunRecorder window;
+    window.Tick({9, 14, 11, 3});
+    platform_.windowsFolder.clear();
+    RepairRun(window, registry_, platform_.platform).Run();
+    EXPECT_TRUE(platform_.launcher.Lines().empty());  // no program is looked for on the search path
+    EXPECT_EQ(window.lines[1], L"File's Association Fixed.");
+}
+
+}  // namespace
+}  // namespace tarvo::app

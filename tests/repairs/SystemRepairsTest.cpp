@@ -1,0 +1,78 @@
+// Command lines, the program-files text rule and the removal of empty files.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "host/UniqueHandle.h"
+#include "repairs/EmptyFileRemoval.h"
+#include "repairs/SystemCommands.h"
+#include "repairs/SystemRepairs.h"
+#include "support/TempFolder.h"
+
+namespace tarvo::repairs {
+namespace {
+
+using testing::TempFolder;
+
+TEST(CommandLine, NamesTheProgramByItsQuotedFullPathInTheSystemFolder) {
+    EXPECT_EQ(CommandLine(L"C:\\windows", TcpIpReset()[0]), L"\"C:\\windows\\system32\\netsh.exe\" int ip reset");
+    EXPECT_EQ(CommandLine(L"D:\\My Windows", CheckDiskScheduleReset()[0]), L"\"D:\\My Windows\\system32\\chkntfs.exe\" /d");
+    EXPECT_EQ(CommandLine(L"C:\\", WinsockReset()[0]), L"\"C:\\system32\\netsh.exe\" winsock reset");
+    EXPECT_EQ(CommandLine(L"\\\\host\\share\\windows", FileAssociations()[2]),
+              L"\"\\\\host\\share\\windows\\system32\\cmd.exe\" /c assoc .txt = txtFile");
+}
+
+TEST(CommandLine, RefusesAWindowsFolderThatIsNotAFullPath) {
+    for (const wchar_t* folder : {L"", L"windows", L"\\windows", L"C:windows", L"C:\\win\"dows"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_THROW(CommandLine(folder, TcpIpReset()[0]), std::invalid_argument);
+    }
+}
+
+TEST(ProgramFilesFolderText, NeedsAColonFollowedByABackslash) {
+    for (const wchar_t* text : {L"D:\\Apps", L" D:\\My Apps ", L"x:\\"}) EXPECT_TRUE(IsProgramFilesFolderText(text)) << text;
+    for (const wchar_t* text : {L"", L"Apps", L"\\\\server\\share", L"D:Apps\\x"}) {
+        EXPECT_FALSE(IsProgramFilesFolderText(text)) << text;
+    }
+}
+
+TEST(DeleteIfEmpty, DeletesOnlyAnEmptyFile) {
+    TempFolder temp;
+    const std::wstring empty = temp.MakeFile(L"empty.sys", 0);
+    const std::wstring one = temp.MakeFile(L"one.sys", 1);
+    const std::wstring folder = temp.MakeFolder(L"folder.sys");
+    EXPECT_EQ(DeleteIfEmpty(empty), EmptyFileOutcome::Deleted);
+    EXPECT_FALSE(temp.Exists(L"empty.sys"));
+    EXPECT_EQ(DeleteIfEmpty(one), EmptyFileOutcome::Kept);
+    EXPECT_TRUE(temp.Exists(L"one.sys"));
+    EXPECT_EQ(DeleteIfEmpty(folder), EmptyFileOutcome::Kept);
+    EXPECT_TRUE(temp.Exists(L"folder.sys"));
+}
+
+TEST(DeleteIfEmpty, AFileWhoseSizeCannotBeReadIsKept) {
+    TempFolder temp;
+    EXPECT_EQ(DeleteIfEmpty(temp.Path() + L"\\missing.sys"), EmptyFileOutcome::Kept);
+    EXPECT_EQ(DeleteIfEmpty(temp.Path() + L"\\missing\\x.sys"), EmptyFileOutcome::Kept);
+}
+
+TEST(DeleteIfEmpty, AReadOnlyOrLockedEmptyFileIsReportedNotDeleted) {
+    TempFolder temp;
+    const std::wstring readOnly = temp.MakeFile(L"readonly.sys", 0, FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(DeleteIfEmpty(readOnly), EmptyFileOutcome::NotDeleted);
+    EXPECT_TRUE(temp.Exists(L"readonly.sys"));
+
+    const std::wstring locked = temp.MakeFile(L"locked.sys", 0);
+    {
+        // Open without sharing deletion, as a loaded driver's file would be.
+        const host::UniqueFileHandle holder(
+            CreateFileW(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(DeleteIfEmpty(locked), EmptyFileOutcome::NotDeleted);
+    }
+    EXPECT_TRUE(temp.Exists(L"locked.sys"));
+}
+
+}  // namespace
+}  // namespace tarvo::repairs
