@@ -42,8 +42,8 @@ struct ChildClass {
     DWORD exStyle;
 };
 
-ChildClass ChildClassFor(const ControlSpec& spec) {
-    switch (spec.kind) {
+ChildClass ChildClassFor(const ControlDesign& design) {
+    switch (design.kind) {
     case ControlKind::CheckBox:
         // Three-state so a grayed Value can be shown; clicks are toggled by the form.
         return {WC_BUTTONW, BS_3STATE | BS_MULTILINE | WS_TABSTOP, 0};
@@ -86,35 +86,35 @@ std::unique_ptr<Form1> Form1::Create(HINSTANCE instance, host::MessageBoxes& box
     return form;
 }
 
-HFONT Form1::FontFor(const FontSpec& spec) {
-    const auto known = std::find_if(fonts_.begin(), fonts_.end(), [&](const OwnedFont& f) { return f.spec == &spec; });
+HFONT Form1::FontFor(const FontDesign& design) {
+    const auto known = std::find_if(fonts_.begin(), fonts_.end(), [&](const OwnedFont& f) { return f.design == &design; });
     if (known != fonts_.end()) return known->font.Get();
-    const int height = -host::VbRound(spec.points * dpi_ / 72.0);
-    HFONT font = CreateFontW(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                             static_cast<DWORD>(spec.charSet), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, spec.face);
-    fonts_.push_back({&spec, host::UniqueFont(font)});
+    const int height = -host::VbRound(design.points * dpi_ / 72.0);
+    HFONT font = CreateFontW(height, 0, 0, 0, design.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                             static_cast<DWORD>(design.charSet), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, design.face);
+    fonts_.push_back({&design, host::UniqueFont(font)});
     return font;
 }
 
 void Form1::CreateControls() {
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(kFormFont)), FALSE);
-    for (const ControlSpec& spec : Form1Controls()) {
+    for (const ControlDesign& design : Form1Controls()) {
         // Position and size each converted from twips, as the form host places its controls.
-        const int left = host::TwipsToPixels(spec.left, dpi_);
-        const int top = host::TwipsToPixels(spec.top, dpi_);
-        const RECT pixels{left, top, left + host::TwipsToPixels(spec.width, dpi_), top + host::TwipsToPixels(spec.height, dpi_)};
-        if (spec.kind == ControlKind::ProgressBar) {
+        const int left = host::TwipsToPixels(design.left, dpi_);
+        const int top = host::TwipsToPixels(design.top, dpi_);
+        const RECT pixels{left, top, left + host::TwipsToPixels(design.width, dpi_), top + host::TwipsToPixels(design.height, dpi_)};
+        if (design.kind == ControlKind::ProgressBar) {
             CreateProgressBar(pixels);
             continue;
         }
-        const ChildClass childClass = ChildClassFor(spec);
+        const ChildClass childClass = ChildClassFor(design);
         DWORD style = WS_CHILD | childClass.style;
-        if (spec.kind != ControlKind::Label) style |= WS_VISIBLE;  // Label4 is hidden until a run
-        const HWND child = CreateWindowExW(childClass.exStyle, childClass.className, spec.caption, style, left, top,
+        if (design.kind != ControlKind::Label) style |= WS_VISIBLE;  // Label4 is hidden until a run
+        const HWND child = CreateWindowExW(childClass.exStyle, childClass.className, design.caption, style, left, top,
                                            pixels.right - left, pixels.bottom - top, hwnd_,
-                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
-        if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*spec.font)), FALSE);
+                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id)), instance_, nullptr);
+        if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(*design.font)), FALSE);
     }
     if (const HWND text2 = Control(kText2Id)) SendMessageW(text2, EM_SETREADONLY, TRUE, 0);
     EnableWindow(Control(kText1Id), FALSE);
@@ -141,7 +141,7 @@ void Form1::Show(int showCommand) {
 }
 
 int Form1::CheckValue(int number) const {
-    switch (SendMessageW(Control(CheckSpec(number).id), BM_GETCHECK, 0, 0)) {
+    switch (SendMessageW(Control(CheckDesign(number).id), BM_GETCHECK, 0, 0)) {
     case BST_CHECKED: return 1;
     case BST_INDETERMINATE: return 2;
     default: return 0;
@@ -150,7 +150,7 @@ int Form1::CheckValue(int number) const {
 
 void Form1::CheckValue(int number, int value) {
     const WPARAM state = value == 1 ? BST_CHECKED : value == 2 ? BST_INDETERMINATE : BST_UNCHECKED;
-    SendMessageW(Control(CheckSpec(number).id), BM_SETCHECK, state, 0);
+    SendMessageW(Control(CheckDesign(number).id), BM_SETCHECK, state, 0);
     if (number == 15) Check15_Click();
 }
 

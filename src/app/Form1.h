@@ -72,7 +72,7 @@ private:
     void Unload(bool& cancel);  // Form_Unload once, whether the window closes or is destroyed
     void CreateControls();
     void CreateProgressBar(const RECT& pixels);
-    HFONT FontFor(const FontSpec& spec);
+    HFONT FontFor(const FontDesign& design);
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnCommand(int id, int notification);
 
@@ -96,7 +96,7 @@ private:
     std::unique_ptr<controls::XP_ProgressBar> progressBar1_;
     // One font object per distinct design font; released with the window.
     struct OwnedFont {
-        const FontSpec* spec;
+        const FontDesign* design;
         host::UniqueFont font;
     };
     std::vector<OwnedFont> fonts_;

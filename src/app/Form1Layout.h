@@ -8,7 +8,7 @@ namespace tarvo::app {
 
 enum class ControlKind { CheckBox, CommandButton, ProgressBar, Label, ListBox, TextBox };
 
-struct FontSpec {
+struct FontDesign {
     const wchar_t* face;
     double points;
     bool bold;
@@ -16,21 +16,21 @@ struct FontSpec {
 };
 
 inline constexpr int kArabicCharSet = 178;  // every font of the window but the FIX button's
-inline constexpr FontSpec kFormFont{L"Tahoma", 8.25, false, kArabicCharSet};
-inline constexpr FontSpec kCommandFont{L"Tahoma", 8.25, false, 0};
-inline constexpr FontSpec kLabel4Font{L"Tahoma", 9.0, true, kArabicCharSet};
-inline constexpr FontSpec kList1Font{L"Tahoma", 9.75, true, kArabicCharSet};
-inline constexpr FontSpec kText2Font{L"Arial", 12.75, true, kArabicCharSet};
-inline constexpr FontSpec kProgressFont{L"Arial", 8.25, false, kArabicCharSet};
+inline constexpr FontDesign kFormFont{L"Tahoma", 8.25, false, kArabicCharSet};
+inline constexpr FontDesign kCommandFont{L"Tahoma", 8.25, false, 0};
+inline constexpr FontDesign kLabel4Font{L"Tahoma", 9.0, true, kArabicCharSet};
+inline constexpr FontDesign kList1Font{L"Tahoma", 9.75, true, kArabicCharSet};
+inline constexpr FontDesign kText2Font{L"Arial", 12.75, true, kArabicCharSet};
+inline constexpr FontDesign kProgressFont{L"Arial", 8.25, false, kArabicCharSet};
 
-struct ControlSpec {
+struct ControlDesign {
     const wchar_t* name;
     ControlKind kind;
     int id;  // control identifier of the child window
     int left, top, width, height;  // twips, in the client area
     int tabIndex;
     const wchar_t* caption;
-    const FontSpec* font;
+    const FontDesign* font;
 };
 
 // Control identifiers: CheckN is kCheckBaseId + N.
@@ -49,9 +49,9 @@ inline constexpr int kClientHeightTwips = 8625;
 inline constexpr const wchar_t* kContactLine = L"tarvo@example.com";
 
 // Every control of the window, in tab order (Timer1 has no window and is not listed).
-std::span<const ControlSpec> Form1Controls();
-// The spec of CheckN (1..18), or of a named control.
-const ControlSpec& CheckSpec(int number);
-const ControlSpec& ControlById(int id);
+std::span<const ControlDesign> Form1Controls();
+// The design of CheckN (1..18), or of a named control.
+const ControlDesign& CheckDesign(int number);
+const ControlDesign& ControlById(int id);
 
 }  // namespace tarvo::app

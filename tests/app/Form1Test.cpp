@@ -40,12 +40,12 @@ TEST_F(Form1Test, OpensWithItsDesignTimeValues) {
     ASSERT_TRUE(form_);
     EXPECT_EQ(WindowText(form_->hwnd()), L"Tarvo Registry & USB Fixer 2.0.1");
     for (int number = 1; number <= kOptionCount; ++number) {
-        const HWND check = form_->Control(CheckSpec(number).id);
+        const HWND check = form_->Control(CheckDesign(number).id);
         ASSERT_TRUE(check) << number;
-        EXPECT_EQ(WindowText(check), CheckSpec(number).caption) << number;
+        EXPECT_EQ(WindowText(check), CheckDesign(number).caption) << number;
         EXPECT_EQ(form_->CheckValue(number), number == 2 ? 1 : 0) << number;
     }
-    EXPECT_EQ(WindowText(form_->Control(CheckSpec(9).id)), L"Reset and Reinstall TCP/IP ");  // trailing blank
+    EXPECT_EQ(WindowText(form_->Control(CheckDesign(9).id)), L"Reset and Reinstall TCP/IP ");  // trailing blank
     EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
     EXPECT_EQ(WindowText(form_->Control(kLabel4Id)), L"Working...");
     EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 0);
@@ -62,31 +62,31 @@ TEST_F(Form1Test, ClientAreaAndControlsArePlacedInTwipsAtTheWindowsDpi) {
     GetClientRect(form_->hwnd(), &client);
     EXPECT_EQ(client.right, TwipsToPixels(kClientWidthTwips, dpi));
     EXPECT_EQ(client.bottom, TwipsToPixels(kClientHeightTwips, dpi));
-    for (const ControlSpec& spec : Form1Controls()) {
-        const HWND control = form_->Control(spec.id);
-        if (spec.kind == ControlKind::ProgressBar && !control) continue;
-        ASSERT_TRUE(control) << spec.name;
+    for (const ControlDesign& design : Form1Controls()) {
+        const HWND control = form_->Control(design.id);
+        if (design.kind == ControlKind::ProgressBar && !control) continue;
+        ASSERT_TRUE(control) << design.name;
         RECT box{};
         GetWindowRect(control, &box);
         MapWindowPoints(nullptr, form_->hwnd(), reinterpret_cast<POINT*>(&box), 2);
-        EXPECT_EQ(box.left, TwipsToPixels(spec.left, dpi)) << spec.name;
-        EXPECT_EQ(box.top, TwipsToPixels(spec.top, dpi)) << spec.name;
-        EXPECT_EQ(box.right - box.left, TwipsToPixels(spec.width, dpi)) << spec.name;
-        EXPECT_EQ(box.bottom - box.top, TwipsToPixels(spec.height, dpi)) << spec.name;
+        EXPECT_EQ(box.left, TwipsToPixels(design.left, dpi)) << design.name;
+        EXPECT_EQ(box.top, TwipsToPixels(design.top, dpi)) << design.name;
+        EXPECT_EQ(box.right - box.left, TwipsToPixels(design.width, dpi)) << design.name;
+        EXPECT_EQ(box.bottom - box.top, TwipsToPixels(design.height, dpi)) << design.name;
     }
 }
 
 TEST_F(Form1Test, FontsUseTheArabicCharacterSetExceptTheFixButtons) {
     ASSERT_TRUE(form_);
-    for (const ControlSpec& spec : Form1Controls()) {
-        const HWND control = form_->Control(spec.id);
+    for (const ControlDesign& design : Form1Controls()) {
+        const HWND control = form_->Control(design.id);
         if (!control) continue;
         LOGFONTW font{};
-        ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font)) << spec.name;
-        EXPECT_EQ(font.lfCharSet, spec.id == kCommand1Id ? 0 : 178) << spec.name;
-        EXPECT_STREQ(font.lfFaceName, spec.font->face) << spec.name;
-        EXPECT_EQ(font.lfHeight, -tarvo::host::VbRound(spec.font->points * form_->Dpi() / 72.0)) << spec.name;
-        EXPECT_EQ(font.lfWeight, spec.font->bold ? FW_BOLD : FW_NORMAL) << spec.name;
+        ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font)) << design.name;
+        EXPECT_EQ(font.lfCharSet, design.id == kCommand1Id ? 0 : 178) << design.name;
+        EXPECT_STREQ(font.lfFaceName, design.font->face) << design.name;
+        EXPECT_EQ(font.lfHeight, -tarvo::host::VbRound(design.font->points * form_->Dpi() / 72.0)) << design.name;
+        EXPECT_EQ(font.lfWeight, design.font->bold ? FW_BOLD : FW_NORMAL) << design.name;
     }
 }
 
@@ -94,9 +94,9 @@ TEST_F(Form1Test, TabOrderFollowsTheTabIndexes) {
     ASSERT_TRUE(form_);
     // Walk the tab stops from the FIX button (tab index 0) and compare with the design order.
     std::vector<int> expected;
-    for (const ControlSpec& spec : Form1Controls()) {
-        const HWND control = form_->Control(spec.id);
-        if (control && (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) && IsWindowEnabled(control)) expected.push_back(spec.id);
+    for (const ControlDesign& design : Form1Controls()) {
+        const HWND control = form_->Control(design.id);
+        if (control && (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) && IsWindowEnabled(control)) expected.push_back(design.id);
     }
     ShowWindow(form_->hwnd(), SW_SHOWNOACTIVATE);
     std::vector<int> walked;
@@ -113,10 +113,10 @@ TEST_F(Form1Test, Check15TogglesText1WithoutChangingItsText) {
     form_->Show(SW_SHOW);
     PumpMessages();
     form_->Text1(L"D:\\Apps");
-    SendMessageW(form_->Control(CheckSpec(15).id), BM_CLICK, 0, 0);
+    SendMessageW(form_->Control(CheckDesign(15).id), BM_CLICK, 0, 0);
     EXPECT_EQ(form_->CheckValue(15), 1);
     EXPECT_TRUE(IsWindowEnabled(form_->Control(kText1Id)));
-    SendMessageW(form_->Control(CheckSpec(15).id), BM_CLICK, 0, 0);
+    SendMessageW(form_->Control(CheckDesign(15).id), BM_CLICK, 0, 0);
     EXPECT_EQ(form_->CheckValue(15), 0);
     EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
     EXPECT_EQ(form_->Text1(), L"D:\\Apps");

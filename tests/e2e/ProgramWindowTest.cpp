@@ -72,9 +72,9 @@ TEST(Program, ShowsItsOptionsAndTheProgramFilesFolderThenCloses) {
     ASSERT_TRUE(WaitFor([&] { return (window = FindWindowW(nullptr, kFormCaption)) != nullptr && IsWindowVisible(window); }, 30s));
 
     for (int number = 1; number <= kOptionCount; ++number) {
-        const HWND check = GetDlgItem(window, CheckSpec(number).id);
+        const HWND check = GetDlgItem(window, CheckDesign(number).id);
         ASSERT_TRUE(check) << "Check" << number;
-        EXPECT_EQ(WindowText(check), CheckSpec(number).caption) << "Check" << number;
+        EXPECT_EQ(WindowText(check), CheckDesign(number).caption) << "Check" << number;
         EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), number == 2 ? BST_CHECKED : BST_UNCHECKED) << "Check" << number;
     }
     const HWND text1 = GetDlgItem(window, kText1Id);
