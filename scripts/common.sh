@@ -41,11 +41,16 @@ prepare_wine_prefix() {
     log "making the Wine prefix $WINEPREFIX"
     wineboot -i >/dev/null 2>&1
     wineserver -w
-    # Unmanaged windows: without a window manager every hide or close otherwise costs 2 s under Xvfb.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
-    wineserver -w
-    grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" || log "warning: could not make Wine's windows unmanaged (tests will be slow)"
   fi
+}
+
+# Y: a window manager decorates and moves Wine's windows (a real display). N: unmanaged windows, for
+# Xvfb without a window manager, where every hide or close of a managed window costs 2 s.
+set_window_management() {
+  grep -q "\"Managed\"=\"$1\"" "$WINEPREFIX/user.reg" 2>/dev/null && return 0
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$1" /f </dev/null >/dev/null 2>&1
+  wineserver -w
+  grep -q "\"Managed\"=\"$1\"" "$WINEPREFIX/user.reg" || log "warning: could not set Wine's window management to $1"
 }
 
 STARTED_XVFB_PID=""
