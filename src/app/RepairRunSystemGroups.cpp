@@ -10,6 +10,7 @@
 #include "repairs/SkipOnError.h"
 #include "repairs/SystemCommands.h"
 #include "repairs/SystemRepairs.h"
+#include "repairs/WindowsFolder.h"
 
 // A 32-bit build would be shown the 32-bit system folder and registry view instead of the ones it
 // must repair.
@@ -23,7 +24,7 @@ using repairs::SkipOnError;
 
 std::wstring WindowsFolder(const RepairRunPlatform& platform) {
     std::wstring folder = platform.windowsFolder();
-    if (folder.empty()) throw std::runtime_error("the Windows folder is unknown");
+    repairs::RequireFullPath(folder);
     return folder;
 }
 

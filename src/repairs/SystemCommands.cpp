@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "repairs/WindowsFolder.h"
+
 namespace tarvo::repairs {
 
 namespace {
@@ -15,13 +17,6 @@ constexpr SystemCommand kFileAssociations[] = {
     {L"cmd.exe", L"/c assoc .reg = regFile"},
     {L"cmd.exe", L"/c assoc .txt = txtFile"},
 };
-
-// "X:\..." or "\\server\share...": a path that names its drive or share.
-bool IsFullPath(const std::wstring& path) {
-    const bool drive = path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
-    const bool share = path.size() >= 3 && path[0] == L'\\' && path[1] == L'\\';
-    return drive || share;
-}
 
 }  // namespace
 

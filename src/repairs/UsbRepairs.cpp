@@ -4,6 +4,7 @@
 
 #include "app/Form1Files.h"
 #include "repairs/SkipOnError.h"
+#include "repairs/WindowsFolder.h"
 
 namespace tarvo::repairs {
 
@@ -54,10 +55,11 @@ bool RunUsbAction(const UsbAction& action, registry::cRegistry* registry, const 
         registry->DeleteKey(true);
         return true;
     case UsbOperation::DeleteOemInfFiles:
-        app::DeleteOemInfFiles(host.windowsFolder());
+        app::DeleteOemInfFiles(RequireFullPath(host.windowsFolder()));
         return true;
     case UsbOperation::DeleteWindowsFile:
-        DeleteFileW((host.windowsFolder() + std::wstring(action.text)).c_str());  // a failure only skips it
+        // A failure only skips it.
+        DeleteFileW((RequireFullPath(host.windowsFolder()) + std::wstring(action.text)).c_str());
         return true;
     case UsbOperation::AskToContinue:
         return host.askYesNo(std::wstring(action.text), kUsbQuestionTitle);

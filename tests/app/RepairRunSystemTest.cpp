@@ -86,6 +86,20 @@ TEST_F(RepairRunSystemTest, AMissingDriversFolderOrWindowsFolderStillLogsFixingS
     EXPECT_EQ(window.lines[1], kFixingSafeMode);
 }
 
+TEST_F(RepairRunSystemTest, ARelativeWindowsFolderDeletesNoDriverOfTheCurrentFolder) {
+    MakeDriver(L"a.sys", 0);
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(windows_.Path().c_str()));
+    platform_.windowsFolder = L".";
+    window_.Tick({13, 9});
+    Run();
+    SetCurrentDirectoryW(previous);
+    EXPECT_TRUE(DriverExists(L"a.sys"));
+    EXPECT_EQ(window_.lines[1], kFixingSafeMode);
+    EXPECT_TRUE(platform_.launcher.Lines().empty());
+}
+
 TEST_F(RepairRunSystemTest, EveryEmptyDriverIsDeletedInListedOrderAndLoggedWithItsFullPath) {
     MakeDriver(L"a.sys", 0);
     MakeDriver(L"b.sys", 1);
@@ -225,6 +239,27 @@ TEST_F(RepairRunSystemTest, EachOptionStartsOnlyItsOwnCommand) {
     Run();
     EXPECT_EQ(platform_.launcher.Lines(), std::vector<std::wstring>{Program(L"netsh.exe") + L"winsock reset"});
     EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), L"File's Association Fixed."), 0);
+}
+
+TEST_F(RepairRunSystemTest, Check3ChangedWhileFolderOptionsPausesDecidesTheAssociations) {
+    // Pauses 1 and 2 are the run's own and the first progress step's; pause 3 is inside the Folder
+    // Options group, long before the associations are reached.
+    window_.Tick({12, 3});
+    window_.onPause = [&](int pauseNumber) {
+        if (pauseNumber == 3) window_.ticked[3] = false;
+    };
+    Run();
+    EXPECT_TRUE(platform_.launcher.Lines().empty());
+    EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), L"File's Association Fixed."), 0);
+
+    RepairRunRecorder window;
+    window.Tick({12});
+    window.onPause = [&](int pauseNumber) {
+        if (pauseNumber == 3) window.ticked[3] = true;
+    };
+    RepairRun(window, registry_, platform_.platform).Run();
+    EXPECT_EQ(platform_.launcher.Lines().size(), 3u);
+    EXPECT_EQ(std::count(window.lines.begin(), window.lines.end(), L"File's Association Fixed."), 1);
 }
 
 TEST_F(RepairRunSystemTest, ACommandThatCannotStartIsSkippedAndTheRestFollow) {

@@ -109,6 +109,39 @@ TEST_F(UsbRepairs, DriveResetGoesOnPastEveryFailure) {
     EXPECT_FALSE(windows_.Exists(L"setupapi.log"));
 }
 
+// Makes `folder` the current folder for the life of the object.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::wstring& folder) {
+        previous_.resize(GetCurrentDirectoryW(0, nullptr));
+        previous_.resize(GetCurrentDirectoryW(static_cast<DWORD>(previous_.size()), previous_.data()));
+        SetCurrentDirectoryW(folder.c_str());
+    }
+    ~CurrentFolder() { SetCurrentDirectoryW(previous_.c_str()); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::wstring previous_;
+};
+
+TEST_F(UsbRepairs, DriveResetTouchesNoFileWhenTheWindowsFolderIsNotAFullPath) {
+    // "win" would name a folder of the current folder, as an unknown (empty) Windows folder would name
+    // the current drive's root: no file there is deleted.
+    windows_.MakeFolder(L"win\\inf");
+    for (const wchar_t* file : {L"win\\inf\\oem1.inf", L"win\\inf\\INFCACHE.1", L"win\\setupapi.log"}) windows_.MakeFile(file, 1);
+    repairs::UsbActionHost host = Host();
+    host.windowsFolder = [] { return std::wstring(L"win"); };
+    {
+        const CurrentFolder current(windows_.Path());
+        repairs::RunUsbActions(repairs::UsbDriveReset(), &reg_, host);
+    }
+    EXPECT_TRUE(windows_.Exists(L"win\\inf\\oem1.inf"));
+    EXPECT_TRUE(windows_.Exists(L"win\\inf\\INFCACHE.1"));
+    EXPECT_TRUE(windows_.Exists(L"win\\setupapi.log"));
+    EXPECT_EQ(trace_, (Strings{L"log Clearing USB Storage Device Driver's Information.."}));
+}
+
 TEST_F(UsbRepairs, DeviceResetAsksFirstAndDoesNothingOnNo) {
     SeedKey(kMachine, std::wstring(kUsb) + L"\\VID_1\\Instance");
     Run(repairs::UsbDeviceReset());
