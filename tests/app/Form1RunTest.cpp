@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "app/Form1.h"
 #include "RepairRunRecorder.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
+#include "support/ShellPolicyChecks.h"
 
 using namespace tarvo::app;
 
@@ -31,6 +34,27 @@ void PumpMessages() {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
+
+// Answers the USB device question with No and notes what it was asked and how the window looked then.
+class QuestionProbe final : public tarvo::host::MessageBoxes {
+public:
+    int Show(HWND owner, const std::wstring& text, const std::wstring& title, UINT style) override {
+        ++asked;
+        this->owner = owner;
+        this->text = text;
+        this->title = title;
+        this->style = style;
+        labelVisible = IsWindowVisible(GetDlgItem(owner, kLabel4Id)) != FALSE;
+        fixEnabled = IsWindowEnabled(GetDlgItem(owner, kCommand1Id)) != FALSE;
+        return IDNO;
+    }
+    int asked = 0;
+    HWND owner = nullptr;
+    std::wstring text, title;
+    UINT style = 0;
+    bool labelVisible = false;
+    bool fixEnabled = true;
+};
 
 class Form1RunTest : public tarvo::testing::RegistrySandboxTest {
 protected:
@@ -91,4 +115,61 @@ TEST_F(Form1RunTest, ASecondRunAppendsAfterTheFirst) {
     ASSERT_GT(lines.size(), first);
     EXPECT_EQ(lines[first], L"Please wait this might take a several minutes...");
     EXPECT_EQ(lines.front(), L"");
+}
+
+TEST_F(Form1RunTest, AFreshWindowsFirstRunDisablesAutorunAndRunsTheUnconditionalGroups) {
+    using namespace tarvo::testing;
+    const std::unique_ptr<Form1> fresh = Form1::Create(GetModuleHandleW(nullptr), boxes_, platform_.platform);
+    ASSERT_TRUE(fresh);
+    fresh->Show(SW_SHOW);
+    PumpMessages();
+    SendMessageW(fresh->Control(kCommand1Id), BM_CLICK, 0, 0);
+
+    const std::vector<std::wstring> lines = LogLines(fresh->Control(kList1Id));
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"", L"Autorun Completly Disabled", L"{", lines.at(3),
+                                                L"Send me your Comments", L"}"}));
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\IniFileMapping\Autorun.inf)", L""),
+              L"@SYS:DoesNotExist");
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDriveTypeAutoRun"), 255u);
+    // The four unconditional groups.
+    EXPECT_TRUE(RawKeyExists(HKEY_LOCAL_MACHINE, kPoliciesExplorer));
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kDesktopIcons) + L"NewStartPanel", kRecycleBinClsid), 0u);
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
+    // Nothing else.
+    EXPECT_FALSE(ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableTaskMgr"));
+    EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, kExplorerFolder));
+    EXPECT_TRUE(platform_.launcher.Lines().empty());
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDuringTheRun) {
+    tarvo::testing::RegistrySandbox sandbox;
+    QuestionProbe probe;
+    TestRunPlatform platform;
+    const std::unique_ptr<Form1> form = Form1::Create(GetModuleHandleW(nullptr), probe, platform.platform);
+    ASSERT_TRUE(form);
+    form->Show(SW_SHOW);
+    PumpMessages();
+    form->CheckValue(2, 0);
+    form->CheckValue(1, 1);
+    form->Command1_Click();
+
+    ASSERT_EQ(probe.asked, 1);
+    EXPECT_EQ(probe.owner, form->hwnd());
+    EXPECT_EQ(probe.title, L"Tarvo USB Fixer");
+    EXPECT_EQ(probe.text, L"Are You Sure About Clear All Of Your USB Device Driver's Information \r\n"
+                          L"Include USB Keyboard , USB Modems or Printers ?");
+    EXPECT_EQ(probe.style & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(probe.style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_EQ(probe.style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON1));
+    EXPECT_EQ(probe.style & MB_MODEMASK, static_cast<UINT>(MB_APPLMODAL));
+    // Asked mid-run: the status label shows and FIX is disabled; both are restored at the end.
+    EXPECT_TRUE(probe.labelVisible);
+    EXPECT_FALSE(probe.fixEnabled);
+    EXPECT_FALSE(IsWindowVisible(form->Control(kLabel4Id)));
+    EXPECT_TRUE(IsWindowEnabled(form->Control(kCommand1Id)));
+    // No: nothing logged for this group.
+    const std::vector<std::wstring> lines = LogLines(form->Control(kList1Id));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), L"Clearing USB Device Driver's Information .."), 0);
 }

@@ -6,6 +6,7 @@
 
 #include "app/Form1.h"
 #include "host/VbMath.h"
+#include "host/UniqueHandle.h"
 #include "support/RegistrySandbox.h"
 
 using namespace tarvo::app;
@@ -53,6 +54,65 @@ TEST_F(Form1Test, OpensWithItsDesignTimeValues) {
     EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
     EXPECT_EQ(WindowText(form_->Control(kCommand1Id)), L"FIX");
     EXPECT_FALSE(WindowText(form_->Control(kText2Id)).empty());
+}
+
+// The window's design written out once more, apart from the table the window is built from, so that a
+// slip in that table shows up here.
+TEST(Form1Design, EveryControlHasItsDesignedCaptionPlaceAndTabIndex) {
+    struct Expected {
+        const wchar_t* name;
+        int left, top, width, height, tabIndex;
+        const wchar_t* caption;
+    };
+    const Expected expected[] = {
+        {L"Command1", 3555, 870, 2445, 585, 0, L"FIX"},
+        {L"XP_ProgressBar1", 165, 330, 9150, 375, 1, L""},
+        {L"List1", 120, 4770, 9255, 3150, 2, L""},
+        {L"Label4", 7200, 780, 2070, 270, 3, L"Working..."},
+        {L"Check6", 3645, 1680, 2355, 345, 4, L"Enable Task Manager"},
+        {L"Check7", 6840, 1680, 2355, 345, 5, L"Enable Command Prompt"},
+        {L"Check8", 3645, 2064, 2835, 345, 6, L"Fix Show Hidden Files and Folders"},
+        {L"Check9", 3645, 2448, 2865, 345, 7, L"Reset and Reinstall TCP/IP "},
+        {L"Check10", 6840, 2160, 2355, 345, 8, L"Enable Registry Editor"},
+        {L"Check11", 3645, 2832, 2355, 345, 9, L"Reset Winsock"},
+        {L"Check12", 6840, 2565, 2055, 345, 10, L"Enable Folder Options"},
+        {L"Check13", 6840, 3360, 2355, 345, 11, L"Fix Safe Mod"},
+        {L"Check14", 3645, 3216, 2055, 345, 12, L"Fix Check Disk Problem"},
+        {L"Text1", 210, 4200, 3825, 345, 13, L""},
+        {L"Check15", 240, 3240, 3165, 345, 14, L"Change default Programes installation Folder"},
+        {L"Check2", 240, 2850, 2355, 345, 15, L"Perfectly Disable Autorun"},
+        {L"Check4", 240, 2070, 3075, 345, 16, L"Reset All ( USB Drive ) Drivers"},
+        {L"Check3", 6840, 2955, 2400, 345, 17, L"Fix ( .EXE  .reg  .txt )  Files Association"},
+        {L"Check5", 240, 2460, 2355, 345, 18, L"Enable USB Drives"},
+        {L"Check1", 240, 1680, 2625, 345, 19, L"Reset All ( USB Device ) Drivers"},
+        {L"Check16", 3645, 3600, 2385, 405, 20, L"Enable ChangePassword and LockWorkStation"},
+        {L"Check17", 6840, 3585, 2535, 855, 21,
+         L"Enable Display properties, CPL, Background properties, Screen saver and setting page"},
+        {L"Check18", 240, 3630, 3165, 345, 22, L"Enable And set Visible all Drives"},
+        {L"Text2", 180, 8040, 3375, 390, 23, nullptr},  // the contact line's wording is free
+    };
+    const auto controls = Form1Controls();
+    ASSERT_EQ(controls.size(), std::size(expected));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlDesign& actual = controls[i];
+        const Expected& want = expected[i];
+        SCOPED_TRACE(want.name);
+        EXPECT_STREQ(actual.name, want.name);
+        EXPECT_EQ(actual.left, want.left);
+        EXPECT_EQ(actual.top, want.top);
+        EXPECT_EQ(actual.width, want.width);
+        EXPECT_EQ(actual.height, want.height);
+        EXPECT_EQ(actual.tabIndex, want.tabIndex);
+        if (want.caption) {
+            EXPECT_STREQ(actual.caption, want.caption);
+        }
+    }
+    for (int number = 1; number <= kOptionCount; ++number) {
+        EXPECT_EQ(CheckDesign(number).name, L"Check" + std::to_wstring(number));
+    }
+    EXPECT_STREQ(kFormCaption, L"Tarvo Registry & USB Fixer 2.0.1");
+    EXPECT_EQ(kClientWidthTwips, 9555);
+    EXPECT_EQ(kClientHeightTwips, 8625);
 }
 
 TEST_F(Form1Test, ClientAreaAndControlsArePlacedInTwipsAtTheWindowsDpi) {
@@ -161,6 +221,45 @@ TEST_F(Form1Test, ReactivationFromOutsideTheProgramKeepsWhatTheUserTyped) {
     form_->Text1(L"F:\\Typed");
     // Activation from another application (no window of this program) is not a new activation.
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(form_->Text1(), L"F:\\Typed");
+}
+
+// A top-level window of this program that is not Form1, optionally of the dialog class or owned by Form1.
+tarvo::host::UniqueWindow OtherWindow(const wchar_t* className, HWND owner = nullptr) {
+    return tarvo::host::UniqueWindow(CreateWindowExW(0, className, L"", WS_POPUP, 0, 0, 10, 10, owner, nullptr,
+                                                     GetModuleHandleW(nullptr), nullptr));
+}
+
+TEST_F(Form1Test, ActivationFromAnotherWindowOfTheProgramReadsTheFolderAgain) {
+    SetProgramFilesDir(L"E:\\Programs");
+    ASSERT_TRUE(form_);
+    form_->Show(SW_SHOW);
+    PumpMessages();
+    form_->Text1(L"F:\\Typed");
+    const tarvo::host::UniqueWindow other = OtherWindow(L"Static");
+    ASSERT_TRUE(other);
+    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(other.Get()));
+    EXPECT_EQ(form_->Text1(), L"E:\\Programs");
+
+    // A clicked activation counts the same way.
+    form_->Text1(L"F:\\Typed");
+    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_CLICKACTIVE, reinterpret_cast<LPARAM>(other.Get()));
+    EXPECT_EQ(form_->Text1(), L"E:\\Programs");
+}
+
+TEST_F(Form1Test, ActivationFromADialogOrAnOwnedWindowKeepsWhatTheUserTyped) {
+    SetProgramFilesDir(L"E:\\Programs");
+    ASSERT_TRUE(form_);
+    form_->Show(SW_SHOW);
+    PumpMessages();
+    form_->Text1(L"F:\\Typed");
+    const tarvo::host::UniqueWindow dialog = OtherWindow(L"#32770");  // a message box is one
+    const tarvo::host::UniqueWindow owned = OtherWindow(L"Static", form_->hwnd());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(owned);
+    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(dialog.Get()));
+    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(owned.Get()));
+    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_EQ(form_->Text1(), L"F:\\Typed");
 }
 

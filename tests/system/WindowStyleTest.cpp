@@ -15,14 +15,15 @@ namespace {
 // A hidden top-level window of its own class, so EnumWindows visits it.
 class ClassedWindow {
 public:
-    explicit ClassedWindow(std::wstring className) : className_(std::move(className)) {
+    explicit ClassedWindow(std::wstring className, WNDPROC procedure = DefWindowProcW, void* createParam = nullptr)
+        : className_(std::move(className)) {
         WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.lpfnWndProc = procedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = className_.c_str();
         RegisterClassW(&windowClass);
         window_.Reset(CreateWindowExW(0, className_.c_str(), L"", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
-                                      GetModuleHandleW(nullptr), nullptr));
+                                      GetModuleHandleW(nullptr), createParam));
     }
     ~ClassedWindow() {
         window_.Reset();
@@ -56,6 +57,35 @@ TEST(RefreshShellTest, PostsActivateAndF5ToAFolderWindow) {
     ASSERT_NE(folder.Get(), nullptr);
     RefreshShell();
     EXPECT_EQ(folder.TakeRefreshMessages(), kRefresh);
+}
+
+// A hidden top-level window that records the settings changes it is sent.
+class SettingsListener {
+public:
+    HWND Get() const { return window_.Get(); }
+    std::vector<std::pair<WPARAM, LPARAM>> received;
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE) {
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
+        auto* self = reinterpret_cast<SettingsListener*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message == WM_WININICHANGE && self) self->received.emplace_back(wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    ClassedWindow window_{L"TarvoTestSettingsListener", Proc, this};
+};
+
+TEST(RefreshShellTest, BroadcastsTheNonClientMetricsChangeToEveryTopLevelWindow) {
+    SettingsListener listener;
+    ASSERT_NE(listener.Get(), nullptr);
+    RefreshShell();
+    MSG message{};
+    while (PeekMessageW(&message, listener.Get(), 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    EXPECT_EQ(listener.received, (std::vector<std::pair<WPARAM, LPARAM>>{{SPI_SETNONCLIENTMETRICS, 0}}));
 }
 
 TEST(RefreshShellTest, LeavesWindowsOfOtherClassesAlone) {
