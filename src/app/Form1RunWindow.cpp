@@ -32,7 +32,11 @@ void Form1RunWindow::StatusLabelVisible(bool visible) {
 
 void Form1RunWindow::FixButtonEnabled(bool enabled) { EnableWindow(form_.Control(kCommand1Id), enabled); }
 
-void Form1RunWindow::Pause(std::int32_t milliseconds) { system::PauseFor(milliseconds); }
+// Tab and the arrow keys keep moving between the window's controls while the run pauses.
+void Form1RunWindow::Pause(std::int32_t milliseconds) {
+    const HWND window = form_.hwnd();
+    system::PauseFor(milliseconds, [window] { system::ProcessPendingEvents(window); });
+}
 
 bool Form1RunWindow::AskYesNo(const std::wstring& text, const std::wstring& title) {
     return form_.Boxes().Show(form_.hwnd(), text, title, MB_YESNO | MB_DEFBUTTON1 | MB_ICONSTOP | MB_APPLMODAL) == IDYES;

@@ -12,7 +12,9 @@ constexpr std::int32_t kSliceMs = 5;
 
 }  // namespace
 
-void PauseFor(std::int32_t milliseconds) { PauseFor(milliseconds, ProcessPendingEvents); }
+void PauseFor(std::int32_t milliseconds) {
+    PauseFor(milliseconds, [] { ProcessPendingEvents(); });
+}
 
 void PauseFor(std::int32_t milliseconds, const std::function<void()>& processPendingEvents) {
     // An unnamed auto-reset event that nothing signals: each wait lasts its full slice, and no other
@@ -29,13 +31,16 @@ void PauseFor(std::int32_t milliseconds, const std::function<void()>& processPen
     }
 }
 
-void ProcessPendingEvents() {
+void ProcessPendingEvents() { ProcessPendingEvents(nullptr); }
+
+void ProcessPendingEvents(HWND dialogWindow) {
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
+        if (dialogWindow && IsWindow(dialogWindow) && IsDialogMessageW(dialogWindow, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

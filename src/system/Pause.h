@@ -1,6 +1,8 @@
 #pragma once
 // Waiting without freezing the window: the repair run pauses between its steps while the message
 // loop keeps running, so the progress bar, the log and device-change lines appear during the run.
+#include <windows.h>
+
 #include <cstdint>
 #include <functional>
 
@@ -17,5 +19,9 @@ void PauseFor(std::int32_t milliseconds, const std::function<void()>& processPen
 // Dispatches every message waiting in the calling thread's queue, then returns. A WM_QUIT is put
 // back and ends the processing, so the message loop that owns the thread still sees it.
 void ProcessPendingEvents();
+
+// The same for a thread whose main window moves the focus with Tab and the arrow keys: messages for
+// `dialogWindow` and its controls go through its keyboard navigation first, as in the message loop.
+void ProcessPendingEvents(HWND dialogWindow);
 
 }  // namespace tarvo::system

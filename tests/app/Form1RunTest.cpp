@@ -173,3 +173,12 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     const std::vector<std::wstring> lines = LogLines(form->Control(kList1Id));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), L"Clearing USB Device Driver's Information .."), 0);
 }
+
+TEST_F(Form1RunTest, TabMovesBetweenTheOptionsWhileTheRunPauses) {
+    const HWND check6 = form_->Control(CheckDesign(6).id);
+    SetFocus(check6);
+    ASSERT_EQ(GetFocus(), check6);
+    PostMessageW(check6, WM_KEYDOWN, VK_TAB, 0);  // handled by the run's first pause
+    form_->Command1_Click();
+    EXPECT_EQ(GetFocus(), form_->Control(CheckDesign(7).id));
+}

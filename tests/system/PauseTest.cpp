@@ -107,6 +107,22 @@ TEST(PauseForTest, ZeroPauseLeavesPostedMessagesQueued) {
     EXPECT_EQ(window.Handled(), 1);
 }
 
+TEST(ProcessPendingEventsTest, TabMovesTheFocusBetweenTheControlsOfTheGivenWindow) {
+    const host::UniqueWindow parent(CreateWindowExW(WS_EX_CONTROLPARENT, L"Static", L"", WS_OVERLAPPED | WS_VISIBLE, 0, 0,
+                                                    200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+    ASSERT_TRUE(parent);
+    const HWND first = CreateWindowExW(0, L"Button", L"1", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 0, 0, 50, 20,
+                                       parent.Get(), reinterpret_cast<HMENU>(1), GetModuleHandleW(nullptr), nullptr);
+    const HWND second = CreateWindowExW(0, L"Button", L"2", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 0, 30, 50, 20,
+                                        parent.Get(), reinterpret_cast<HMENU>(2), GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(first && second);
+    SetFocus(first);
+    ASSERT_EQ(GetFocus(), first);
+    PostMessageW(first, WM_KEYDOWN, VK_TAB, 0);
+    ProcessPendingEvents(parent.Get());
+    EXPECT_EQ(GetFocus(), second);
+}
+
 TEST(ProcessPendingEventsTest, LeavesAQuitRequestForTheMessageLoop) {
     PostQuitMessage(3);
     ProcessPendingEvents();
