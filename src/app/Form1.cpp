@@ -228,8 +228,8 @@ void Form1::OnActivate(WPARAM wParam, LPARAM lParam) {
     const HWND previous = reinterpret_cast<HWND>(lParam);
     DWORD previousProcess = 0;
     if (previous) GetWindowThreadProcessId(previous, &previousProcess);
-    const bool fromOwnForm = previous && previous != hwnd_ && previousProcess == GetCurrentProcessId() &&
-                             GetWindow(previous, GW_OWNER) != hwnd_ && !IsDialogBox(previous);
+    const bool fromOwnForm =
+        previous && previous != hwnd_ && previousProcess == GetCurrentProcessId() && !IsDialogBox(previous);
     if (!activatedOnce_ || fromOwnForm) {
         activatedOnce_ = true;
         Form_Activate();

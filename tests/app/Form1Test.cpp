@@ -235,31 +235,30 @@ TEST_F(Form1Test, ActivationFromAnotherWindowOfTheProgramReadsTheFolderAgain) {
     ASSERT_TRUE(form_);
     form_->Show(SW_SHOW);
     PumpMessages();
-    form_->Text1(L"F:\\Typed");
     const tarvo::host::UniqueWindow other = OtherWindow(L"Static");
+    const tarvo::host::UniqueWindow owned = OtherWindow(L"Static", form_->hwnd());  // a form the window owns
     ASSERT_TRUE(other);
-    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(other.Get()));
-    EXPECT_EQ(form_->Text1(), L"E:\\Programs");
-
-    // A clicked activation counts the same way.
-    form_->Text1(L"F:\\Typed");
-    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_CLICKACTIVE, reinterpret_cast<LPARAM>(other.Get()));
-    EXPECT_EQ(form_->Text1(), L"E:\\Programs");
+    ASSERT_TRUE(owned);
+    for (const HWND previous : {other.Get(), owned.Get()}) {
+        for (const WPARAM how : {WPARAM{WA_ACTIVE}, WPARAM{WA_CLICKACTIVE}}) {
+            form_->Text1(L"F:\\Typed");
+            SendMessageW(form_->hwnd(), WM_ACTIVATE, how, reinterpret_cast<LPARAM>(previous));
+            EXPECT_EQ(form_->Text1(), L"E:\\Programs");
+        }
+    }
 }
 
-TEST_F(Form1Test, ActivationFromADialogOrAnOwnedWindowKeepsWhatTheUserTyped) {
+TEST_F(Form1Test, ActivationFromADialogOrADeactivationKeepsWhatTheUserTyped) {
     SetProgramFilesDir(L"E:\\Programs");
     ASSERT_TRUE(form_);
     form_->Show(SW_SHOW);
     PumpMessages();
     form_->Text1(L"F:\\Typed");
-    const tarvo::host::UniqueWindow dialog = OtherWindow(L"#32770");  // a message box is one
-    const tarvo::host::UniqueWindow owned = OtherWindow(L"Static", form_->hwnd());
+    const tarvo::host::UniqueWindow dialog = OtherWindow(L"#32770", form_->hwnd());  // a message box is one
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(owned);
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(dialog.Get()));
-    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(owned.Get()));
-    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(dialog.Get()));
+    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(form_->hwnd()));
     EXPECT_EQ(form_->Text1(), L"F:\\Typed");
 }
 
