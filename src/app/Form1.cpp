@@ -200,6 +200,7 @@ void Form1::Check15_Click() { EnableWindow(Control(kText1Id), CheckValue(15) == 
 void Form1::Command1_Click() {
     if (runInProgress_) return;  // FIX is disabled during a run; a click queued before that is dropped
     runInProgress_ = true;
+    Registry();  // made here, if not yet, so its message boxes are the window's own
     Form1RunWindow window(*this);
     RepairRun(window, registry_, platform_).Run();
     runInProgress_ = false;
