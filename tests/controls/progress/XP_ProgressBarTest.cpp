@@ -167,6 +167,15 @@ TEST_F(ProgressWindowTest, GrowingReplacesTheBufferAndShrinkingKeepsIt) {
     XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 200, 25}, 1);
     SetWindowPos(bar.Window(), nullptr, 0, 0, 100, 20, SWP_NOZORDER | SWP_NOMOVE);
     EXPECT_EQ(bar.Buffer().Width(), 200);
+    // The copy takes the current size, not the buffer's: the rest of the target stays as it was.
+    DibCanvas target(200, 25);
+    const RECT all = target.Client();
+    FillRect(target.Dc(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SendMessageW(bar.Window(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.Dc()), PRF_CLIENT);
+    EXPECT_EQ(target.Pixel(50, 10), 0xFFFFFFu);
+    EXPECT_EQ(target.Pixel(50, 19), 0x686868u) << "the frame's bottom edge at the new size";
+    EXPECT_EQ(target.Pixel(100, 10), 0x000000u);
+    EXPECT_EQ(target.Pixel(50, 20), 0x000000u);
     const HDC buffer = bar.hDC();
     SetWindowPos(bar.Window(), nullptr, 0, 0, 300, 20, SWP_NOZORDER | SWP_NOMOVE);
     EXPECT_EQ(bar.Buffer().Width(), 300);
@@ -203,14 +212,19 @@ TEST_F(ProgressWindowTest, RedrawsLeakNoGdiObjects) {
     bar.Image(std::make_shared<tarvo::host::StdPicture>(1, 1, std::vector<std::uint32_t>{0x123456}));
     bar.ShowText(L"50%");
     for (int scrolling = 0; scrolling <= 10; ++scrolling) bar.Scrolling(scrolling);  // the picture makes its bitmap once
+    ShowWindow(parent_.Get(), SW_SHOWNA);
+    UpdateWindow(parent_.Get());
     const long before = tarvo::testing::GdiObjectCount();
     {
         const tarvo::host::UniqueBrush probe(CreateSolidBrush(0x123456));
         ASSERT_EQ(tarvo::testing::GdiObjectCount(), before + 1) << "the count sees new objects";
     }
     for (int i = 0; i < 1000; ++i) {
-        bar.Scrolling(i % 11);  // every style, and one unlisted value
+        bar.Orientation(i / 11 % 2);  // both orientations of every style
+        bar.Scrolling(i % 11);        // every style, and one unlisted value
         bar.Value(i % 2100);
     }
+    InvalidateRect(bar.Window(), nullptr, FALSE);
+    UpdateWindow(bar.Window());  // and a paint
     EXPECT_EQ(tarvo::testing::GdiObjectCount(), before);
 }
