@@ -34,12 +34,14 @@ Geometry ComputeBarGeometry(const PaintContext& c) {
     g.horizontal = c.model.Orientation() == 0;
     g.blockSize = IsBlocks(c) ? 6 : 0;
     g.pitch = g.blockSize + kBlockGap;
+    // A negative fraction (or NaN) is an empty bar here; it is not capped at 1.
+    const double fraction = c.fraction > 0.0 ? c.fraction : 0.0;
     if (g.horizontal) {
-        const std::int32_t x = Coordinate((c.width - kBarLeft) * c.fraction + kBarLeft);
+        const std::int32_t x = Coordinate((c.width - kBarLeft) * fraction + kBarLeft);
         g.barRight = std::max(x - (x - kBarLeft) % g.pitch, kBarLeft);
     } else {
         // Snap down to a whole number of pitches above the bottom (the remainder is not positive).
-        const std::int32_t y = Coordinate(c.height * (1.0 - c.fraction));
+        const std::int32_t y = Coordinate(c.height * (1.0 - fraction));
         g.barTop = std::min(y - (y - c.height) % g.pitch, c.height);
     }
     return g;

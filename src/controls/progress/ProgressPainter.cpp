@@ -20,9 +20,9 @@ std::int32_t Coordinate(double value) {
 }  // namespace detail
 
 RECT Paint(HDC dc, const RECT& client, const ProgressModel& model, host::OleColor drawColor) {
-    // A negative Value draws an empty bar in every style (and cannot push coordinates out of range).
-    const double fraction = std::max(0.0, model.Fraction());
-    const detail::PaintContext context{dc, client.right, client.bottom, model, drawColor, fraction};
+    // The classic styles treat a negative fraction as 0; Flat to Glossy and the caption take it as it
+    // is (Coordinate keeps every position in range).
+    const detail::PaintContext context{dc, client.right, client.bottom, model, drawColor, model.Fraction()};
     const bool dark = model.Scrolling() == static_cast<std::int32_t>(ScrollingStyle::Dark);
     FillRectColor(dc, RECT{0, 0, client.right, client.bottom}, dark ? 0x000000u : 0xFFFFFFu);
     if (!detail::DrawExtraStyle(context)) detail::DrawClassicStyle(context);

@@ -14,7 +14,7 @@ struct PaintContext {
     std::int32_t height;  // H
     const ProgressModel& model;
     host::OleColor color;  // C, the drawing colour
-    double fraction;       // f, never negative
+    double fraction;       // f = stored Value / Max as is (0 when Max is not positive)
 };
 
 // A computed coordinate rounded half to even; kept inside a range GDI accepts, so an extreme Value

@@ -12,6 +12,19 @@ namespace {
 
 HINSTANCE ThisModule() { return GetModuleHandleW(nullptr); }
 
+// BeginPaint and EndPaint as a pair: the window is validated even when the redraw throws.
+class PaintScope {
+public:
+    explicit PaintScope(HWND window) noexcept : window_(window) { BeginPaint(window_, &paint_); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    ~PaintScope() { EndPaint(window_, &paint_); }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+};
+
 }  // namespace
 
 bool XP_ProgressBar::Register(HINSTANCE instance) {
@@ -36,7 +49,12 @@ XP_ProgressBar::XP_ProgressBar(HWND parent, const RECT& pixels, int controlId, O
                                         pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), instance, this);
     if (!window) throw std::runtime_error("the XP_ProgressBar window could not be created");
-    Initialize();
+    try {
+        Initialize();
+    } catch (...) {
+        window_.Reset();  // while every member the window's last messages touch is still alive
+        throw;
+    }
 }
 
 XP_ProgressBar::~XP_ProgressBar() {
@@ -64,7 +82,12 @@ LRESULT CALLBACK XP_ProgressBar::WindowProc(HWND window, UINT message, WPARAM wP
         self->window_.Release();  // already going: nothing left to destroy
         return DefWindowProcW(window, message, wParam, lParam);
     }
-    return self->HandleMessage(message, wParam, lParam);
+    // No exception may cross the platform's frames: a failed redraw leaves the old picture.
+    try {
+        return self->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
 }
 
 LRESULT XP_ProgressBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -72,10 +95,8 @@ LRESULT XP_ProgressBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case WM_ERASEBKGND: return 1;  // every redraw covers the whole client area
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
+        const PaintScope paint(window);
         DrawProgressBar();
-        EndPaint(window, &paint);
         return 0;
     }
     case WM_PRINTCLIENT: PrintClient(reinterpret_cast<HDC>(wParam)); return 0;
@@ -159,7 +180,7 @@ void XP_ProgressBar::pDraw(HDC hdc, std::int32_t xSrc, std::int32_t ySrc, std::i
 template <typename Store>
 void XP_ProgressBar::Set(const wchar_t* name, bool redraw, Store store) {
     store();  // may throw (Value overflow): then nothing is notified or drawn
-    if (propertyChanged_) propertyChanged_(name);
+    if (name && propertyChanged_) propertyChanged_(name);
     if (redraw) DrawProgressBar();
 }
 
@@ -173,11 +194,11 @@ void XP_ProgressBar::BrushStyle(std::int32_t value) {
 }
 
 void XP_ProgressBar::Color(host::OleColor color) {
-    Set(L"Color", true, [&] { model_.Color(color); });
+    Set(nullptr, true, [&] { model_.Color(color); });
 }
 
 void XP_ProgressBar::Font(std::shared_ptr<host::StdFont> font) {
-    Set(L"Font", false, [&] {
+    Set(nullptr, false, [&] {
         model_.Font(std::move(font));
         WatchFont();
     });
@@ -210,7 +231,7 @@ void XP_ProgressBar::ShowText(std::wstring text) {
 }
 
 void XP_ProgressBar::Value(std::int32_t value) {
-    Set(L"Value", true, [&] { model_.Value(value); });
+    Set(nullptr, true, [&] { model_.Value(value); });
 }
 
 void XP_ProgressBar::ReadProperties(const host::PropertyBag& bag) {

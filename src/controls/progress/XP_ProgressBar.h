@@ -80,14 +80,16 @@ public:
     HWND Window() const noexcept { return window_.Get(); }
     const ProgressModel& Model() const noexcept { return model_; }
     const BackBuffer& Buffer() const noexcept { return buffer_; }
-    // Told the name of every property that changes (a designer would mark its form dirty).
+    // Told the name of each property whose setter marks the control changed (a designer would mark its
+    // form dirty): BrushStyle, Image, Min, Max, Orientation, Scrolling, ShowText; not Value, Color, Font.
     void OnPropertyChanged(std::function<void(const std::wstring&)> handler) { propertyChanged_ = std::move(handler); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Initialize();
-    // Stores through the model, notifies the change, and redraws when the property asks for it.
+    // Stores through the model, notifies the change under name (Value, Color and Font pass none: they
+    // do not mark the control changed), and redraws when the property asks for it.
     template <typename Store>
     void Set(const wchar_t* name, bool redraw, Store store);
     // One redraw into the drawing surface, copied to windowDc when there is a back buffer.

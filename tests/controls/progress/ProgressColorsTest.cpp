@@ -50,6 +50,16 @@ TEST(DrawGradient, DrawsCountPlusOneLinesFromFirstToLastColour) {
     EXPECT_EQ(canvas.Pixel(10, 0), 0x123456u) << "the end point is excluded";
 }
 
+TEST(DrawGradient, StepsAreKeptInSinglePrecision) {
+    // Red 0 to 1 over six steps: 1/6 as a single is a little above a sixth, so line 3 lands just past
+    // the tie (0.5000000149) and rounds up; with a double step it would be exactly 0.5, rounded to 0.
+    DibCanvas canvas(10, 10);
+    OleColor from = 0x000000, to = 0x000001;
+    DrawGradient(canvas.Dc(), from, to, 0, 0, 10, 6, false);
+    const std::vector<OleColor> expected{0, 0, 0, 1, 1, 1, 1};
+    EXPECT_EQ(Column(canvas, 5, 7), expected);
+}
+
 TEST(DrawGradient, AcrossDrawsVerticalLinesToTheEndCoordinate) {
     DibCanvas canvas(20, 20);
     FillRectColor(canvas.Dc(), canvas.Client(), 0xFFFFFF);

@@ -97,11 +97,24 @@ TEST(ClassicStyles, ValueAboveMaxReadsBackAsMaxAfterARedraw) {
     EXPECT_EQ(model.Value(), 100);
 }
 
-TEST(ClassicStyles, NegativeValueDrawsAnEmptyBar) {
-    DibCanvas canvas(200, 25);
-    ProgressModel model = tarvo::testing::MakeModel(1, 100, -30, kGreen);
-    Redraw(canvas.Dc(), canvas.Client(), model);
-    for (int x = 5; x < 190; ++x) ASSERT_EQ(canvas.Pixel(x, kRow), kWhite) << x;
+TEST(ClassicStyles, NegativeValueDrawsAnEmptyBarInTheStoredColour) {
+    for (const int scrolling : {0, 1}) {
+        DibCanvas canvas(200, 25);
+        ProgressModel model = tarvo::testing::MakeModel(scrolling, 100, -30, kGreen);
+        Redraw(canvas.Dc(), canvas.Client(), model);
+        for (int x = 5; x < 190; ++x) ASSERT_EQ(canvas.Pixel(x, kRow), kWhite) << x;
+        // Bar right 3: each shading line runs from x = 4 to 3 and leaves one pixel, in the tints of the
+        // stored colour because the Value is not 0.
+        EXPECT_EQ(canvas.Pixel(4, 3), LightenColor(kGreen, 150)) << scrolling;
+        EXPECT_EQ(canvas.Pixel(4, 9), kGreen) << scrolling;
+        EXPECT_EQ(canvas.Pixel(5, 3), kWhite) << scrolling;
+    }
+    // At Value 0 the same pixels take the white drawing colour.
+    DibCanvas zero(200, 25);
+    ProgressModel model = tarvo::testing::MakeModel(1, 100, 0, kGreen);
+    Redraw(zero.Dc(), zero.Client(), model);
+    EXPECT_EQ(zero.Pixel(4, 3), kWhite);
+    EXPECT_EQ(zero.Pixel(4, 9), kWhite);
 }
 
 TEST(ClassicStyles, SearchingDrawsThreeBlocksShiftedBy45PixelsScaledByValue) {

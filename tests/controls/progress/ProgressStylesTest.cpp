@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "DibCanvas.h"
 #include "ProgressTestSupport.h"
@@ -22,12 +24,19 @@ namespace {
 
 bool IsDark(OleColor c) { return tarvo::host::RedOf(c) < 100 && tarvo::host::GreenOf(c) < 100 && tarvo::host::BlueOf(c) < 100; }
 
-int CountIn(const DibCanvas& canvas, const RECT& r, bool (*test)(OleColor)) {
+template <typename Test>
+int CountIn(const DibCanvas& canvas, const RECT& r, Test test) {
     int count = 0;
     for (int y = std::max(0L, r.top); y < std::min<long>(canvas.Height(), r.bottom); ++y) {
         for (int x = std::max(0L, r.left); x < std::min<long>(canvas.Width(), r.right); ++x) count += test(canvas.Pixel(x, y));
     }
     return count;
+}
+
+// Redraws a green bar of the given style and state into the canvas.
+void DrawGreen(const DibCanvas& canvas, std::int32_t scrolling, std::int32_t max, std::int32_t value) {
+    ProgressModel model = MakeModel(scrolling, max, value, kGreen);
+    Redraw(canvas.Dc(), canvas.Client(), model);
 }
 
 }  // namespace
@@ -190,4 +199,86 @@ TEST(ExtraStyles, PatternTilesTheImageAndWithoutOneDrawsOnlyTheEdge) {
     EXPECT_EQ(canvas.Pixel(50, 12), 0xFF0000u);
     EXPECT_EQ(canvas.Pixel(51, 12), 0x0000FFu);
     EXPECT_EQ(canvas.Pixel(102, 12), kWhite);
+}
+
+TEST(ExtraStyles, EtchedFillsVerticalLinesFromTheFirstTintToTheSecond) {
+    const DibCanvas canvas(200, 25);
+    DrawGreen(canvas, 4, 100, 50);
+    // n = round(0.5 * 196) = 98: lines x = 2 ... 100, each from row 2 to row 21 (H - 3 excluded).
+    EXPECT_EQ(canvas.Pixel(2, 12), LightenColor(kGreen, 140));
+    EXPECT_EQ(canvas.Pixel(2, 2), LightenColor(kGreen, 140));
+    EXPECT_EQ(canvas.Pixel(100, 12), LightenColor(kGreen, 200));
+    EXPECT_EQ(canvas.Pixel(100, 21), LightenColor(kGreen, 200));
+    EXPECT_EQ(canvas.Pixel(100, 22), kWhite);
+    EXPECT_EQ(canvas.Pixel(101, 12), kWhite);
+    EXPECT_EQ(canvas.Pixel(0, 12), static_cast<OleColor>(GetSysColor(COLOR_BTNSHADOW))) << "the etched edge";
+}
+
+TEST(ExtraStyles, ShadedDrawsTheBandTheBarAndItsEndLine) {
+    const DibCanvas canvas(200, 25);
+    DrawGreen(canvas, 5, 100, 50);
+    EXPECT_EQ(canvas.Pixel(0, 12), LightenColor(kGreen, 10)) << "the frame";
+    // The background band: rows 2 ... 22, x = 2 ... 197, from C down to LightenColor(C, 100).
+    EXPECT_EQ(canvas.Pixel(150, 2), kGreen);
+    EXPECT_EQ(canvas.Pixel(150, 22), LightenColor(kGreen, 100));
+    EXPECT_EQ(canvas.Pixel(2, 12), 0x32FF32u);  // i = 10 of 20
+    EXPECT_EQ(canvas.Pixel(197, 12), 0x32FF32u);
+    EXPECT_EQ(canvas.Pixel(198, 12), kWhite);
+    // The bar: rows 3 ... 22, x = 3 ... 99, from LightenColor(C, 250) down to C; the end line at 100.
+    EXPECT_EQ(canvas.Pixel(3, 3), LightenColor(kGreen, 250));
+    EXPECT_EQ(canvas.Pixel(99, 3), LightenColor(kGreen, 250));
+    EXPECT_EQ(canvas.Pixel(99, 22), kGreen);
+    EXPECT_EQ(canvas.Pixel(100, 2), LightenColor(kGreen, 25));
+    EXPECT_EQ(canvas.Pixel(100, 22), LightenColor(kGreen, 25));
+    EXPECT_EQ(canvas.Pixel(100, 23), kWhite);
+}
+
+TEST(ExtraStyles, NegativeValueIsNotClampedOutsideTheClassicStyles) {
+    // f = -0.5: the bar right is -100, so the end line falls outside the window and the frame's
+    // top-left pixel keeps its own colour (an empty bar would draw the end line at x = 0).
+    const DibCanvas canvas(200, 25);
+    DrawGreen(canvas, 5, 100, -50);
+    EXPECT_EQ(canvas.Pixel(0, 2), LightenColor(kGreen, 10));
+    EXPECT_EQ(canvas.Pixel(0, 3), LightenColor(kGreen, 250)) << "the bar's lines run leftwards from x = 3";
+    EXPECT_EQ(canvas.Pixel(150, 2), kGreen) << "the drawing colour is the stored one: the Value is not 0";
+}
+
+TEST(ExtraStyles, ExtremeValuesNeitherThrowNorOverflowInAnyStyle) {
+    for (int scrolling = 0; scrolling <= 10; ++scrolling) {
+        for (const int orientation : {0, 1}) {
+            for (const std::int32_t value : {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+                DibCanvas canvas(120, 20);
+                ProgressModel model = MakeModel(scrolling, 1, 0, kGreen, L"x");
+                model.Orientation(orientation);
+                model.Value(value);
+                EXPECT_NO_THROW(Redraw(canvas.Dc(), canvas.Client(), model)) << scrolling << " " << value;
+                EXPECT_LE(model.Value(), 1);
+            }
+        }
+    }
+}
+
+TEST(Caption, DarkDrawsSilverTextThatTurnsIntoTheLightTintOverTheBar) {
+    const auto count = [](const DibCanvas& canvas, const RECT& r, OleColor colour) {
+        return CountIn(canvas, r, [colour](OleColor c) { return c == colour; });
+    };
+    const OleColor overBar = LightenColor(kGreen, 80);
+    DibCanvas empty(200, 25);
+    ProgressModel model = MakeModel(6, 100, 0, kGreen, L"50%");
+    const RECT caption = Redraw(empty.Dc(), empty.Client(), model);
+    EXPECT_GT(count(empty, caption, kSilver), 0);
+    EXPECT_EQ(count(empty, caption, overBar), 0);
+
+    DibCanvas full(200, 25);
+    model = MakeModel(6, 100, 100, kGreen, L"50%");
+    Redraw(full.Dc(), full.Client(), model);
+    EXPECT_EQ(count(full, caption, kSilver), 0);
+    EXPECT_GT(count(full, caption, overBar), 0);
+
+    // The bar end inside the caption: drawn silver, then wholly again in the over-bar colour.
+    DibCanvas inside(200, 25);
+    model = MakeModel(6, 200, caption.left + 1, kGreen, L"50%");  // Max = W, so f x W is the Value
+    Redraw(inside.Dc(), inside.Client(), model);
+    EXPECT_EQ(count(inside, caption, kSilver), 0);
+    EXPECT_GT(count(inside, caption, overBar), 0);
 }

@@ -80,12 +80,62 @@ TEST_F(ProgressWindowTest, SettersRedrawAndLoadingShowsTheMainWindowsBar) {
     bar.ShowText(L"50%");
     EXPECT_EQ(bar.Value(), 1050);
     EXPECT_EQ(Shown(bar, 610, 25), Expected(bar.Model(), 610, 25));
-    EXPECT_EQ(changed, (std::vector<std::wstring>{L"Value", L"ShowText"}));
+    EXPECT_EQ(changed, (std::vector<std::wstring>{L"ShowText"})) << "setting Value does not mark the control changed";
 
     bar.Value(5000);
     EXPECT_EQ(bar.Value(), 2100) << "the redraw caps the Value at Max";
     bar.Max(4200);  // no redraw: the cap stays
     EXPECT_EQ(bar.Value(), 2100);
+}
+
+TEST_F(ProgressWindowTest, EachSetterRedrawsOrNotAndMarksTheControlChangedOrNot) {
+    XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 200, 25}, 1);
+    std::vector<std::wstring> changed;
+    bar.OnPropertyChanged([&](const std::wstring& name) { changed.push_back(name); });
+    // Blackens the buffer, runs the setter, and tells whether a redraw painted over the black.
+    const auto redraws = [&](auto setter) {
+        const RECT all{0, 0, 200, 25};
+        FillRect(bar.Buffer().Dc(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        setter();
+        return GetPixel(bar.Buffer().Dc(), 190, 12) != 0x000000u;
+    };
+    const auto picture = std::make_shared<tarvo::host::StdPicture>(1, 1, std::vector<std::uint32_t>{0x123456});
+    EXPECT_FALSE(redraws([&] { bar.Min(0); }));
+    EXPECT_FALSE(redraws([&] { bar.Max(100); }));
+    EXPECT_FALSE(redraws([&] { bar.BrushStyle(2); }));
+    EXPECT_FALSE(redraws([&] { bar.Font(tarvo::host::StdFont::Create(tarvo::host::FontDescription{L"Arial", 10})); }));
+    EXPECT_FALSE(redraws([&] { bar.Font(tarvo::host::FontDescription{L"Arial", 9}); }));
+    EXPECT_TRUE(redraws([&] { bar.Color(0x0000FF); }));
+    EXPECT_TRUE(redraws([&] { bar.Value(0); }));
+    EXPECT_TRUE(redraws([&] { bar.Orientation(0); }));
+    EXPECT_TRUE(redraws([&] { bar.Scrolling(1); }));
+    EXPECT_TRUE(redraws([&] { bar.ShowText(L"x"); }));
+    EXPECT_TRUE(redraws([&] { bar.Image(picture); }));
+    EXPECT_EQ(changed, (std::vector<std::wstring>{L"Min", L"Max", L"BrushStyle", L"Orientation", L"Scrolling", L"ShowText",
+                                                  L"Image"}));
+}
+
+TEST_F(ProgressWindowTest, AnUncoveredWindowIsRepaintedAndValidated) {
+    for (const bool buffered : {true, false}) {
+        XP_ProgressBar::Options options;
+        if (!buffered) options.displayDc = [] { return HDC{}; };
+        XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 200, 25}, 1, options);
+        ShowWindow(parent_.Get(), SW_SHOWNA);
+        UpdateWindow(parent_.Get());
+        bar.Color(0x0000FF);
+        bar.Scrolling(1);
+        bar.Value(50);
+        const tarvo::host::WindowDc dc(bar.Window());
+        const RECT all{0, 0, 200, 25};
+        FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));  // what covered it
+        ASSERT_EQ(GetPixel(dc.Get(), 50, 12), 0x000000u);
+        InvalidateRect(bar.Window(), nullptr, FALSE);
+        UpdateWindow(bar.Window());
+        EXPECT_FALSE(GetUpdateRect(bar.Window(), nullptr, FALSE)) << buffered;
+        EXPECT_EQ(GetPixel(dc.Get(), 50, 12), 0x0000FFu) << buffered;
+        EXPECT_EQ(GetPixel(dc.Get(), 150, 12), 0xFFFFFFu) << buffered;
+        EXPECT_EQ(GetPixel(dc.Get(), 1, 1), 0x777777u) << buffered;
+    }
 }
 
 TEST_F(ProgressWindowTest, ThePictureReachesTheWindowInTheSetter) {
@@ -117,6 +167,15 @@ TEST_F(ProgressWindowTest, GrowingReplacesTheBufferAndShrinkingKeepsIt) {
     XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 200, 25}, 1);
     SetWindowPos(bar.Window(), nullptr, 0, 0, 100, 20, SWP_NOZORDER | SWP_NOMOVE);
     EXPECT_EQ(bar.Buffer().Width(), 200);
+    // The copy takes the current size, not the buffer's: the rest of the target stays as it was.
+    DibCanvas target(200, 25);
+    const RECT all = target.Client();
+    FillRect(target.Dc(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SendMessageW(bar.Window(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.Dc()), PRF_CLIENT);
+    EXPECT_EQ(target.Pixel(50, 10), 0xFFFFFFu);
+    EXPECT_EQ(target.Pixel(50, 19), 0x686868u) << "the frame's bottom edge at the new size";
+    EXPECT_EQ(target.Pixel(100, 10), 0x000000u);
+    EXPECT_EQ(target.Pixel(50, 20), 0x000000u);
     const HDC buffer = bar.hDC();
     SetWindowPos(bar.Window(), nullptr, 0, 0, 300, 20, SWP_NOZORDER | SWP_NOMOVE);
     EXPECT_EQ(bar.Buffer().Width(), 300);
@@ -153,14 +212,19 @@ TEST_F(ProgressWindowTest, RedrawsLeakNoGdiObjects) {
     bar.Image(std::make_shared<tarvo::host::StdPicture>(1, 1, std::vector<std::uint32_t>{0x123456}));
     bar.ShowText(L"50%");
     for (int scrolling = 0; scrolling <= 10; ++scrolling) bar.Scrolling(scrolling);  // the picture makes its bitmap once
+    ShowWindow(parent_.Get(), SW_SHOWNA);
+    UpdateWindow(parent_.Get());
     const long before = tarvo::testing::GdiObjectCount();
     {
         const tarvo::host::UniqueBrush probe(CreateSolidBrush(0x123456));
         ASSERT_EQ(tarvo::testing::GdiObjectCount(), before + 1) << "the count sees new objects";
     }
     for (int i = 0; i < 1000; ++i) {
-        bar.Scrolling(i % 11);  // every style, and one unlisted value
+        bar.Orientation(i / 11 % 2);  // both orientations of every style
+        bar.Scrolling(i % 11);        // every style, and one unlisted value
         bar.Value(i % 2100);
     }
+    InvalidateRect(bar.Window(), nullptr, FALSE);
+    UpdateWindow(bar.Window());  // and a paint
     EXPECT_EQ(tarvo::testing::GdiObjectCount(), before);
 }
