@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "RegistryTestSupport.h"
-#include "host/AppIdentity.h"
 
 using namespace tarvo;
 using namespace tarvo::testing;
@@ -182,7 +181,7 @@ TEST_F(ValueWrite, BinaryTakesByteArraysOnly) {
     Address(kUserRoot, kPath, L"notBytes");
     const host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"abc")); });
     EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Source(), host::ExecutableBaseName());
+    EXPECT_EQ(error.Source(), ClassSource());
     EXPECT_EQ(error.Description(), L"Application-defined or object-defined error");
     EXPECT_FALSE(ReadStored(kUser, kPath, L"notBytes"));
 }
