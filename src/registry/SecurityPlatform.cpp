@@ -1,5 +1,6 @@
 #include "registry/SecurityPlatform.h"
 
+#include "host/AppIdentity.h"
 #include "host/UniqueHandle.h"
 
 namespace tarvo::registry {
@@ -53,6 +54,8 @@ std::optional<DWORD> Win32SecurityPlatform::FileSystemFlags(const std::wstring& 
     }
     return flags;
 }
+
+std::wstring Win32SecurityPlatform::RenameHiveFile() { return host::ExecutableFolder() + L"\\Data.dat"; }
 
 SecurityPlatform& SystemSecurityPlatform() {
     static Win32SecurityPlatform platform;

@@ -1,7 +1,8 @@
 #pragma once
 // What cRegistry's privilege, hive and volume members need from the platform where a test machine
-// cannot give the real thing (hive restore, volume flags). The program uses the Win32 one; tests pass
-// fakes and check the real path wherever the platform supports it.
+// cannot give the real thing (hive restore, volume flags) or a test must not write (the rename hive
+// file beside the executable). The program uses the Win32 one; tests pass fakes and check the real
+// path wherever the platform supports it.
 #include <windows.h>
 
 #include <optional>
@@ -23,6 +24,8 @@ public:
     virtual std::vector<std::wstring> LogicalDrives() = 0;
     // A volume's file-system flags; nothing when the volume cannot be read.
     virtual std::optional<DWORD> FileSystemFlags(const std::wstring& root) = 0;
+    // The hive file RenameKey passes a key through.
+    virtual std::wstring RenameHiveFile() = 0;
 };
 
 class Win32SecurityPlatform final : public SecurityPlatform {
@@ -32,6 +35,8 @@ public:
     LSTATUS RestoreHive(HKEY key, const std::wstring& fileName) override;
     std::vector<std::wstring> LogicalDrives() override;
     std::optional<DWORD> FileSystemFlags(const std::wstring& root) override;
+    // "Data.dat" in the folder that holds the executable.
+    std::wstring RenameHiveFile() override;
 };
 
 // The process's real platform (stateless, shared).

@@ -102,8 +102,9 @@ public:
     // Creates a key if needed and replaces its contents with a hive file's. True when that FAILED;
     // false also when SeRestorePrivilege is refused, and then nothing is touched.
     bool RestoreKey(RegistryRoot predefinedKey, const std::wstring& keyName, const std::wstring& fileName);
-    // Renames a key under ClassKey through the hive file "Data.dat" beside the executable. The old key
-    // is deleted only after the new one holds as many values and subkeys as it; true when renamed.
+    // Renames a key under ClassKey through the platform's hive file ("Data.dat" beside the executable).
+    // The old key is deleted only after the new one holds as many values and subkeys as it; a new name
+    // that is the old key, inside it or one of its ancestors is refused. True when renamed.
     bool RenameKey(const std::wstring& keyName, const std::wstring& newKeyName);
 
     // Addressing properties: plain stored values, no side effects.
@@ -145,8 +146,9 @@ public:
     // Grants `account` an access entry on a key (includSubKeys false) or on SectionKey and every key
     // below it (includSubKeys true; `keyName` is then not used). True when every grant succeeded;
     // each grant reports through the events as well.
+    // Type and flags beyond a byte fail as NTFS_Key reports them, never truncated to a valid entry.
     bool KeySecurity(RegistryRoot root, const std::wstring& keyName, const std::wstring& account,
-                     std::uint32_t accessMask, std::uint8_t accessType, std::uint8_t flags, bool includSubKeys);
+                     std::uint32_t accessMask, std::uint32_t accessType, std::uint32_t flags, bool includSubKeys);
 
 private:
     void RaiseNComplete(const std::wstring& task) const;

@@ -1,7 +1,6 @@
 // cRegistry: saving keys to hive files, restoring them, renaming a key through a hive file.
 #include <cwctype>
 
-#include "host/AppIdentity.h"
 #include "registry/RegistryKeyIo.h"
 #include "registry/cRegistry.h"
 
@@ -35,12 +34,15 @@ std::wstring Folded(std::wstring path) {
     return path;
 }
 
-// A rename onto the key itself or into its own subtree would delete what it just restored.
-bool IsSameOrBelow(const std::wstring& newKey, const std::wstring& oldKey) {
-    const std::wstring folded = Folded(newKey);
-    const std::wstring base = Folded(oldKey);
-    return folded == base || folded.starts_with(base + L'\\');
+bool IsSameOrBelow(const std::wstring& key, const std::wstring& base) {
+    const std::wstring foldedKey = Folded(key);
+    const std::wstring foldedBase = Folded(base);
+    return foldedKey == foldedBase || foldedKey.starts_with(foldedBase + L'\\');
 }
+
+// A rename onto the key itself or into its own subtree would delete what it just restored; one onto
+// an ancestor would replace the old key (and its siblings) by the restore itself.
+bool AreNested(const std::wstring& a, const std::wstring& b) { return IsSameOrBelow(a, b) || IsSameOrBelow(b, a); }
 
 }  // namespace
 
@@ -76,10 +78,10 @@ bool cRegistry::RestoreKey(RegistryRoot predefinedKey, const std::wstring& keyNa
 
 bool cRegistry::RenameKey(const std::wstring& keyName, const std::wstring& newKeyName) {
     if (keyName.find_first_not_of(L'\\') == std::wstring::npos ||
-        newKeyName.find_first_not_of(L'\\') == std::wstring::npos || IsSameOrBelow(newKeyName, keyName)) {
+        newKeyName.find_first_not_of(L'\\') == std::wstring::npos || AreNested(newKeyName, keyName)) {
         return false;
     }
-    const std::wstring hiveFile = host::ExecutableFolder() + L"\\Data.dat";
+    const std::wstring hiveFile = platform_->RenameHiveFile();
     const std::optional<LSTATUS> saved = SaveHiveFile(classKey_, keyName, hiveFile);
     if (saved != ERROR_SUCCESS) return false;  // the hive file is left as it is
 

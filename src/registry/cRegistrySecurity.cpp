@@ -58,7 +58,8 @@ bool cRegistry::GrantEntry(const wchar_t* routine, const std::wstring& account, 
 }
 
 bool cRegistry::KeySecurity(RegistryRoot root, const std::wstring& keyName, const std::wstring& account,
-                            std::uint32_t accessMask, std::uint8_t accessType, std::uint8_t flags, bool includSubKeys) {
+                            std::uint32_t accessMask, std::uint32_t accessType, std::uint32_t flags,
+                            bool includSubKeys) {
     if (!includSubKeys) return NTFS_Key(ToHkey(root), keyName, account, accessMask, accessType, flags);
     bool allGranted = true;
     for (const std::wstring& path : ListSubkeyTree()) {

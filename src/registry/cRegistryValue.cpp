@@ -1,7 +1,6 @@
 // cRegistry: reading, writing and renaming values.
 #include <optional>
 
-#include "host/AppIdentity.h"
 #include "host/RegistryError.h"
 #include "registry/RegistryKeyIo.h"
 #include "registry/ValueCodec.h"
@@ -41,9 +40,8 @@ void cRegistry::Value(const host::Variant& value) {
     switch (encoded.outcome) {
     case EncodedValue::Outcome::Skip: return;
     case EncodedValue::Outcome::NotBytes:
-        // The host's own error for a value of the wrong kind: no text of the class's own.
-        throw host::RegistryError(kErrCreateOrDelete, host::ExecutableBaseName(),
-                                  L"Application-defined or object-defined error");
+        // Raised without a description of its own: the host's generic text, the class as its source.
+        throw host::RegistryError(kErrCreateOrDelete, ErrorSource(), L"Application-defined or object-defined error");
     case EncodedValue::Outcome::Refused: RaiseSetValueFailure(value);
     case EncodedValue::Outcome::Write: break;
     }

@@ -44,8 +44,12 @@ protected:
     FakeSecurityPlatform fake_;
     registry::cRegistry faked_{boxes_, fake_};
     TempFolder temp_;
-    const std::wstring hiveFile_ = host::ExecutableFolder() + L"\\Data.dat";
+    const std::wstring hiveFile_ = fake_.RenameHiveFile();
 };
+
+TEST(RenameHive, TheProgramsHiveFileIsBesideTheExecutable) {
+    EXPECT_EQ(registry::SystemSecurityPlatform().RenameHiveFile(), host::ExecutableFolder() + L"\\Data.dat");
+}
 
 TEST_F(Hives, PrivilegesAreEnabledByName) {
     EXPECT_TRUE(reg_.EnablePrivilege(L"SeBackupPrivilege"));
@@ -111,10 +115,13 @@ TEST_F(Hives, RenameKeyKeepsTheOldKeyWheneverSomethingFails) {
     EXPECT_FALSE(faked_.RenameKey(L"Old", L"New"));
     ExpectOldKeyIntact();
     fake_.refusedPrivileges.clear();
-    // Onto itself or into its own subtree.
+    // Onto itself, into its own subtree or onto one of its ancestors.
     EXPECT_FALSE(faked_.RenameKey(L"Old", L"old\\"));
     EXPECT_FALSE(faked_.RenameKey(L"Old", L"OLD\\Sub\\New"));
+    EXPECT_FALSE(faked_.RenameKey(L"Old\\Sub", L"old"));
     ExpectOldKeyIntact();
+    EXPECT_FALSE(ReadStored(kUser, L"Old", L"inner"));  // nothing was restored over the ancestor
+    EXPECT_FALSE(FileExists(hiveFile_));
 }
 
 TEST_F(Hives, ARestoreThatLoadsNothingIsNotARename) {

@@ -58,6 +58,10 @@ TEST_F(Keys, DeleteKeyRemovesTheWholeSubtreeOnly) {
     Address(kUserRoot, L"Software\\T\\");  // one trailing backslash: the same subtree
     EXPECT_TRUE(reg_.DeleteKey(false));
     EXPECT_FALSE(KeyPresent(kUser, L"Software\\T"));
+    SeedKey(kUser, L"Software\\T\\Sub");
+    EXPECT_TRUE(reg_.DeleteKey(true));  // and through the unlock walk, as the repair run calls it
+    EXPECT_FALSE(KeyPresent(kUser, L"Software\\T"));
+    EXPECT_TRUE(boxes_.Boxes().empty());
 
     SeedKey(kUser, L"Top\\Sub");
     Address(kUserRoot, L"Top");  // no backslash: deleted directly under the root

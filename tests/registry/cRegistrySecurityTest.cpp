@@ -46,6 +46,19 @@ TEST_F(KeyGrants, DeleteKeyUnlocksTheKeyThenItsSubkeysInPostOrder) {
     EXPECT_TRUE(KeyPresent(kUser, L"Sibling"));
 }
 
+TEST_F(KeyGrants, DeleteKeyGrantsEveryoneFullInheritedAccessBeforeItsRootCheck) {
+    // The parent refuses full access, so the final delete cannot be issued and the grants stay visible.
+    for (const wchar_t* path : {L"P\\K\\A\\A1", L"P\\K\\B"}) SeedKey(kUser, path);
+    const KeyLock parent(kUser, L"P");
+    Address(kUserRoot, L"P\\K");
+    EXPECT_FALSE(reg_.DeleteKey(true));
+    EXPECT_EQ(completed_, (Strings{Done(L"P\\K"), Done(L"P\\K\\A\\A1"), Done(L"P\\K\\A"), Done(L"P\\K\\B")}));
+    const Strings entries = KeyEntries(L"P\\K");
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), kEveryoneFull), 1);
+    EXPECT_FALSE(KeyPresent(kUser, L"P\\K\\A"));  // the subkeys went, deepest first
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
 TEST_F(KeyGrants, EveryKeyOfTheTreeGetsTheEveryoneEntry) {
     for (const wchar_t* path : {L"K\\A", L"K\\B"}) SeedKey(kUser, path);
     SetKeyDacl(kUser, L"K\\A", L"D:(A;;0x1;;;WD)(A;;KA;;;BA)");
@@ -106,9 +119,14 @@ TEST_F(KeyGrants, FailuresReturnFalse) {
     // Entry flags or type beyond a byte are a runtime failure, reported by name.
     EXPECT_FALSE(reg_.NTFS_Key(kUser, L"K", L"everyone", KEY_ALL_ACCESS, 256, 0));
     EXPECT_FALSE(reg_.NTFS_Key(kUser, L"K", L"everyone", KEY_ALL_ACCESS, 0, 0x113));
-    ASSERT_EQ(errors_.size(), 2u);
-    EXPECT_TRUE(errors_[0].starts_with(L"NTFS_Key:"));
+    // Through KeySecurity too: never cut down to a valid entry.
+    EXPECT_FALSE(reg_.KeySecurity(kUserRoot, L"K", L"everyone", KEY_ALL_ACCESS, 0, 0x113, false));
+    EXPECT_FALSE(reg_.KeySecurity(kUserRoot, L"K", L"everyone", KEY_ALL_ACCESS, 0x100, 0x13, false));
+    ASSERT_EQ(errors_.size(), 4u);
+    for (const std::wstring& error : errors_) EXPECT_TRUE(error.starts_with(L"NTFS_Key:")) << error;
     EXPECT_TRUE(completed_.empty());
+    const Strings entries = KeyEntries(L"K");
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), kEveryoneFull), 0);
 }
 
 TEST_F(KeyGrants, NoSubscriberIsNeeded) {

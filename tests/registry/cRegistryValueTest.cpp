@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "RegistryTestSupport.h"
-#include "host/AppIdentity.h"
 
 using namespace tarvo;
 using namespace tarvo::testing;
@@ -182,7 +181,7 @@ TEST_F(ValueWrite, BinaryTakesByteArraysOnly) {
     Address(kUserRoot, kPath, L"notBytes");
     const host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"abc")); });
     EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Source(), host::ExecutableBaseName());
+    EXPECT_EQ(error.Source(), ClassSource());
     EXPECT_EQ(error.Description(), L"Application-defined or object-defined error");
     EXPECT_FALSE(ReadStored(kUser, kPath, L"notBytes"));
 }
@@ -248,9 +247,23 @@ TEST_F(ValueOps, DeleteValueRemovesOneValueAndNamesWhatFailed) {
     EXPECT_EQ(error.Description(), L"Failed to delete registry Key: '-2147483647',Section: 'Software\\Tarvo',Key: 'a");
 
     Address(kUserRoot, L"Software\\Nope", L"a");
+    reg_.ValueType(REG_DWORD);
     error = RaisedBy([&] { reg_.DeleteValue(); });
     EXPECT_EQ(error.Number(), 26001);
     EXPECT_EQ(error.Description(), L"Failed to open key '-2147483647',Section: 'Software\\Nope' for delete access");
+    EXPECT_FALSE(KeyPresent(kUser, L"Software\\Nope"));  // a delete never creates the key
+    ExpectAddressing(kUserRoot, L"Software\\Nope", L"a", REG_DWORD);
+}
+
+TEST_F(ValueOps, AnEmptyValueNameAddressesTheUnnamedValue) {
+    Address(kUserRoot, kPath, L"");
+    reg_.ValueType(REG_SZ);
+    reg_.Value(host::Variant(L"unnamed"));
+    EXPECT_EQ(ReadStoredAnsi(kUser, kPath, L"")->data, Bytes(std::string("unnamed\0", 8)));
+    EXPECT_EQ(reg_.Value(), host::Variant(L"unnamed"));
+    EXPECT_TRUE(reg_.DeleteValue());
+    EXPECT_FALSE(ReadStored(kUser, kPath, L""));
+    EXPECT_TRUE(KeyPresent(kUser, kPath));
 }
 
 TEST_F(ValueOps, ValueExSetsTheAddressAndWritesDefaultForAnEmptyText) {
