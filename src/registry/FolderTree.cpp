@@ -16,7 +16,9 @@ void CollectFolderEntries(const std::wstring& folder, bool includeFiles, std::ve
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             const std::wstring subfolder = folder + name + L'\\';
             entries.push_back(subfolder);
-            CollectFolderEntries(subfolder, includeFiles, entries);
+            // A junction or link is listed but not entered: one that points back up the tree would
+            // make the walk endless, and what it points to is not part of this folder.
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) CollectFolderEntries(subfolder, includeFiles, entries);
         } else if (includeFiles) {
             entries.push_back(folder + name);
         }

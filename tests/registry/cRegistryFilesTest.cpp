@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "FakeSecurityPlatform.h"
+#include "host/UniqueHandle.h"
 #include "registry/FolderTree.h"
 #include "registry/cRegistry.h"
 #include "support/RecordingMessageBoxes.h"
@@ -50,6 +51,22 @@ TEST_F(Files, FoldersComeBeforeTheirContents) {
     EXPECT_EQ(registry::ListFolderTree(Root(), false), (Strings{Root() + L"Sub\\", Root() + L"Sub\\Deep\\", Root()}));
     // A folder that cannot be searched contributes nothing.
     EXPECT_EQ(registry::ListFolderTree(Root() + L"Missing\\", true), (Strings{Root() + L"Missing\\"}));
+}
+
+TEST_F(Files, ALinkBackUpTheTreeIsListedButNotEntered) {
+    temp_.MakeFolder(L"Sub");
+    const std::wstring link = Root() + L"Sub\\Loop";
+    if (!CreateSymbolicLinkW(link.c_str(), temp_.Path().c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+        GTEST_SKIP() << "this system cannot make a folder link here";
+    }
+    WIN32_FIND_DATAW entry{};
+    const host::UniqueFindHandle probe(FindFirstFileW(link.c_str(), &entry));
+    if (!probe || !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        RemoveDirectoryW(link.c_str());
+        GTEST_SKIP() << "this system does not list the folder link as a folder";  // Wine hides it
+    }
+    EXPECT_EQ(registry::ListFolderTree(Root(), false), (Strings{Root() + L"Sub\\", link + L"\\", Root()}));
+    RemoveDirectoryW(link.c_str());
 }
 
 TEST_F(Files, FolderGrantReportsTheObject) {
