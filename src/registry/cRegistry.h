@@ -171,7 +171,7 @@ public:
                               const std::wstring& installMenuText = L"", std::int32_t defaultIconIndex = -1);
     // Adds verbs to an existing class from (name, menu text, command) triples, each item by its text form.
     // Raises kErrCreateAdditionalExe1 when the item count is not a multiple of three and
-    // kErrCreateAdditionalExe2 when the class key does not exist under the current ClassKey; a refused
+    // kErrCreateAdditionalExe2 when the class key does not exist under HKEY_CLASSES_ROOT; a refused
     // class name raises kErrInvalidClassName. A verb whose writes fail is skipped and the next follows;
     // a verb name that is empty or holds a backslash (it would write into the shell key or another
     // verb) is skipped the same way.

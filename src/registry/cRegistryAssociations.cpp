@@ -1,5 +1,6 @@
 // cRegistry: file-type association records, written under both class roots.
 #include "host/RegistryError.h"
+#include "registry/RegistryKeyIo.h"
 #include "registry/cRegistry.h"
 
 namespace tarvo::registry {
@@ -121,7 +122,9 @@ void cRegistry::CreateAdditionalEXEAssociations(const std::wstring& className, c
     }
     KeepPropertiesOnFailure(*this, [&] {
         sectionKey_ = className;
-        if (!KeyExists()) {
+        // The class is looked for where its records go first, whatever ClassKey is: after
+        // CreateEXEAssociation ClassKey is HKEY_LOCAL_MACHINE, below which no class key lies.
+        if (!OpenKey(ToHkey(RegistryRoot::ClassesRoot), className, KEY_QUERY_VALUE)) {
             throw host::RegistryError(kErrCreateAdditionalExe2, ErrorSource(),
                                       L"Error - attempt to create additional associations before class defined.");
         }
