@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <dbt.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -113,6 +114,12 @@ private:
 TEST(DeviceChangeLines, ReadOnlyTheBytesTheSizeFieldGives) {
     PageEdge edge;
     ASSERT_TRUE(edge);
+    // A read past a record ends the test program at once, with a message, rather than in a debugger.
+    const LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter([](EXCEPTION_POINTERS*) -> LONG {
+        std::fputs("DeviceChangeLines read past the end of a broadcast record\n", stderr);
+        std::fflush(stderr);
+        ExitProcess(3);
+    });
     const Lines named = DeviceChangeLines(DBT_DEVICEARRIVAL, edge.Place(Record(DBT_DEVTYP_DEVICEINTERFACE, L"dev")));
     ASSERT_EQ(named.size(), 4u);
     EXPECT_EQ(named[3], L"Device Name: dev");
@@ -126,4 +133,5 @@ TEST(DeviceChangeLines, ReadOnlyTheBytesTheSizeFieldGives) {
     // Events other than an arrival never touch lParam.
     EXPECT_EQ(DeviceChangeLines(DBT_DEVICEREMOVECOMPLETE, edge.Unreadable()).size(), 2u);
     EXPECT_EQ(DeviceChangeLines(DBT_DEVICEARRIVAL, LPARAM{0}).size(), 2u);
+    SetUnhandledExceptionFilter(previous);
 }
