@@ -183,7 +183,7 @@ registry::cRegistry& Form1::Registry() {
 // --- the window's handlers ---
 
 void Form1::Form_Load() {
-    // The device-change monitor registers the window for device notifications and subclasses it here.
+    deviceChangeMonitor_.Start(hwnd_, boxes_, [this](const std::wstring& line) { AddLogLine(line); });
 }
 
 void Form1::Form_Activate() {
@@ -209,9 +209,7 @@ void Form1::Command1_Click() {
     closeAfterRun_ = false;
 }
 
-void Form1::Form_Unload(bool& /*cancel*/) {
-    // The device-change monitor unregisters its notifications and restores the window procedure here.
-}
+void Form1::Form_Unload(bool& /*cancel*/) { deviceChangeMonitor_.Stop(); }
 
 // --- messages ---
 

@@ -14,6 +14,7 @@
 #include "host/MessageBoxes.h"
 #include "host/UniqueHandle.h"
 #include "registry/cRegistry.h"
+#include "system/DeviceChangeMonitor.h"
 
 namespace tarvo::app {
 
@@ -100,6 +101,7 @@ private:
         host::UniqueFont font;
     };
     std::vector<OwnedFont> fonts_;
+    system::DeviceChangeMonitor deviceChangeMonitor_;  // logs device notifications into List1
 };
 
 }  // namespace tarvo::app

@@ -52,6 +52,8 @@ constexpr std::int32_t kErrSetValue = static_cast<std::int32_t>(0x800469A9u);   
 constexpr std::int32_t kErrEnumerateSections = static_cast<std::int32_t>(0x800469AAu);     // -2147194454
 constexpr std::int32_t kErrCreateAdditionalExe1 = static_cast<std::int32_t>(0x800469ACu);  // -2147194452
 constexpr std::int32_t kErrCreateAdditionalExe2 = static_cast<std::int32_t>(0x800469ADu);  // -2147194451
+// An extension, class name or executable path that would address something other than a class key.
+constexpr std::int32_t kErrInvalidClassName = static_cast<std::int32_t>(0x800469ABu);      // -2147194453
 
 class cRegistry {
 public:
@@ -150,7 +152,34 @@ public:
     bool KeySecurity(RegistryRoot root, const std::wstring& keyName, const std::wstring& account,
                      std::uint32_t accessMask, std::uint32_t accessType, std::uint32_t flags, bool includSubKeys);
 
+    // File types. Every record is written under HKEY_CLASSES_ROOT, then under HKEY_LOCAL_MACHINE with
+    // "SOFTWARE\Classes\" in front of its key. On success the addressing properties are left as the last
+    // write set them: ClassKey HKEY_LOCAL_MACHINE, ValueType REG_SZ, ValueKey empty, SectionKey the last
+    // key written (without the prefix). A failure raises the registry error unchanged, keeps the records
+    // written before it and leaves the properties as they were before the call.
+    //
+    // Binds ".<association>" to `className` with a description, an open verb and optionally the print
+    // (/p), install ("add" key, /a) and new (/n) verbs and an icon (index 0 or more). `exePath` is quoted
+    // when it is not. An empty menu text gets its default ("&Install <association>" for install). An
+    // empty path, an empty extension or class name, a backslash in either or a class name that starts
+    // with a dot is refused with kErrInvalidClassName before anything is written.
+    void CreateEXEAssociation(const std::wstring& exePath, const std::wstring& className,
+                              const std::wstring& classDescription, const std::wstring& association,
+                              const std::wstring& openMenuText = L"&Open", bool supportPrint = false,
+                              const std::wstring& printMenuText = L"&Print", bool supportNew = false,
+                              const std::wstring& newMenuText = L"&New", bool supportInstall = false,
+                              const std::wstring& installMenuText = L"", std::int32_t defaultIconIndex = -1);
+    // Adds verbs to an existing class from (name, menu text, command) triples, each item by its text form.
+    // Raises kErrCreateAdditionalExe1 when the item count is not a multiple of three and
+    // kErrCreateAdditionalExe2 when the class key does not exist under HKEY_CLASSES_ROOT; a refused
+    // class name raises kErrInvalidClassName. A verb whose writes fail is skipped and the next follows;
+    // a verb name that is empty or holds a backslash (it would write into the shell key or another
+    // verb) is skipped the same way.
+    void CreateAdditionalEXEAssociations(const std::wstring& className, const host::VariantList& items);
+
 private:
+    // Writes `value` to SectionKey/ValueKey with ValueType under both class roots; SectionKey is put back.
+    void WriteClassesValue(const host::Variant& value);
     void RaiseNComplete(const std::wstring& task) const;
     void RaiseNErrorCond(const std::wstring& routine, DWORD lastError) const;
     // The common frame of NTFS_Key and NTFS_Folder: check the world SID, build the entry, run
