@@ -69,7 +69,8 @@ public:
         // "Error opening key." box; later ones are only logged.
         std::function<void(const std::wstring& line)> logLine;
         // Called every KeyTreeWalk::kKeysPerKeepAlive keys of a walk, so that the window can process
-        // its messages during a long delete. May process messages; must not use this object.
+        // its messages during a long delete. Messages may use this object: a walk works on its own
+        // copies of the root and the path.
         std::function<void()> keepAlive;
     };
     // Installs run hooks for its own lifetime and puts the previous ones back (scopes nest).

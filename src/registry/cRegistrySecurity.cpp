@@ -45,7 +45,8 @@ bool cRegistry::KeySecurity(RegistryRoot root, const std::wstring& keyName, cons
                             bool includSubKeys) {
     if (!includSubKeys) return NTFS_Key(ToHkey(root), keyName, account, accessMask, accessType, flags);
     PreparedGrant grant(account, accessMask, flags, accessType);
-    return RunTreeJob(classKey_, sectionKey_, TreeJobKind::GrantEveryKey, &grant).complete;  // the listing's own root
+    const std::wstring start = sectionKey_;  // the listing's own key and root, as the design has it
+    return RunTreeJob(classKey_, start, TreeJobKind::GrantEveryKey, &grant).complete;
 }
 
 bool cRegistry::NTFS_Key(HKEY key, const std::wstring& keyPath, const std::wstring& account, std::uint32_t accessMask,

@@ -111,7 +111,7 @@ bool cRegistry::DeleteKey(bool unlockKey) {
     if (sectionKey_.find_first_not_of(L'\\') == std::wstring::npos) return false;
     if (!IsPredefinedRoot(classKey_)) {
         // Nothing is deleted; the unlock still runs first.
-        if (unlockKey) KeySecurity(classKey_, sectionKey_, L"everyone", kFullAccess, kAccessAllowed, kInheritedToAll, true);
+        if (unlockKey) KeySecurity(classKey_, {}, L"everyone", kFullAccess, kAccessAllowed, kInheritedToAll, true);
         return false;
     }
     return DeleteKeyTree(classKey_, sectionKey_, unlockKey);
@@ -165,8 +165,9 @@ bool cRegistry::EnumerateSections(std::vector<std::wstring>& sections, std::int3
     try {
         if (includeSubkeys) {
             // Appended after whatever the caller passed in: SectionKey, then the keys below it.
-            const TreeJobResult listed = RunTreeJob(classKey_, sectionKey_, TreeJobKind::List, nullptr);
-            AppendEntry(sections, sectionCount, sectionKey_);
+            const std::wstring start = sectionKey_;
+            const TreeJobResult listed = RunTreeJob(classKey_, start, TreeJobKind::List, nullptr);
+            AppendEntry(sections, sectionCount, start);
             for (const std::wstring& path : listed.paths) AppendEntry(sections, sectionCount, path);
             return listed.complete;
         }
