@@ -35,6 +35,15 @@ KeyTreeWalk::Opened KeyTreeWalk::Open(HKEY parent, const std::wstring& name, con
     if (opened.status != ERROR_SUCCESS && !IsMissingKey(opened.status) && Unlock(parent, name, path)) {
         opened.status = OpenKeyNoFollow(parent, name, access_, opened.key);
     }
+    if (opened.status != ERROR_SUCCESS && !IsMissingKey(opened.status)) {
+        // A key that can be listed but not changed is still walked: the keys below it may be
+        // deletable, and it is no unreadable key. Its own grant or delete then fails on its own.
+        host::UniqueRegKey listable;
+        if (OpenKeyNoFollow(parent, name, KEY_ENUMERATE_SUB_KEYS, listable) == ERROR_SUCCESS) {
+            opened.key = std::move(listable);
+            opened.status = ERROR_SUCCESS;
+        }
+    }
     return opened;
 }
 
