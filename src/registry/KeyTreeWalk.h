@@ -25,6 +25,9 @@ enum class WalkFailure {
 
 class KeyTreeWalk {
 public:
+    // KeepAlive comes once every this many keys.
+    static constexpr int kKeysPerKeepAlive = 64;
+
     virtual ~KeyTreeWalk() = default;
     KeyTreeWalk(const KeyTreeWalk&) = delete;
     KeyTreeWalk& operator=(const KeyTreeWalk&) = delete;
@@ -50,9 +53,6 @@ protected:
     virtual void Failed(const std::wstring& /*path*/, WalkFailure /*failure*/, LSTATUS /*status*/) {}
     // Called once every kKeysPerKeepAlive keys, so a long walk can let a window process its messages.
     virtual void KeepAlive() {}
-
-public:
-    static constexpr int kKeysPerKeepAlive = 64;
 
 private:
     struct Opened {
