@@ -38,6 +38,8 @@ void Form1RunWindow::Pause(std::int32_t milliseconds) {
     system::PauseFor(milliseconds, [window] { system::ProcessPendingEvents(window); });
 }
 
+void Form1RunWindow::ProcessPendingEvents() { system::ProcessPendingEvents(form_.hwnd()); }
+
 bool Form1RunWindow::AskYesNo(const std::wstring& text, const std::wstring& title) {
     return form_.Boxes().Show(form_.hwnd(), text, title, MB_YESNO | MB_DEFBUTTON1 | MB_ICONSTOP | MB_APPLMODAL) == IDYES;
 }

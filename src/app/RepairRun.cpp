@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "host/VbMath.h"
@@ -52,6 +53,12 @@ void RepairRun::Run() noexcept {
     SkipOnError([&] {
         if (!registry_) registry_ = std::make_unique<registry::cRegistry>();
         registry_->ClassKey(registry::RegistryRoot::LocalMachine);
+    });
+    // For the rest of the run, keys the registry cannot read go to the log, and long deletes let the
+    // window process its messages.
+    std::optional<registry::cRegistry::RunHooksScope> registryHooks;
+    SkipOnError([&] {
+        if (registry_) registryHooks.emplace(*registry_, RegistryHooks());
     });
     if (Ticked(15)) ProgramFilesFolder();
     if (Ticked(4)) UsbDriveReset();
@@ -133,6 +140,13 @@ void RepairRun::RunTable(std::span<const repairs::RegistryAction> table) noexcep
 
 void RepairRun::RunTableIfTicked(int option, std::span<const repairs::RegistryAction> table) noexcept {
     if (Ticked(option)) RunTable(table);
+}
+
+registry::cRegistry::RunHooks RepairRun::RegistryHooks() {
+    return {
+        [this](const std::wstring& line) { AddLogLine(line); },
+        [this] { SkipOnError([&] { window_.ProcessPendingEvents(); }); },
+    };
 }
 
 repairs::UsbActionHost RepairRun::UsbHost() {

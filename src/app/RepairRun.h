@@ -49,6 +49,9 @@ private:
     void ResetWinsock() noexcept;               // Check11
     void FileAssociations() noexcept;           // Check3
 
+    // The run's log and the window's message processing, lent to the registry object for the run.
+    registry::cRegistry::RunHooks RegistryHooks();
+
     // The window, the Windows folder and the log as the USB repairs use them.
     repairs::UsbActionHost UsbHost();
 

@@ -34,6 +34,11 @@ public:
     // it the user may change check boxes and Text1; the run reads them only afterwards.
     virtual void Pause(std::int32_t milliseconds) = 0;
 
+    // Processes the window's pending messages without waiting: the registry calls it during a long
+    // delete so the window repaints and the label stays alive. As during a pause, a close request is
+    // only remembered. Nothing to do for a window that needs no messages.
+    virtual void ProcessPendingEvents() {}
+
     // A message box modal to the window with Yes and No buttons, Yes the default, the critical-stop
     // icon. True only when the user answered Yes (closing the box counts as No).
     virtual bool AskYesNo(const std::wstring& text, const std::wstring& title) = 0;

@@ -22,6 +22,16 @@ PSID AceSid(const ACE_HEADER* header) {
     return sid;
 }
 
+// An old entry that is exactly the one being added (an earlier grant of the same entry: it carries the
+// inherited flag, so it sits among the inherited entries that are otherwise kept as they are).
+bool IsSameEntry(const ACE_HEADER* header, const AccountAce& ace) {
+    if (header->AceType != ace.aceType || header->AceFlags != ace.aceFlags) return false;
+    if (ace.aceType != ACCESS_ALLOWED_ACE_TYPE && ace.aceType != ACCESS_DENIED_ACE_TYPE) return false;
+    const auto* entry = reinterpret_cast<const ACCESS_ALLOWED_ACE*>(header);
+    const PSID sid = AceSid(header);
+    return entry->Mask == ace.accessMask && sid && SidMatches(ace, sid);
+}
+
 bool AppendOldAce(PACL acl, const ACE_HEADER* header) {
     return AddAce(acl, ACL_REVISION, kAppendAtEnd, const_cast<ACE_HEADER*>(header), header->AceSize) != FALSE;
 }
@@ -68,7 +78,10 @@ bool FillDacl(PSECURITY_DESCRIPTOR oldDescriptor, PACL oldAcl, DWORD oldAceCount
     }
     for (; index < oldAceCount; ++index) {
         void* entry = nullptr;
-        if (!GetAce(oldAcl, index, &entry) || !AppendOldAce(acl, static_cast<const ACE_HEADER*>(entry))) return false;
+        if (!GetAce(oldAcl, index, &entry)) return false;
+        const auto* header = static_cast<const ACE_HEADER*>(entry);
+        if (IsSameEntry(header, ace)) continue;  // granting twice leaves one entry
+        if (!AppendOldAce(acl, header)) return false;
     }
     if (oldDescriptor) {
         SECURITY_DESCRIPTOR_CONTROL control = 0;

@@ -31,7 +31,8 @@ struct NewSecurityDescriptor {
 
 // Builds a descriptor whose DACL is, in order: the new denying entry, the old explicit entries of
 // other accounts, the new allowing entry, then the old inherited entries and everything after the
-// first of them. The account's own explicit entries are dropped. SE_DACL_AUTO_INHERITED on the old
+// first of them. The account's own explicit entries are dropped, and so is an old entry identical to
+// the new one (so granting twice leaves one). SE_DACL_AUTO_INHERITED on the old
 // descriptor gives 0x500 on the new one, otherwise SE_DACL_PROTECTED is carried over.
 // `oldDescriptor` may be null (no old DACL). False when any step fails; `result` is then empty.
 bool BuildDacl(PSECURITY_DESCRIPTOR oldDescriptor, AccountAce& ace, NewSecurityDescriptor& result);

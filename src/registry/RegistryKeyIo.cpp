@@ -4,6 +4,32 @@
 
 namespace tarvo::registry {
 
+namespace {
+
+// NtDeleteKey is the one call that deletes a key through its own handle; ntdll has it on every NT.
+struct NtKeyCalls {
+    using DeleteKey = LONG(NTAPI*)(HANDLE);
+    using ToWin32Error = ULONG(NTAPI*)(LONG);
+    DeleteKey deleteKey = nullptr;
+    ToWin32Error toWin32Error = nullptr;
+};
+
+const NtKeyCalls& NtCalls() {
+    static const NtKeyCalls calls = [] {
+        NtKeyCalls found;
+        if (const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
+            found.deleteKey = reinterpret_cast<NtKeyCalls::DeleteKey>(
+                reinterpret_cast<void*>(GetProcAddress(ntdll, "NtDeleteKey")));
+            found.toWin32Error = reinterpret_cast<NtKeyCalls::ToWin32Error>(
+                reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+        }
+        return found;
+    }();
+    return calls;
+}
+
+}  // namespace
+
 host::UniqueRegKey OpenKey(HKEY parent, const std::wstring& path, REGSAM access) {
     host::UniqueRegKey key;
     if (RegOpenKeyExW(parent, path.c_str(), 0, access, key.Put()) != ERROR_SUCCESS) key.Release();
@@ -50,6 +76,19 @@ std::vector<std::wstring> SubkeyNames(HKEY key) {
         names.emplace_back(name);  // cut at the first NUL
     }
     return names;
+}
+
+LSTATUS OpenKeyNoFollow(HKEY parent, const std::wstring& path, REGSAM access, host::UniqueRegKey& key) {
+    const LSTATUS status = RegOpenKeyExW(parent, path.c_str(), REG_OPTION_OPEN_LINK, access, key.Put());
+    if (status != ERROR_SUCCESS) key.Release();
+    return status;
+}
+
+LSTATUS DeleteOpenKey(HKEY key) {
+    const NtKeyCalls& nt = NtCalls();
+    if (!nt.deleteKey || !nt.toWin32Error) return ERROR_CALL_NOT_IMPLEMENTED;
+    const LONG status = nt.deleteKey(key);
+    return status == 0 ? ERROR_SUCCESS : static_cast<LSTATUS>(nt.toWin32Error(status));
 }
 
 }  // namespace tarvo::registry

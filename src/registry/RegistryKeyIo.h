@@ -29,3 +29,18 @@ std::optional<RawValue> QueryRawValue(HKEY key, const std::wstring& name);
 std::vector<std::wstring> SubkeyNames(HKEY key);
 
 }  // namespace tarvo::registry
+
+namespace tarvo::registry {
+
+// Opens `path` below `parent` without following a registry link at its last component: a link is
+// opened as the key it is, with no subkeys of its own, so a walk that opens every key this way lists a
+// link but never enters it. Links on the way to the last component (CurrentControlSet) are followed.
+// 0 or the platform's error code; `key` is empty on failure.
+LSTATUS OpenKeyNoFollow(HKEY parent, const std::wstring& path, REGSAM access, host::UniqueRegKey& key);
+
+// Deletes the key behind an open handle (opened with DELETE; it must have no subkeys). Opened without
+// following a link, that is the link itself, never its target: RegDeleteKey would open the name again
+// and follow the link. 0 or a Win32 error code.
+LSTATUS DeleteOpenKey(HKEY key);
+
+}  // namespace tarvo::registry

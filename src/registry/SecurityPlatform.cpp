@@ -21,11 +21,11 @@ bool Win32SecurityPlatform::EnablePrivilege(const std::wstring& privilegeName) {
 }
 
 LSTATUS Win32SecurityPlatform::SaveHive(HKEY key, const std::wstring& fileName) {
-    return RegSaveKeyExW(key, fileName.c_str(), nullptr, REG_LATEST_FORMAT);
+    return calls_.saveKey(key, fileName.c_str(), nullptr, REG_LATEST_FORMAT);
 }
 
 LSTATUS Win32SecurityPlatform::RestoreHive(HKEY key, const std::wstring& fileName) {
-    return RegRestoreKeyW(key, fileName.c_str(), REG_FORCE_RESTORE);
+    return calls_.restoreKey(key, fileName.c_str(), REG_FORCE_RESTORE);
 }
 
 std::vector<std::wstring> Win32SecurityPlatform::LogicalDrives() {

@@ -25,6 +25,7 @@
 namespace tarvo::registry {
 
 struct AccountAce;
+class PreparedGrant;
 
 // The predefined roots as 32-bit handle values. ClassKey stores any 32-bit value unvalidated.
 enum class RegistryRoot : std::int32_t {
@@ -61,6 +62,32 @@ public:
     // enables privileges, saves and restores hives and reads volume flags.
     explicit cRegistry(host::MessageBoxes& boxes = host::SystemMessageBoxes(),
                        SecurityPlatform& platform = SystemSecurityPlatform());
+
+    // What a repair run lends the object for its length (see RunHooksScope). Outside a run there are
+    // none, and a key the subtree listing cannot read shows the "Error opening key." box each time.
+    struct RunHooks {
+        // A line for the run's log: each key a walk could not read (path and reason), each subkey it
+        // could not list, a tree nested too deeply. The first unreadable key of a run also shows the
+        // "Error opening key." box; later ones are only logged.
+        std::function<void(const std::wstring& line)> logLine;
+        // Called every KeyTreeWalk::kKeysPerKeepAlive keys of a walk, so that the window can process
+        // its messages during a long delete. Messages may use this object: a walk works on its own
+        // copies of the root and the path.
+        std::function<void()> keepAlive;
+    };
+    // Installs run hooks for its own lifetime and puts the previous ones back (scopes nest).
+    class RunHooksScope {
+    public:
+        RunHooksScope(cRegistry& registry, RunHooks hooks);
+        ~RunHooksScope();
+        RunHooksScope(const RunHooksScope&) = delete;
+        RunHooksScope& operator=(const RunHooksScope&) = delete;
+
+    private:
+        cRegistry& registry_;
+        RunHooks previous_;
+        bool previousBoxShown_;
+    };
 
     // Events of the grant members. No subscriber is needed.
     using CompleteHandler = std::function<void(const std::wstring& sTask)>;
@@ -126,6 +153,11 @@ public:
 
     bool KeyExists() const;
     bool CreateKey();
+    // Deletes SectionKey with everything below it; with `unlockKey`, first grants Everyone full access
+    // to each key (one walk: keys are opened relative to their parent, the account looked up once).
+    // Registry links are never followed: a link in the tree (or SectionKey itself) is deleted as a
+    // link, its target is neither unlocked nor touched. Nothing is created. True only when the key is
+    // gone and every key below it was deleted; an empty path (a root) is refused.
     bool DeleteKey(bool unlockKey);
     bool DeleteValue();
 
@@ -136,6 +168,9 @@ public:
 
     // Arrays run from index 0 here where the design numbers them from 1; the count says how many.
     bool EnumerateValues(std::vector<std::wstring>& keyNames, std::int32_t& keyCount);
+    // With `includeSubkeys`: SectionKey, then every key below it in post-order, appended; links are
+    // listed, never entered. False when the listing is incomplete (a key unreadable even after
+    // unlocking it alone, a subkey entry that could not be read, nesting beyond 512 levels).
     bool EnumerateSections(std::vector<std::wstring>& sections, std::int32_t& sectionCount, bool includeSubkeys);
 
     host::Variant ValueEx(RegistryRoot classKey, const std::wstring& sectionKey, const std::wstring& valueKey,
@@ -182,26 +217,35 @@ private:
     void WriteClassesValue(const host::Variant& value);
     void RaiseNComplete(const std::wstring& task) const;
     void RaiseNErrorCond(const std::wstring& routine, DWORD lastError) const;
-    // The common frame of NTFS_Key and NTFS_Folder: check the world SID, build the entry, run
-    // `apply` on it, report "<what><name> permissions were changed successfully." or the failure.
-    bool GrantEntry(const wchar_t* routine, const std::wstring& account, std::uint32_t mask, std::uint32_t flags,
-                    std::uint32_t type, const std::function<bool(AccountAce&)>& apply, const std::wstring& doneText);
+    // The common frame of NTFS_Key, NTFS_Folder and the walks' grants: report an invalid entry, run
+    // `apply`, report "<what><name> permissions were changed successfully." or the failure.
+    bool GrantEntry(const wchar_t* routine, PreparedGrant& grant, const std::function<bool(AccountAce&)>& apply,
+                    const std::wstring& doneText);
+    // NTFS_Key on a key the walk holds open with READ_CONTROL and WRITE_DAC.
+    bool GrantOpenKey(PreparedGrant& grant, HKEY key, const std::wstring& keyPath);
     // The hive steps of SaveKey and RestoreKey: the platform's code, or nothing when the privilege
     // was refused (which the public members report as success, and RenameKey as failure).
     std::optional<LSTATUS> SaveHiveFile(RegistryRoot root, const std::wstring& keyName, const std::wstring& fileName);
     std::optional<LSTATUS> RestoreHiveFile(RegistryRoot root, const std::wstring& keyName,
                                            const std::wstring& fileName);
 
-    // SectionKey itself, then every key below it in post-order (descendants before their key).
-    std::vector<std::wstring> ListSubkeyTree();
-    // Appends the keys below `path` to subkeyAccumulator_ in post-order. A key that stays unreadable
-    // after unlocking that key alone is reported once ("Error opening key.") and contributes nothing.
-    void CollectSubkeys(RegistryRoot root, const std::wstring& path);
+    // The subtree walks (cRegistryTree.cpp). List: collect paths, unlocking an unreadable key alone;
+    // GrantEveryKey: the grant on each key, SectionKey's first, then post-order; Delete: every key
+    // below the start; GrantAndDelete: both in one walk.
+    enum class TreeJobKind { List, GrantEveryKey, GrantAndDelete, Delete };
+    struct TreeJobResult {
+        std::vector<std::wstring> paths;  // List: the keys below the start in post-order
+        bool complete = true;             // no failure and, for grants, every grant succeeded
+    };
+    class TreeJob;
+    TreeJobResult RunTreeJob(RegistryRoot root, const std::wstring& path, TreeJobKind kind, PreparedGrant* grant);
+    // Deletes `path` (one trailing backslash dropped) and everything below it, unlocking first when
+    // asked; the last delete goes through the parent opened with full access. True when all are gone.
+    bool DeleteKeyTree(RegistryRoot root, std::wstring path, bool unlock);
+    // A key a listing or an unlock could not read: the run's log (and one box per run), else the box.
+    void ReportUnreadableKey(RegistryRoot root, const std::wstring& path, LSTATUS status);
+    void ReportToRunLog(const std::wstring& line) const;
     void ShowListingError(const wchar_t* text);
-
-    // Deletes `path` and everything below it; true when the final delete was issued.
-    static bool DeleteKeyTree(RegistryRoot root, std::wstring path);
-    static void DeleteSubkeyTree(HKEY root, const std::wstring& path);
 
     // "<exe name>.cRegistry" and the pieces of the error descriptions that name the key.
     static std::wstring ErrorSource();
@@ -218,7 +262,8 @@ private:
     SecurityPlatform* platform_;
     CompleteHandler onComplete_;
     ErrorCondHandler onErrorCond_;
-    std::vector<std::wstring> subkeyAccumulator_;  // filled by CollectSubkeys, emptied by ListSubkeyTree
+    RunHooks runHooks_;
+    bool runBoxShown_ = false;  // the run's one "Error opening key." box
 };
 
 }  // namespace tarvo::registry

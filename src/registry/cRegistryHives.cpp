@@ -94,11 +94,11 @@ bool cRegistry::RenameKey(const std::wstring& keyName, const std::wstring& newKe
         const std::optional<KeyCounts> oldCounts = CountEntries(oldKey.Get());
         if (newKey && oldCounts && CountEntries(newKey.Get()) == oldCounts) {
             oldKey.Reset();
-            renamed = DeleteKeyTree(classKey_, keyName);
+            renamed = DeleteKeyTree(classKey_, keyName, false);
         }
     }
     // A failed rename takes back the key that the restore created.
-    if (oldKey && !renamed && !newExisted) DeleteKeyTree(classKey_, newKeyName);
+    if (oldKey && !renamed && !newExisted) DeleteKeyTree(classKey_, newKeyName, false);
     DeleteFileW(hiveFile.c_str());
     return renamed;
 }

@@ -4,26 +4,11 @@
 #include "host/UniqueHandle.h"
 #include "registry/DaclApply.h"
 #include "registry/FolderTree.h"
+#include "registry/PreparedGrant.h"
 #include "registry/RegistryKeyIo.h"
 #include "registry/cRegistry.h"
 
 namespace tarvo::registry {
-
-namespace {
-
-// The entry to grant; flags and type arrive as 32-bit values and must fit the entry's bytes.
-std::optional<AccountAce> MakeAccountAce(const std::wstring& account, std::uint32_t mask, std::uint32_t flags,
-                                         std::uint32_t type) {
-    if (flags > 0xFF || type > 0xFF) return std::nullopt;
-    AccountAce ace;
-    ace.accountName = account;
-    ace.accessMask = mask;
-    ace.aceFlags = static_cast<std::uint8_t>(flags);
-    ace.aceType = static_cast<std::uint8_t>(type);
-    return ace;
-}
-
-}  // namespace
 
 void cRegistry::RaiseNComplete(const std::wstring& task) const {
     if (onComplete_) onComplete_(task);
@@ -33,22 +18,15 @@ void cRegistry::RaiseNErrorCond(const std::wstring& routine, DWORD lastError) co
     if (onErrorCond_) onErrorCond_(routine, std::to_wstring(lastError));
 }
 
-bool cRegistry::GrantEntry(const wchar_t* routine, const std::wstring& account, std::uint32_t mask,
-                           std::uint32_t flags, std::uint32_t type, const std::function<bool(AccountAce&)>& apply,
+bool cRegistry::GrantEntry(const wchar_t* routine, PreparedGrant& grant, const std::function<bool(AccountAce&)>& apply,
                            const std::wstring& doneText) {
-    SID_IDENTIFIER_AUTHORITY worldAuthority = SECURITY_WORLD_SID_AUTHORITY;
-    host::UniqueSid world;
-    if (!AllocateAndInitializeSid(&worldAuthority, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, world.Put())) {
-        RaiseNErrorCond(routine, GetLastError());
+    if (!grant.Valid()) {
+        RaiseNErrorCond(routine, grant.Error());
         return false;
     }
     try {
-        std::optional<AccountAce> ace = MakeAccountAce(account, mask, flags, type);
-        if (!ace) {
-            RaiseNErrorCond(routine, GetLastError());
-            return false;
-        }
-        if (!apply(*ace)) return false;
+        AccountAce* ace = grant.Ace();
+        if (!ace || !apply(*ace)) return false;  // an unknown account or a failed rewrite: no event
         RaiseNComplete(doneText + L" permissions were changed successfully.");
         return true;
     } catch (const std::exception&) {
@@ -57,21 +35,25 @@ bool cRegistry::GrantEntry(const wchar_t* routine, const std::wstring& account, 
     }
 }
 
+bool cRegistry::GrantOpenKey(PreparedGrant& grant, HKEY key, const std::wstring& keyPath) {
+    return GrantEntry(L"NTFS_Key", grant, [key](AccountAce& ace) { return ApplyKeyDacl(key, ace); },
+                      L"The Key: " + keyPath);
+}
+
 bool cRegistry::KeySecurity(RegistryRoot root, const std::wstring& keyName, const std::wstring& account,
                             std::uint32_t accessMask, std::uint32_t accessType, std::uint32_t flags,
                             bool includSubKeys) {
     if (!includSubKeys) return NTFS_Key(ToHkey(root), keyName, account, accessMask, accessType, flags);
-    bool allGranted = true;
-    for (const std::wstring& path : ListSubkeyTree()) {
-        allGranted = NTFS_Key(ToHkey(root), path, account, accessMask, accessType, flags) && allGranted;
-    }
-    return allGranted;
+    PreparedGrant grant(account, accessMask, flags, accessType);
+    const std::wstring start = sectionKey_;  // the listing's own key and root, as the design has it
+    return RunTreeJob(classKey_, start, TreeJobKind::GrantEveryKey, &grant).complete;
 }
 
 bool cRegistry::NTFS_Key(HKEY key, const std::wstring& keyPath, const std::wstring& account, std::uint32_t accessMask,
                          std::uint32_t type, std::uint32_t flags) {
+    PreparedGrant grant(account, accessMask, flags, type);
     return GrantEntry(
-        L"NTFS_Key", account, accessMask, flags, type,
+        L"NTFS_Key", grant,
         [&](AccountAce& ace) {
             const host::UniqueRegKey opened = OpenKey(key, keyPath, READ_CONTROL | WRITE_DAC);
             return opened && ApplyKeyDacl(opened.Get(), ace);
@@ -81,8 +63,9 @@ bool cRegistry::NTFS_Key(HKEY key, const std::wstring& keyPath, const std::wstri
 
 bool cRegistry::NTFS_Folder(const std::wstring& folder, const std::wstring& account, std::uint32_t fileAccess,
                             std::uint32_t flags, std::uint32_t type) {
+    PreparedGrant grant(account, fileAccess, flags, type);
     return GrantEntry(
-        L"NTFS_Folder", account, fileAccess, flags, type,
+        L"NTFS_Folder", grant,
         [&](AccountAce& ace) {
             // Backup semantics so that folders open too.
             const host::UniqueFileHandle handle(CreateFileW(folder.c_str(), READ_CONTROL | WRITE_DAC, 0, nullptr,

@@ -1,9 +1,13 @@
 // cRegistry: deleting key trees, enumerating values and subkeys, listing a subtree.
 #include <new>
+#include <optional>
 
 #include "host/AppIdentity.h"
 #include "host/RegistryError.h"
+#include "registry/KeyTreeWalk.h"
+#include "registry/PreparedGrant.h"
 #include "registry/RegistryKeyIo.h"
+#include "registry/RegistryReportText.h"
 #include "registry/cRegistry.h"
 
 namespace tarvo::registry {
@@ -30,35 +34,109 @@ void AppendEntry(std::vector<std::wstring>& entries, std::int32_t& count, const 
 
 }  // namespace
 
+// One walk for every subtree job: the grants, the listing and the deletion share its opens.
+class cRegistry::TreeJob final : public KeyTreeWalk {
+public:
+    TreeJob(cRegistry& owner, RegistryRoot root, TreeJobKind kind, PreparedGrant* grant)
+        : KeyTreeWalk(kind == TreeJobKind::Delete ? 0 : KEY_READ | (grant ? WRITE_DAC : 0),
+                      kind == TreeJobKind::Delete || kind == TreeJobKind::GrantAndDelete),
+          owner_(owner), root_(root), kind_(kind), grant_(grant) {}
+
+    TreeJobResult result;
+
+private:
+    // The Everyone grant that unlocks an unreadable key, whatever the job grants; made on first need.
+    PreparedGrant& UnlockGrant() {
+        if (!unlockGrant_) unlockGrant_.emplace(L"everyone", kFullAccess, kInheritedToAll, kAccessAllowed);
+        return *unlockGrant_;
+    }
+    bool Grants() const { return kind_ != TreeJobKind::Delete; }
+
+    // Unlocking this key alone: unlocking its subtree would list this same key again without end.
+    bool Unlock(HKEY parent, const std::wstring& name, const std::wstring& path) override {
+        if (!Grants()) return false;
+        host::UniqueRegKey key;
+        if (OpenKeyNoFollow(parent, name, READ_CONTROL | WRITE_DAC, key) != ERROR_SUCCESS) return true;
+        owner_.GrantOpenKey(UnlockGrant(), key.Get(), path);
+        return true;
+    }
+    // SectionKey's grant comes first; the others follow in post-order as each key is left.
+    void Entered(HKEY key, const std::wstring& path, int depth) override {
+        if (depth == 0) Grant(key, path);
+    }
+    void Left(HKEY key, const std::wstring& path, int depth) override {
+        if (depth == 0) return;
+        if (key) Grant(key, path);
+        if (kind_ == TreeJobKind::List) result.paths.push_back(path);
+    }
+    void Grant(HKEY key, const std::wstring& path) {
+        if (grant_ && !owner_.GrantOpenKey(*grant_, key, path)) result.complete = false;
+    }
+    void Failed(const std::wstring& path, WalkFailure failure, LSTATUS status) override {
+        result.complete = false;
+        if (!Grants()) return;  // a plain delete reports through its result only
+        switch (failure) {
+        case WalkFailure::Unreadable: owner_.ReportUnreadableKey(root_, path, status); break;
+        case WalkFailure::SubkeyUnlisted:
+            owner_.ReportToRunLog(L"Error listing the subkeys of: " + KeyDisplayPath(root_, path) + L" (" +
+                                  ErrorText(status) + L")");
+            break;
+        case WalkFailure::TooDeep:
+            owner_.ReportToRunLog(L"Error opening key: " + KeyDisplayPath(root_, path) + L" (nested deeper than " +
+                                  std::to_wstring(kMaxKeyDepth) + L" levels)");
+            break;
+        case WalkFailure::NotDeleted: break;
+        }
+    }
+    void KeepAlive() override {
+        if (owner_.runHooks_.keepAlive) owner_.runHooks_.keepAlive();
+    }
+
+    cRegistry& owner_;
+    RegistryRoot root_;
+    TreeJobKind kind_;
+    PreparedGrant* grant_;
+    std::optional<PreparedGrant> unlockGrant_;
+};
+
+cRegistry::TreeJobResult cRegistry::RunTreeJob(RegistryRoot root, const std::wstring& path, TreeJobKind kind,
+                                               PreparedGrant* grant) {
+    TreeJob job(*this, root, kind, grant);
+    job.Run(ToHkey(root), path);
+    return std::move(job.result);
+}
+
 bool cRegistry::DeleteKey(bool unlockKey) {
     // An empty path (or one of backslashes only) would address the root itself: never delete a root.
     if (sectionKey_.find_first_not_of(L'\\') == std::wstring::npos) return false;
-    if (unlockKey) KeySecurity(classKey_, sectionKey_, L"everyone", kFullAccess, kAccessAllowed, kInheritedToAll, true);
-    if (!IsPredefinedRoot(classKey_)) return false;
-    return DeleteKeyTree(classKey_, sectionKey_);
+    if (!IsPredefinedRoot(classKey_)) {
+        // Nothing is deleted; the unlock still runs first.
+        if (unlockKey) KeySecurity(classKey_, {}, L"everyone", kFullAccess, kAccessAllowed, kInheritedToAll, true);
+        return false;
+    }
+    return DeleteKeyTree(classKey_, sectionKey_, unlockKey);
 }
 
-bool cRegistry::DeleteKeyTree(RegistryRoot root, std::wstring path) {
+bool cRegistry::DeleteKeyTree(RegistryRoot root, std::wstring path, bool unlock) {
     if (!path.empty() && path.back() == L'\\') path.pop_back();
-    DeleteSubkeyTree(ToHkey(root), path);
+    std::optional<PreparedGrant> grant;
+    if (unlock) grant.emplace(L"everyone", kFullAccess, kInheritedToAll, kAccessAllowed);
+    const bool below =
+        RunTreeJob(root, path, unlock ? TreeJobKind::GrantAndDelete : TreeJobKind::Delete, grant ? &*grant : nullptr)
+            .complete;
+    // The key itself, through its parent opened with full access; without a backslash, under the root.
     const auto slash = path.rfind(L'\\');
-    if (slash == std::wstring::npos) {
-        RegDeleteKeyW(ToHkey(root), path.c_str());
-        return true;
+    host::UniqueRegKey parent;
+    if (slash != std::wstring::npos) {
+        parent = OpenKey(ToHkey(root), path.substr(0, slash), KEY_ALL_ACCESS);
+        if (!parent) return false;
     }
-    const host::UniqueRegKey parent = OpenKey(ToHkey(root), path.substr(0, slash), KEY_ALL_ACCESS);
-    if (!parent) return false;
-    RegDeleteKeyW(parent.Get(), path.substr(slash + 1).c_str());
-    return true;
-}
-
-void cRegistry::DeleteSubkeyTree(HKEY root, const std::wstring& path) {
-    const host::UniqueRegKey key = OpenKey(root, path, KEY_ALL_ACCESS);
-    if (!key) return;
-    for (const std::wstring& name : SubkeyNames(key.Get())) {
-        DeleteSubkeyTree(root, path + L'\\' + name);
-        RegDeleteKeyW(key.Get(), name.c_str());
-    }
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    if (name.empty()) return false;
+    host::UniqueRegKey key;
+    LSTATUS status = OpenKeyNoFollow(parent ? parent.Get() : ToHkey(root), name, DELETE, key);
+    if (status == ERROR_SUCCESS) status = DeleteOpenKey(key.Get());
+    return below && (status == ERROR_SUCCESS || IsMissingKey(status));
 }
 
 bool cRegistry::EnumerateValues(std::vector<std::wstring>& keyNames, std::int32_t& keyCount) {
@@ -86,9 +164,12 @@ bool cRegistry::EnumerateValues(std::vector<std::wstring>& keyNames, std::int32_
 bool cRegistry::EnumerateSections(std::vector<std::wstring>& sections, std::int32_t& sectionCount, bool includeSubkeys) {
     try {
         if (includeSubkeys) {
-            // Appended after whatever the caller passed in.
-            for (const std::wstring& path : ListSubkeyTree()) AppendEntry(sections, sectionCount, path);
-            return true;
+            // Appended after whatever the caller passed in: SectionKey, then the keys below it.
+            const std::wstring start = sectionKey_;
+            const TreeJobResult listed = RunTreeJob(classKey_, start, TreeJobKind::List, nullptr);
+            AppendEntry(sections, sectionCount, start);
+            for (const std::wstring& path : listed.paths) AppendEntry(sections, sectionCount, path);
+            return listed.complete;
         }
         sectionCount = 0;
         sections.clear();
@@ -102,43 +183,8 @@ bool cRegistry::EnumerateSections(std::vector<std::wstring>& sections, std::int3
     }
 }
 
-std::vector<std::wstring> cRegistry::ListSubkeyTree() {
-    subkeyAccumulator_.clear();
-    std::vector<std::wstring> paths{sectionKey_};
-    try {
-        CollectSubkeys(classKey_, sectionKey_);
-    } catch (...) {
-        subkeyAccumulator_.clear();
-        throw;
-    }
-    paths.insert(paths.end(), subkeyAccumulator_.begin(), subkeyAccumulator_.end());
-    subkeyAccumulator_.clear();
-    return paths;
-}
-
 void cRegistry::ShowListingError(const wchar_t* text) {
     boxes_->Show(nullptr, text, host::ApplicationTitle(), MB_OK | MB_TASKMODAL);
-}
-
-void cRegistry::CollectSubkeys(RegistryRoot root, const std::wstring& path) {
-    host::UniqueRegKey key = OpenKey(ToHkey(root), path, KEY_READ);
-    if (!key) {
-        // Unlock this key alone: unlocking its subtree would list this same key again without end.
-        CreateKeyPath(ToHkey(root), path);
-        KeySecurity(root, path, L"everyone", kFullAccess, kAccessAllowed, kInheritedToAll, false);
-        key = OpenKey(ToHkey(root), path, KEY_READ);
-    }
-    if (!key) {
-        ShowListingError(L"Error opening key.");
-        return;
-    }
-    const std::vector<std::wstring> names = SubkeyNames(key.Get());
-    if (!key.Close()) ShowListingError(L"Error closing key.");
-    for (const std::wstring& name : names) {
-        const std::wstring child = path + L'\\' + name;
-        CollectSubkeys(root, child);
-        subkeyAccumulator_.push_back(child);
-    }
 }
 
 }  // namespace tarvo::registry

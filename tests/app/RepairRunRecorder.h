@@ -39,6 +39,7 @@ public:
     bool labelVisible = false;
     bool fixEnabled = true;
     int pauses = 0;
+    int eventsProcessed = 0;                     // ProcessPendingEvents calls (not traced)
     std::function<void(int pauseNumber)> onPause;  // pauseNumber counts from 1
     bool answerYes = false;
     std::wstring folderText;
@@ -83,6 +84,7 @@ public:
         ++pauses;
         if (onPause) onPause(pauses);
     }
+    void ProcessPendingEvents() override { ++eventsProcessed; }
     bool AskYesNo(const std::wstring& text, const std::wstring& title) override {
         trace.push_back(L"ask " + title + L": " + text);
         return answerYes;

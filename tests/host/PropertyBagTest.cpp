@@ -61,9 +61,14 @@ TEST(PropertyBag, TextRoundTripsEveryKindFontsAndPictures) {
     EXPECT_EQ(loaded, bag);
     EXPECT_EQ(loaded.Serialize(), text);
     EXPECT_EQ(loaded.ReadProperty(L"double"), Variant(0.1 + 0.2));
-    EXPECT_EQ(loaded.ReadFont(L"font")->Description(), font->Description());
-    EXPECT_NE(loaded.ReadFont(L"font"), font) << "reading gives a new font object";
-    EXPECT_EQ(loaded.ReadPicture(L"picture")->Pixels()[2], 0x12345678u);
+    const auto loadedFont = loaded.ReadFont(L"font");
+    ASSERT_NE(loadedFont, nullptr);
+    EXPECT_EQ(loadedFont->Description(), font->Description());
+    EXPECT_NE(loadedFont, font) << "reading gives a new font object";
+    const auto loadedPicture = loaded.ReadPicture(L"picture");
+    ASSERT_NE(loadedPicture, nullptr);
+    ASSERT_GE(loadedPicture->Pixels().size(), 3u);
+    EXPECT_EQ(loadedPicture->Pixels()[2], 0x12345678u);
     EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 12) << "one line per key";
 }
 

@@ -72,6 +72,14 @@ TEST_F(Dacl, AnExplicitEntryOfTheAccountIsReplacedAndItsInheritedOnesStay) {
                        Entry(L"A", 0x10, 0x4, kEveryone)}));
 }
 
+TEST_F(Dacl, GrantingTheSameEntryAgainLeavesOneOfIt) {
+    // The unlock's entry carries the inherited flag, so it sits among the entries kept as they are.
+    const std::wstring granted = L"D:(A;;0x1;;;BU)(A;OICIID;KA;;;WD)(A;ID;0x4;;;WD)(A;OICIID;0x1;;;WD)";
+    EXPECT_EQ(Build(granted, Everyone(ACCESS_ALLOWED_ACE_TYPE)),
+              (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"A", 0x13, 0xf003f, kEveryone),
+                       Entry(L"A", 0x10, 0x4, kEveryone), Entry(L"A", 0x13, 0x1, kEveryone)}));
+}
+
 TEST_F(Dacl, AnyOtherTypeOnlyRemovesTheAccountsExplicitEntries) {
     EXPECT_EQ(Build(L"D:(A;;0x1;;;WD)(A;;0x1;;;BU)(D;;0x2;;;WD)(A;ID;0x4;;;WD)", Everyone(2)),
               (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"A", 0x10, 0x4, kEveryone)}));

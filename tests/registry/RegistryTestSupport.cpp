@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "host/AppIdentity.h"
 #include "host/TextCodec.h"
 
@@ -66,6 +68,24 @@ std::optional<StoredValue> ReadStored(HKEY root, const std::wstring& path, const
 
 std::optional<StoredValue> ReadStoredAnsi(HKEY root, const std::wstring& path, const std::wstring& name) {
     return Query(root, path, name, true);
+}
+
+namespace {
+
+StoredValue OrFail(std::optional<StoredValue> value, const std::wstring& name) {
+    if (value) return *value;
+    ADD_FAILURE() << "the value is missing: " << ::testing::PrintToString(name);
+    return {};
+}
+
+}  // namespace
+
+StoredValue StoredOrFail(HKEY root, const std::wstring& path, const std::wstring& name) {
+    return OrFail(ReadStored(root, path, name), name);
+}
+
+StoredValue StoredAnsiOrFail(HKEY root, const std::wstring& path, const std::wstring& name) {
+    return OrFail(ReadStoredAnsi(root, path, name), name);
 }
 
 host::ByteArray Bytes(const std::string& text) { return host::ByteArray(text.begin(), text.end()); }

@@ -32,6 +32,10 @@ bool KeyPresent(HKEY root, const std::wstring& path);
 std::optional<StoredValue> ReadStored(HKEY root, const std::wstring& path, const std::wstring& name);
 // The value's bytes as the A functions return them.
 std::optional<StoredValue> ReadStoredAnsi(HKEY root, const std::wstring& path, const std::wstring& name);
+// The same for expectations on one field: a missing value fails the test and reads as an empty
+// StoredValue, so the test goes on instead of crashing the whole program.
+StoredValue StoredOrFail(HKEY root, const std::wstring& path, const std::wstring& name);
+StoredValue StoredAnsiOrFail(HKEY root, const std::wstring& path, const std::wstring& name);
 host::ByteArray Bytes(const std::string& text);  // the characters of `text` as bytes, NULs included
 
 // Runs `action`, which must raise a RegistryError, and returns that error.

@@ -56,6 +56,37 @@ TEST_F(Hives, PrivilegesAreEnabledByName) {
     EXPECT_FALSE(reg_.EnablePrivilege(L"SeNoSuchPrivilege"));
 }
 
+TEST_F(Hives, APrivilegeTheTokenDoesNotHoldIsRefused) {
+    // Adjusting the token succeeds for it but reports "not all assigned"; no administrator holds it.
+    EXPECT_FALSE(reg_.EnablePrivilege(L"SeCreateTokenPrivilege"));
+}
+
+// The flags the real platform passes to its hive calls (Wine cannot show their effect).
+struct HiveFlags {
+    static inline DWORD save = 0;
+    static inline DWORD restore = 0;
+};
+
+TEST_F(Hives, TheRealPlatformSavesInTheLatestFormatAndRestoresByForce) {
+    registry::HiveFileCalls calls;
+    calls.saveKey = [](HKEY, LPCWSTR, const LPSECURITY_ATTRIBUTES, DWORD flags) -> LSTATUS {
+        HiveFlags::save = flags;
+        return ERROR_SUCCESS;
+    };
+    calls.restoreKey = [](HKEY, LPCWSTR, DWORD flags) -> LSTATUS {
+        HiveFlags::restore = flags;
+        return ERROR_SUCCESS;
+    };
+    registry::Win32SecurityPlatform platform(calls);
+    registry::cRegistry reg(boxes_, platform);
+    const std::wstring file = temp_.Path() + L"\\flags.hiv";
+    EXPECT_FALSE(reg.SaveKey(kUserRoot, L"Old", file));
+    EXPECT_EQ(HiveFlags::save, static_cast<DWORD>(REG_LATEST_FORMAT));
+    WriteFile(file, "hive");
+    EXPECT_FALSE(reg.RestoreKey(kUserRoot, L"New", file));
+    EXPECT_EQ(HiveFlags::restore, static_cast<DWORD>(REG_FORCE_RESTORE));
+}
+
 TEST_F(Hives, SaveKeyReplacesTheFileAndReturnsFalseForSuccess) {
     const std::wstring file = temp_.Path() + L"\\saved.hiv";
     WriteFile(file, "old");

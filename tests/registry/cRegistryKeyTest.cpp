@@ -71,7 +71,7 @@ TEST_F(Keys, DeleteKeyRemovesTheWholeSubtreeOnly) {
 
     Address(kUserRoot, L"Missing\\Parent\\K");
     EXPECT_FALSE(reg_.DeleteKey(false));
-    Address(kUserRoot, L"Software\\Gone");  // the unlock walk makes it to read it; the delete removes it
+    Address(kUserRoot, L"Software\\Gone");  // nothing to delete under an existing parent
     EXPECT_TRUE(reg_.DeleteKey(true));
     EXPECT_FALSE(KeyPresent(kUser, L"Software\\Gone"));
 }
@@ -158,7 +158,7 @@ TEST_F(Enumeration, LockedKeyIsReportedOnceAndContributesNothing) {
     Strings sections;
     std::int32_t count = 0;
     Address(kUserRoot, L"K");
-    EXPECT_TRUE(reg_.EnumerateSections(sections, count, true));
+    EXPECT_FALSE(reg_.EnumerateSections(sections, count, true));  // incomplete: K\L could not be read
     EXPECT_EQ(sections, (Strings{L"K", L"K\\A", L"K\\L", L"K\\Z"}));
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_EQ(boxes_.Boxes()[0].text, L"Error opening key.");

@@ -128,7 +128,7 @@ TEST_F(ValueWrite, TextTypeFollowsTheSecondPercentRule) {
     for (const auto& c : cases) {
         reg_.ValueType(c.typeSet);
         reg_.Value(host::Variant(c.text));
-        EXPECT_EQ(ReadStored(kUser, L"Software\\New\\Deep", L"v")->type, c.stored) << c.text;
+        EXPECT_EQ(StoredOrFail(kUser, L"Software\\New\\Deep", L"v").type, c.stored) << c.text;
         EXPECT_EQ(reg_.ValueType(), c.typeSet);  // a write does not change the property
     }
 }
@@ -137,8 +137,8 @@ TEST_F(ValueWrite, StringsStoreOneNulAndReadBackThroughTheAnsiFunctions) {
     Address(kUserRoot, kPath, L"sz");
     reg_.ValueType(REG_SZ);
     reg_.Value(host::Variant(L"abc"));
-    EXPECT_EQ(ReadStoredAnsi(kUser, kPath, L"sz")->data, Bytes(std::string("abc\0", 4)));
-    EXPECT_EQ(ReadStored(kUser, kPath, L"sz")->data.size(), 8u);
+    EXPECT_EQ(StoredAnsiOrFail(kUser, kPath, L"sz").data, Bytes(std::string("abc\0", 4)));
+    EXPECT_EQ(StoredOrFail(kUser, kPath, L"sz").data.size(), 8u);
     reg_.Value(host::Variant(std::int32_t{42}));
     EXPECT_EQ(reg_.Value(), host::Variant(L"42"));
 
@@ -146,6 +146,7 @@ TEST_F(ValueWrite, StringsStoreOneNulAndReadBackThroughTheAnsiFunctions) {
     reg_.ValueType(REG_MULTI_SZ);
     reg_.Value(host::Variant(host::VariantList{L"a", L"b"}));
     const auto ansi = ReadStoredAnsi(kUser, kPath, L"multi");
+    ASSERT_TRUE(ansi);
     EXPECT_EQ(ansi->type, static_cast<DWORD>(REG_MULTI_SZ));
     EXPECT_EQ(ansi->data, Bytes(std::string("a\0b\0", 4)));
     EXPECT_EQ(reg_.Value(), host::Variant(std::wstring(L"a\0b", 3)));
@@ -155,7 +156,7 @@ TEST_F(ValueWrite, DwordsComeOnlyFromIntegers) {
     Address(kUserRoot, kPath, L"n");
     reg_.ValueType(REG_DWORD);
     reg_.Value(host::Variant(std::int16_t{1}));
-    EXPECT_EQ(ReadStoredAnsi(kUser, kPath, L"n")->data, (host::ByteArray{1, 0, 0, 0}));
+    EXPECT_EQ(StoredAnsiOrFail(kUser, kPath, L"n").data, (host::ByteArray{1, 0, 0, 0}));
 
     Address(kUserRoot, kPath, L"skipped");
     for (const host::Variant& notInteger : {host::Variant(L"1"), host::Variant(1.0), host::Variant()}) {
@@ -166,7 +167,7 @@ TEST_F(ValueWrite, DwordsComeOnlyFromIntegers) {
     Address(kUserRoot, kPath, L"big");
     reg_.ValueType(REG_DWORD_BIG_ENDIAN);
     reg_.Value(host::Variant(std::int32_t{0x01020304}));
-    EXPECT_EQ(ReadStored(kUser, kPath, L"big")->type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(StoredOrFail(kUser, kPath, L"big").type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(reg_.Value(), host::Variant(std::int32_t{0x01020304}));
     EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_DWORD));
 }
@@ -175,7 +176,7 @@ TEST_F(ValueWrite, BinaryTakesByteArraysOnly) {
     Address(kUserRoot, kPath, L"bin");
     reg_.ValueType(REG_BINARY);
     reg_.Value(host::Variant(host::ByteArray{7, 8, 9}));
-    EXPECT_EQ(ReadStored(kUser, kPath, L"bin")->data, (host::ByteArray{7, 8, 9}));
+    EXPECT_EQ(StoredOrFail(kUser, kPath, L"bin").data, (host::ByteArray{7, 8, 9}));
     EXPECT_EQ(reg_.Value(), host::Variant(host::ByteArray{7, 8, 9}));
 
     Address(kUserRoot, kPath, L"notBytes");
@@ -259,7 +260,7 @@ TEST_F(ValueOps, AnEmptyValueNameAddressesTheUnnamedValue) {
     Address(kUserRoot, kPath, L"");
     reg_.ValueType(REG_SZ);
     reg_.Value(host::Variant(L"unnamed"));
-    EXPECT_EQ(ReadStoredAnsi(kUser, kPath, L"")->data, Bytes(std::string("unnamed\0", 8)));
+    EXPECT_EQ(StoredAnsiOrFail(kUser, kPath, L"").data, Bytes(std::string("unnamed\0", 8)));
     EXPECT_EQ(reg_.Value(), host::Variant(L"unnamed"));
     EXPECT_TRUE(reg_.DeleteValue());
     EXPECT_FALSE(ReadStored(kUser, kPath, L""));
@@ -277,7 +278,7 @@ TEST_F(ValueOps, ValueExSetsTheAddressAndWritesDefaultForAnEmptyText) {
     reg_.ValueEx(RegistryRoot::LocalMachine, kPath, L"v", REG_SZ, host::Variant(L"dflt"), host::Variant(L"new"));
     EXPECT_EQ(reg_.ValueEx(RegistryRoot::LocalMachine, kPath, L"v", REG_SZ, {}), host::Variant(L"new"));
     reg_.ValueEx(RegistryRoot::LocalMachine, kPath, L"n", REG_DWORD, host::Variant(L"dflt"), host::Variant(std::int32_t{0}));
-    EXPECT_EQ(ReadStored(HKEY_LOCAL_MACHINE, kPath, L"n")->data, (host::ByteArray{0, 0, 0, 0}));
+    EXPECT_EQ(StoredOrFail(HKEY_LOCAL_MACHINE, kPath, L"n").data, (host::ByteArray{0, 0, 0, 0}));
 }
 
 TEST_F(ValueOps, RenameCopiesTheStoredBytesAndTypeBeforeDeleting) {
@@ -289,11 +290,12 @@ TEST_F(ValueOps, RenameCopiesTheStoredBytesAndTypeBeforeDeleting) {
 
     EXPECT_TRUE(reg_.RenameValueKey(L"multi", L"multi2"));
     EXPECT_FALSE(ReadStored(kUser, kPath, L"multi"));
-    EXPECT_EQ(ReadStored(kUser, kPath, L"multi2")->data, multi);
+    EXPECT_EQ(StoredOrFail(kUser, kPath, L"multi2").data, multi);
     ExpectAddressing(kUserRoot, kPath, L"multi2", REG_MULTI_SZ);
 
     EXPECT_TRUE(reg_.RenameValueKey(L"expand", L"expand2"));
     const auto stored = ReadStored(kUser, kPath, L"expand2");
+    ASSERT_TRUE(stored);
     EXPECT_EQ(stored->type, static_cast<DWORD>(REG_EXPAND_SZ));
     EXPECT_EQ(stored->data, expand);
     EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_EXPAND_SZ));
@@ -305,7 +307,7 @@ TEST_F(ValueOps, RenameFailuresKeepTheOriginal) {
     reg_.ValueType(REG_BINARY);
 
     EXPECT_TRUE(reg_.RenameValueKey(L"keep", L"KEEP"));  // the same name: nothing to do
-    EXPECT_EQ(ReadStored(kUser, kPath, L"keep")->data.size(), 10u);
+    EXPECT_EQ(StoredOrFail(kUser, kPath, L"keep").data.size(), 10u);
     ExpectAddressing(kUserRoot, kPath, L"KEEP", REG_SZ);
 
     Address(kUserRoot, kPath, L"x");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "host/UniqueHandle.h"
@@ -23,6 +24,17 @@ TEST(PauseForTest, CountsNominalFiveMillisecondSlices) {
     EXPECT_EQ(SlicesOf(7), 2);   // elapsed 5, then 10
     EXPECT_EQ(SlicesOf(10), 2);
     EXPECT_EQ(SlicesOf(50), 10);
+}
+
+TEST(PauseForTest, ReallyWaitsItsTime) {
+    // Only a lower bound: a loaded machine may make any wait longer.
+    const auto elapsedMs = [](auto pause) {
+        const auto start = std::chrono::steady_clock::now();
+        pause();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    EXPECT_GE(elapsedMs([] { PauseFor(50); }), 45.0);
+    EXPECT_GE(elapsedMs([] { PauseFor(50, [] {}); }), 45.0);
 }
 
 TEST(PauseForTest, ZeroOrNegativeNeitherWaitsNorProcesses) {

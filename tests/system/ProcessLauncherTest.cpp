@@ -1,12 +1,14 @@
-// The real launcher against real programs: a harmless command runs by itself, a missing program
-// is reported as not started.
+// The real launcher against real programs: a harmless command runs by itself, a child starts in a
+// normal window and is not waited for, a missing program is reported as not started.
 #include "system/ProcessLauncher.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 
+#include "host/UniqueHandle.h"
 #include "support/TempFolder.h"
 
 namespace tarvo::system {
@@ -30,6 +32,56 @@ TEST(ProcessLauncher, StartsACommandThatRunsOnByItself) {
     EXPECT_TRUE(Exists(marker));
     // Let cmd close the file before the folder is removed.
     for (int attempt = 0; attempt < 100 && !DeleteFileW(marker.c_str()); ++attempt) Sleep(50);
+}
+
+// This test program started again as the launcher's child: the variable names its events.
+constexpr wchar_t kChildVariable[] = L"TARVO_LAUNCHER_CHILD";
+constexpr DWORD kChildPatienceMs = 20000;
+
+host::UniqueKernelHandle ChildEvent(const std::wstring& base, const wchar_t* name) {
+    return host::UniqueKernelHandle(CreateEventW(nullptr, TRUE, FALSE, (base + name).c_str()));
+}
+
+// Runs only in the child: says how it was asked to show its window, then waits for the test to say
+// that the launcher has returned.
+TEST(LauncherChild, ReportsHowItWasShownAndWaitsForTheTest) {
+    wchar_t base[128] = {};
+    if (!GetEnvironmentVariableW(kChildVariable, base, 128)) GTEST_SKIP() << "runs only as the launcher test's child";
+    STARTUPINFOW startup{};
+    GetStartupInfoW(&startup);
+    const auto started = ChildEvent(base, L"Started");
+    const auto normal = ChildEvent(base, L"Normal");
+    const auto go = ChildEvent(base, L"Go");
+    const auto done = ChildEvent(base, L"Done");
+    if ((startup.dwFlags & STARTF_USESHOWWINDOW) && startup.wShowWindow == SW_SHOWNORMAL) SetEvent(normal.Get());
+    SetEvent(started.Get());
+    if (WaitForSingleObject(go.Get(), kChildPatienceMs) == WAIT_OBJECT_0) SetEvent(done.Get());
+}
+
+TEST(ProcessLauncher, StartsInANormalWindowAndNeverWaits) {
+    const std::wstring base = L"TarvoLauncherTest" + std::to_wstring(GetCurrentProcessId());
+    const auto started = ChildEvent(base, L"Started");
+    const auto normal = ChildEvent(base, L"Normal");
+    const auto go = ChildEvent(base, L"Go");
+    const auto done = ChildEvent(base, L"Done");
+    ASSERT_TRUE(started && normal && go && done);
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+
+    ProcessLauncher launcher;
+    ASSERT_TRUE(SetEnvironmentVariableW(kChildVariable, base.c_str()));
+    const auto before = std::chrono::steady_clock::now();
+    const bool launched = launcher.Start(L"\"" + std::wstring(self) + L"\" --gtest_filter=LauncherChild.*");
+    const auto took = std::chrono::steady_clock::now() - before;
+    SetEnvironmentVariableW(kChildVariable, nullptr);
+    ASSERT_TRUE(launched);
+    // The child waits for "go", which comes only now: a launcher that waited for it would have
+    // returned only when the child gave up.
+    EXPECT_LT(took, std::chrono::milliseconds(kChildPatienceMs / 2));
+    ASSERT_EQ(WaitForSingleObject(started.Get(), kChildPatienceMs), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(normal.Get(), 0), WAIT_OBJECT_0) << "not asked for a normal window";
+    SetEvent(go.Get());
+    EXPECT_EQ(WaitForSingleObject(done.Get(), kChildPatienceMs), WAIT_OBJECT_0);
 }
 
 TEST(ProcessLauncher, AMissingProgramIsNotStartedAndDoesNotThrow) {

@@ -98,8 +98,9 @@ TEST(ProgressPersistence, RoundTripsThroughTextWithMinNotAddedTwice) {
     EXPECT_EQ(loaded.Scrolling(), 9);
     EXPECT_EQ(loaded.BrushStyle(), 5);
     EXPECT_EQ(loaded.ShowText(), model.ShowText());
+    ASSERT_TRUE(loaded.Font() && model.Font());
     EXPECT_EQ(loaded.Font()->Description(), model.Font()->Description());
-    ASSERT_NE(loaded.Image(), nullptr);
+    ASSERT_TRUE(loaded.Image() && model.Image());
     EXPECT_EQ(loaded.Image()->Pixels(), model.Image()->Pixels());
 
     PropertyBag again;
@@ -122,6 +123,7 @@ TEST(ProgressPersistence, ReadsTheMainWindowsDesignBag) {
     EXPECT_EQ(model.Max(), 2100);
     EXPECT_EQ(model.Scrolling(), 9);
     EXPECT_EQ(model.Value(), 1);
+    ASSERT_NE(model.Font(), nullptr);
     EXPECT_EQ(model.Font()->Name(), L"Arial");
 }
 

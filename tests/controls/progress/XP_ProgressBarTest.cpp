@@ -200,6 +200,7 @@ TEST_F(ProgressWindowTest, AFontChangeIsDrawnAtOnce) {
     XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 200, 25}, 1);
     bar.ShowText(L"50%");
     const auto before = Shown(bar, 200, 25);
+    ASSERT_NE(bar.Font(), nullptr);
     bar.Font()->Size(16);
     DibCanvas buffer(200, 25);
     BitBlt(buffer.Dc(), 0, 0, 200, 25, bar.Buffer().Dc(), 0, 0, SRCCOPY);

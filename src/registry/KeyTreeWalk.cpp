@@ -1,0 +1,139 @@
+#include "registry/KeyTreeWalk.h"
+
+#include <utility>
+#include <vector>
+
+#include "registry/RegistryKeyIo.h"
+
+namespace tarvo::registry {
+
+namespace {
+
+// A platform that fails every index without ever saying "no more" must not keep a walk busy for ever.
+constexpr int kMaxFailedEntriesInARow = 256;
+
+struct Frame {
+    host::UniqueRegKey key;
+    std::wstring path;
+    std::vector<std::wstring> names;
+    std::size_t next = 0;
+};
+
+}  // namespace
+
+bool IsMissingKey(LSTATUS status) {
+    return status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND || status == ERROR_KEY_DELETED;
+}
+
+KeyTreeWalk::KeyTreeWalk(REGSAM access, bool deleteKeys, int maxDepth)
+    : access_(access | KEY_ENUMERATE_SUB_KEYS | (deleteKeys ? DELETE : 0)), deleteKeys_(deleteKeys),
+      maxDepth_(maxDepth) {}
+
+KeyTreeWalk::Opened KeyTreeWalk::Open(HKEY parent, const std::wstring& name, const std::wstring& path) {
+    Opened opened;
+    opened.status = OpenKeyNoFollow(parent, name, access_, opened.key);
+    if (opened.status != ERROR_SUCCESS && !IsMissingKey(opened.status) && Unlock(parent, name, path)) {
+        opened.status = OpenKeyNoFollow(parent, name, access_, opened.key);
+    }
+    if (opened.status != ERROR_SUCCESS && !IsMissingKey(opened.status)) {
+        // A key that can be listed but not changed is still walked: the keys below it may be
+        // deletable, and it is no unreadable key. Its own grant or delete then fails on its own.
+        host::UniqueRegKey listable;
+        if (OpenKeyNoFollow(parent, name, KEY_ENUMERATE_SUB_KEYS, listable) == ERROR_SUCCESS) {
+            opened.key = std::move(listable);
+            opened.status = ERROR_SUCCESS;
+        }
+    }
+    return opened;
+}
+
+void KeyTreeWalk::Report(const std::wstring& path, WalkFailure failure, LSTATUS status) {
+    ++failures_;
+    Failed(path, failure, status);
+}
+
+void KeyTreeWalk::CountKey() {
+    if (++keysSinceKeepAlive_ < kKeysPerKeepAlive) return;
+    keysSinceKeepAlive_ = 0;
+    KeepAlive();
+}
+
+int KeyTreeWalk::Run(HKEY root, const std::wstring& path) {
+    failures_ = 0;
+    keysSinceKeepAlive_ = 0;
+    std::vector<Frame> stack;
+
+    // Opens the key's frame: its subkey names are read now, before anything below it changes. An
+    // entry that cannot be read is skipped and reported; the others are still walked.
+    const auto enter = [&](host::UniqueRegKey key, std::wstring keyPath) {
+        Entered(key.Get(), keyPath, static_cast<int>(stack.size()));
+        Frame frame{std::move(key), std::move(keyPath), {}, 0};
+        int failedInARow = 0;
+        for (DWORD index = 0; failedInARow < kMaxFailedEntriesInARow; ++index) {
+            wchar_t name[256] = {};  // a key name has at most 255 characters
+            DWORD length = 256;
+            const LSTATUS status = RegEnumKeyExW(frame.key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+            if (status == ERROR_NO_MORE_ITEMS) break;
+            if (status != ERROR_SUCCESS) {
+                ++failedInARow;
+                Report(frame.path, WalkFailure::SubkeyUnlisted, status);
+                continue;
+            }
+            failedInARow = 0;
+            frame.names.emplace_back(name, length);
+        }
+        stack.push_back(std::move(frame));
+    };
+
+    {
+        Opened start = Open(root, path, path);
+        if (!start.key) {
+            if (IsMissingKey(start.status)) return failures_;
+            Report(path, WalkFailure::Unreadable, start.status);
+            Left(nullptr, path, 0);
+            return failures_;
+        }
+        enter(std::move(start.key), path);
+    }
+
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const int depth = static_cast<int>(stack.size());  // of the next subkey
+        if (top.next < top.names.size()) {
+            const std::wstring name = top.names[top.next++];
+            std::wstring childPath = top.path + L'\\' + name;
+            if (depth > maxDepth_) {
+                Report(childPath, WalkFailure::TooDeep, ERROR_SUCCESS);
+                continue;
+            }
+            CountKey();
+            Opened child = Open(top.key.Get(), name, childPath);
+            if (child.key) {
+                enter(std::move(child.key), std::move(childPath));  // `top` is not used after this
+                continue;
+            }
+            if (IsMissingKey(child.status)) continue;  // deleted meanwhile
+            Report(childPath, WalkFailure::Unreadable, child.status);
+            if (deleteKeys_) {
+                // Unreadable is not always undeletable: a locked key without subkeys can still go.
+                host::UniqueRegKey bare;
+                LSTATUS status = OpenKeyNoFollow(top.key.Get(), name, DELETE, bare);
+                if (status == ERROR_SUCCESS) status = DeleteOpenKey(bare.Get());
+                if (status != ERROR_SUCCESS && !IsMissingKey(status)) Report(childPath, WalkFailure::NotDeleted, status);
+            }
+            Left(nullptr, childPath, depth);
+            continue;
+        }
+        const Frame done = std::move(top);
+        stack.pop_back();
+        const int doneDepth = static_cast<int>(stack.size());
+        Left(done.key.Get(), done.path, doneDepth);
+        if (deleteKeys_ && doneDepth > 0) {
+            const LSTATUS status = DeleteOpenKey(done.key.Get());
+            if (status != ERROR_SUCCESS && !IsMissingKey(status)) Report(done.path, WalkFailure::NotDeleted, status);
+        }
+    }
+    return failures_;
+}
+
+}  // namespace tarvo::registry
