@@ -98,6 +98,7 @@ ButtonPaintResult Paint(HDC dc, SIZE size, const ButtonModel& model, const Butto
     if (style == CommandStyle::Plastic) fore = visual.state == ButtonState::Down ? kWhite : Rgb(kButtonTextRef);
 
     const SavedDc saved(dc);
+    IntersectClipRect(dc, 0, 0, w, h);  // nothing a style draws lands outside the button
     SelectObject(dc, model.Font()->Handle());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, fore);
