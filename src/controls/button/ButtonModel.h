@@ -279,6 +279,9 @@ public:
 private:
     void Notify(std::wstring_view name);
     void Redraw();
+    // Stores, redraws and notifies: what most assignments do.
+    template <typename T, typename V>
+    void Assign(T& member, V&& value, const wchar_t* name);
     void ClearPictures();
     void WatchFont();
 
