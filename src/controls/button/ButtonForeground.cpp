@@ -217,7 +217,7 @@ void DrawForeground(const ButtonContext& c) {
         const RECT reach{pictureRect.left - 2, pictureRect.top - 2, pictureRect.right + 2, pictureRect.bottom + 2};
         const RECT surface{0, 0, c.w, c.h};
         IntersectRect(&area, &reach, &surface);
-        const SurfaceBlock block(c.dc, area);
+        const SurfaceBlock block(c.dc, VisiblePart(c.dc, area));
         const bool pushed = m.PicturePushOnHover() && c.Is(ButtonState::Hot);
         if (pushed) {
             DrawPicture(c, block, picture, pictureRect, Rgb(kSilhouetteGrey));

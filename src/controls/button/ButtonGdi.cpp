@@ -20,17 +20,31 @@ void SetCornerPixels(HDC dc, SIZE size, host::OleColor color) {
     SetPixelV(dc, w - 2, h - 2, color);
 }
 
+RECT VisiblePart(HDC dc, const RECT& rect) {
+    RECT clip{};
+    RECT visible{};
+    const int kind = GetClipBox(dc, &clip);
+    if (kind == ERROR) return rect;
+    if (kind == NULLREGION || !IntersectRect(&visible, &rect, &clip)) return RECT{};
+    return visible;
+}
+
 void DrawGradient(HDC dc, SIZE surface, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, host::OleColor from,
                   host::OleColor to, GradientDirection direction) {
     if (w <= 0 || h <= 0) return;
     // The visible part, in 64 bits: x + w may pass the 32-bit range.
-    const std::int64_t left = std::max<std::int64_t>(x, 0);
-    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    std::int64_t left = std::max<std::int64_t>(x, 0);
+    std::int64_t top = std::max<std::int64_t>(y, 0);
     const std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(x) + w, surface.cx);
     const std::int64_t bottom = std::min<std::int64_t>(static_cast<std::int64_t>(y) + h, surface.cy);
     if (left >= right || top >= bottom) return;
-    const auto visibleW = static_cast<int>(right - left);
-    const auto visibleH = static_cast<int>(bottom - top);
+    const RECT visible = VisiblePart(dc, RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                                              static_cast<LONG>(bottom)});
+    if (visible.left >= visible.right || visible.top >= visible.bottom) return;
+    left = visible.left;
+    top = visible.top;
+    const auto visibleW = static_cast<int>(visible.right - visible.left);
+    const auto visibleH = static_cast<int>(visible.bottom - visible.top);
 
     std::int64_t steps = 0;
     switch (direction) {

@@ -296,3 +296,16 @@ TEST(ButtonPainter, TinyButtonsDrawOnlyInsideThemselvesAndReleaseEveryGdiObject)
     paintAll(true);
     EXPECT_EQ(tarvo::testing::GdiObjectCount(), before);
 }
+
+TEST(ButtonPainter, AHugeSizeOnASmallSurfaceBuildsOnlyWhatCanBeSeen) {
+    DibCanvas canvas(16, 16);
+    for (std::int32_t style = 0; style <= 13; ++style) {
+        ButtonModel model;
+        model.ButtonStyle(style);
+        model.PictureNormal(Solid(4, 4, kRedPixel));
+        model.PictureShadow(true);
+        ButtonVisualState visual;
+        visual.themeActive = style == 13;
+        EXPECT_NO_THROW(Redraw(canvas.Dc(), SIZE{1 << 30, 1 << 30}, model, visual)) << "style " << style;
+    }
+}
