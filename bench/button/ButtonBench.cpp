@@ -2,6 +2,7 @@
 // 32 x 32 alpha picture, its shadow and a shadowed caption, against the same size themed BUTTON
 // window drawing itself with WM_PRINTCLIENT. Both draw into a memory DC of the screen's kind; the two
 // are timed in alternating rounds after a warm-up, and the ratio of the medians is the result.
+// With BUTTON_BENCH_PARTS set, the redraw is also timed without each of its parts in turn.
 #include <windows.h>
 #include <commctrl.h>
 #include <uxtheme.h>
