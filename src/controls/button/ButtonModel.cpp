@@ -234,26 +234,22 @@ void ButtonModel::PictureNormal(std::shared_ptr<host::StdPicture> picture) {
     Notify(L"PictureNormal");
 }
 
-void ButtonModel::PictureHot(std::shared_ptr<host::StdPicture> picture) {
-    if (!pictureNormal_) {
+void ButtonModel::AssignStatePicture(std::shared_ptr<host::StdPicture>& member, std::shared_ptr<host::StdPicture> picture,
+                                     const wchar_t* name) {
+    if (!pictureNormal_) {  // the first picture is the normal one, whichever property it came through
         pictureNormal_ = std::move(picture);
         Notify(L"PictureNormal");
         return;
     }
-    pictureHot_ = std::move(picture);
-    Notify(L"PictureHot");
+    member = std::move(picture);
+    Notify(name);
     Redraw();
 }
 
+void ButtonModel::PictureHot(std::shared_ptr<host::StdPicture> picture) { AssignStatePicture(pictureHot_, std::move(picture), L"PictureHot"); }
+
 void ButtonModel::PictureDown(std::shared_ptr<host::StdPicture> picture) {
-    if (!pictureNormal_) {
-        pictureNormal_ = std::move(picture);
-        Notify(L"PictureNormal");
-        return;
-    }
-    pictureDown_ = std::move(picture);
-    Notify(L"PictureDown");
-    Redraw();
+    AssignStatePicture(pictureDown_, std::move(picture), L"PictureDown");
 }
 
 void ButtonModel::PictureEffectOnDown(std::int32_t effect) { Assign(pictureEffectOnDown_, Clamp(effect, 0, 2), L"PictureEffectOnDown"); }
