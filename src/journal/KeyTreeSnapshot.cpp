@@ -162,7 +162,7 @@ std::optional<KeyTreeSnapshot> ReadKeyTree(HKEY root, const std::wstring& path) 
             snapshot.complete = false;
         } else {
             for (auto child = children.rbegin(); child != children.rend(); ++child) {
-                pending.push_back({Join(key.path, *child), next.depth + 1});
+                pending.push_back({key.path.empty() ? *child : key.path + L"\\" + *child, next.depth + 1});
             }
         }
         snapshot.keys.push_back(std::move(key));
