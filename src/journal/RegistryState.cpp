@@ -39,6 +39,10 @@ ValueState ReadValueState(HKEY root, const std::wstring& key, const std::wstring
 }
 
 std::optional<std::wstring> FirstMissingKey(HKEY root, const std::wstring& path) {
+    {
+        host::UniqueRegKey whole;
+        if (!IsMissing(OpenNoFollow(root, path, KEY_QUERY_VALUE, whole))) return std::nullopt;  // the usual case
+    }
     std::size_t end = 0;
     for (;;) {
         end = path.find(L'\\', end);

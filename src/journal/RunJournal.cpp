@@ -119,12 +119,12 @@ void RunJournal::Fail(DWORD error, const std::wstring& what) {
     manifest_.Reset();
 }
 
-bool RunJournal::Append(const JsonLine& line) {
+bool RunJournal::Append(const JsonLine& line, bool flush) {
     if (Failed()) return false;
     const std::string text = line.Text();
     DWORD written = 0;
     if (!WriteFile(manifest_.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size() || !FlushFileBuffers(manifest_.Get())) {
+        written != text.size() || (flush && !FlushFileBuffers(manifest_.Get()))) {
         Fail(GetLastError(), folder_ + L"\\" + kManifestName);
         return false;
     }
@@ -211,7 +211,9 @@ void RunJournal::End(int change, const std::wstring& failure) {
                  ReadValueState(value->second.root, value->second.key, value->second.name));
         openValues_.erase(value);
     }
-    Append(record);
+    // Flushed with the next record: an outcome lost to a power cut only makes undo put that change
+    // back without first comparing it with the state the run left.
+    Append(record, false);
 }
 
 }  // namespace tarvo::journal

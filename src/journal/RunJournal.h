@@ -54,7 +54,7 @@ public:
 
 private:
     int Begin(JsonLine& record);
-    bool Append(const JsonLine& line);
+    bool Append(const JsonLine& line, bool flush = true);
     bool WriteDataFile(const std::wstring& name, const host::ByteArray& bytes);
     void Fail(DWORD error, const std::wstring& what);
 

@@ -1,5 +1,7 @@
 #include "repairs/ChangeReport.h"
 
+#include <cwctype>
+
 #include "host/UniqueHandle.h"
 #include "registry/RootNames.h"
 
