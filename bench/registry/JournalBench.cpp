@@ -24,7 +24,7 @@ namespace {
 
 using namespace tarvo;
 
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 constexpr double kTarget = 1.5;
 
 struct Spread {

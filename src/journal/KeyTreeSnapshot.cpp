@@ -26,15 +26,16 @@ host::UniqueRegKey OpenNoFollow(HKEY root, const std::wstring& path, REGSAM acce
     return key;
 }
 
-host::ByteArray ReadSecurity(HKEY key, DWORD size = 0) {
-    if (size == 0 &&
-        (RegGetKeySecurity(key, kSecurityParts, nullptr, &size) != ERROR_INSUFFICIENT_BUFFER || size == 0)) {
-        return {};
-    }
+// One call for the usual descriptor, which fits the first guess; a larger one is read at its size.
+host::ByteArray ReadSecurity(HKEY key) {
+    DWORD size = 512;
     host::ByteArray bytes(size);
-    if (RegGetKeySecurity(key, kSecurityParts, bytes.data(), &size) != ERROR_SUCCESS) {
-        return size > bytes.size() ? ReadSecurity(key, size) : host::ByteArray{};  // it grew meanwhile
+    LSTATUS status = RegGetKeySecurity(key, kSecurityParts, bytes.data(), &size);
+    while (status == ERROR_INSUFFICIENT_BUFFER && size > bytes.size()) {
+        bytes.resize(size);
+        status = RegGetKeySecurity(key, kSecurityParts, bytes.data(), &size);
     }
+    if (status != ERROR_SUCCESS) return {};
     bytes.resize(size);
     return bytes;
 }
@@ -62,14 +63,14 @@ host::UniqueRegKey OpenForReading(HKEY parent, const std::wstring& name, host::B
 }
 
 // The key's descriptor (unless already read), values and subkey names, with as few calls as the
-// platform allows: one query for the counts and sizes, one enumeration call per value.
+// platform allows: one query for the counts and sizes, one call for the descriptor, one per value.
 bool ReadKey(HKEY key, SnapshotKey& snapshot, std::vector<std::wstring>& children) {
-    DWORD subkeys = 0, longestSubkey = 0, values = 0, longestName = 0, longestData = 0, securitySize = 0;
-    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr, &values, &longestName,
-                         &longestData, &securitySize, nullptr) != ERROR_SUCCESS) {
+    DWORD subkeys = 0, values = 0, longestName = 0, longestData = 0;
+    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, &longestName, &longestData,
+                         nullptr, nullptr) != ERROR_SUCCESS) {
         return false;
     }
-    if (snapshot.security.empty()) snapshot.security = ReadSecurity(key, securitySize);
+    if (snapshot.security.empty()) snapshot.security = ReadSecurity(key);
     std::wstring name(longestName + 1, L'\0');
     host::ByteArray data(std::max<DWORD>(longestData, 1));
     for (DWORD index = 0; index < values; ++index) {
