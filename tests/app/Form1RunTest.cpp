@@ -47,6 +47,7 @@ public:
         labelVisible = IsWindowVisible(GetDlgItem(owner, kLabel4Id)) != FALSE;
         const UINT undo = GetMenuState(GetSystemMenu(owner, FALSE), kUndoLastRunCommand, MF_BYCOMMAND);
         undoEnabled = undo != static_cast<UINT>(-1) && !(undo & (MF_DISABLED | MF_GRAYED));
+        endSessionAllowed = SendMessageW(owner, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != FALSE;
         fixEnabled = IsWindowEnabled(GetDlgItem(owner, kCommand1Id)) != FALSE;
         return IDNO;
     }
@@ -57,6 +58,7 @@ public:
     bool labelVisible = false;
     bool fixEnabled = true;
     bool undoEnabled = true;
+    bool endSessionAllowed = true;
 };
 
 class Form1RunTest : public tarvo::testing::RegistrySandboxTest {
@@ -174,6 +176,9 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     EXPECT_FALSE(probe.fixEnabled);
     EXPECT_FALSE(probe.undoEnabled);
     EXPECT_TRUE(form->UndoMenuItemEnabled());
+    // Logoff and shutdown wait for the run, and only for it.
+    EXPECT_FALSE(probe.endSessionAllowed);
+    EXPECT_NE(SendMessageW(form->hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
     EXPECT_FALSE(IsWindowVisible(form->Control(kLabel4Id)));
     EXPECT_TRUE(IsWindowEnabled(form->Control(kCommand1Id)));
     // No: nothing logged for this group.
