@@ -36,7 +36,7 @@ enum class StepKind {
     // What the run shows and asks.
     LogLine,        // `text`, whatever happened
     SuccessLine,    // `text` when every change of the group so far succeeded, else its failure line
-    AskToContinue,  // the question `text`; anything but Yes ends the group here
+    AskToContinue,  // the question `text` titled `value`; anything but Yes ends the group here
     Pause,          // the run's pause of 50 ms
     ProgressStep,   // one progress step
     BeginChanges,   // the window's changes begin (FIX disabled)
@@ -49,7 +49,7 @@ struct RepairStep {
     StepKind kind = StepKind::LogLine;
     RegistryRoot root = kHklm;
     std::wstring_view key{};   // registry key path, file path below W, or program file name
-    std::wstring_view value{}; // value name
+    std::wstring_view value{}; // value name, or the question's title
     registry::RegistryValueType type = REG_NONE;
     std::int32_t number = 0;   // datum of a REG_DWORD set
     std::wstring_view text{};  // datum of a REG_SZ set, a log line or question, command arguments
@@ -109,8 +109,8 @@ constexpr RepairStep SuccessLine(std::wstring_view text) {
     return {StepKind::SuccessLine, kHklm, {}, {}, REG_NONE, 0, text};
 }
 
-constexpr RepairStep AskToContinue(std::wstring_view question) {
-    return {StepKind::AskToContinue, kHklm, {}, {}, REG_NONE, 0, question};
+constexpr RepairStep AskToContinue(std::wstring_view question, std::wstring_view title) {
+    return {StepKind::AskToContinue, kHklm, {}, title, REG_NONE, 0, question};
 }
 
 constexpr RepairStep Only(StepKind kind) { return {kind}; }

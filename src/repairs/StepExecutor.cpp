@@ -8,7 +8,6 @@
 #include "repairs/SkipOnError.h"
 #include "repairs/SystemCommands.h"
 #include "repairs/SystemRepairs.h"
-#include "repairs/UsbRepairs.h"
 #include "repairs/WindowsFolder.h"
 #include "system/WindowsFiles.h"
 
@@ -87,7 +86,7 @@ GroupTally StepExecutor::RunGroup(const RepairGroup& group) noexcept {
         }
         if (step.kind == StepKind::AskToContinue) {
             bool yes = false;  // a question that cannot be asked counts as No
-            SkipOnError([&] { yes = context_.host.AskYesNo(std::wstring(step.text), kUsbQuestionTitle); });
+            SkipOnError([&] { yes = context_.host.AskYesNo(std::wstring(step.text), std::wstring(step.value)); });
             if (!yes) break;
             continue;
         }

@@ -19,7 +19,7 @@ constexpr RepairStep kUsbDriveReset[] = {
 };
 
 constexpr RepairStep kUsbDeviceReset[] = {
-    AskToContinue(kUsbDeviceQuestion),
+    AskToContinue(kUsbDeviceQuestion, kUsbQuestionTitle),
     DeleteKeyTree(kHklm, L"SYSTEM\\CurrentControlSet\\Enum\\USB"),
     Only(StepKind::Pause),
     SuccessLine(L"Clearing USB Device Driver's Information .."),
