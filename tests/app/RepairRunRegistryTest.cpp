@@ -25,8 +25,6 @@ const std::wstring kUsb = L"SYSTEM\\CurrentControlSet\\Enum\\USB";
 
 class RepairRunRegistryTest : public testing::RegistrySandboxTest {
 protected:
-    RepairRunRegistryTest() { registry_ = std::make_unique<registry::cRegistry>(boxes_); }
-    ~RepairRunRegistryTest() override { registry_.reset(); }  // before the boxes it uses
     void Run() { RepairRun(window_, registry_, platform_.platform).Run(); }
     std::vector<std::wstring> LinesStartingWith(const std::wstring& prefix) const {
         std::vector<std::wstring> found;
@@ -38,7 +36,7 @@ protected:
     testing::RecordingMessageBoxes boxes_;
     TestRunPlatform platform_;
     RepairRunRecorder window_;
-    std::unique_ptr<registry::cRegistry> registry_;
+    registry::cRegistry registry_{boxes_};
 };
 
 TEST_F(RepairRunRegistryTest, UnreadableDeviceKeysAreLoggedByPathWithOneBoxForTheRun) {
