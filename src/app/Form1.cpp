@@ -50,7 +50,7 @@ ChildClass ChildClassFor(const ControlDesign& design) {
     case ControlKind::CommandButton: return {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0};
     case ControlKind::Label: return {WC_STATICW, SS_LEFT, 0};
     case ControlKind::ListBox:
-        return {WC_LISTBOXW, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+        return {WC_LISTBOXW, LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::TextBox: return {WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::ProgressBar: break;
     }
@@ -119,6 +119,7 @@ void Form1::CreateControls() {
     if (const HWND text2 = Control(kText2Id)) SendMessageW(text2, EM_SETREADONLY, TRUE, 0);
     EnableWindow(Control(kText1Id), FALSE);
     CheckValue(2, BST_CHECKED);
+    list1Menu_.Install(Control(kList1Id));  // copy and save the log
 }
 
 void Form1::CreateProgressBar(const RECT& pixels) {

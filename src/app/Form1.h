@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Form1Layout.h"
+#include "app/LogListMenu.h"
 #include "app/RepairRunPlatform.h"
 #include "controls/progress/XP_ProgressBar.h"
 #include "host/MessageBoxes.h"
@@ -100,6 +101,7 @@ private:
         host::UniqueFont font;
     };
     std::vector<OwnedFont> fonts_;
+    LogListMenu list1Menu_{boxes_};  // List1's context menu, Ctrl+C and Ctrl+A
 };
 
 }  // namespace tarvo::app
