@@ -13,6 +13,7 @@
 #include "app/RepairRun.h"
 #include "app/RepairRunWindow.h"
 #include "support/RecordingCommandLauncher.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/RegistrySandbox.h"
 #include "system/Pause.h"
 #include "system/WindowStyle.h"
@@ -69,7 +70,8 @@ private:
 int main() {
     constexpr int kRuns = 5;
     tarvo::testing::RegistrySandbox sandbox;
-    std::unique_ptr<tarvo::registry::cRegistry> registry;
+    tarvo::testing::RecordingMessageBoxes boxes;
+    tarvo::registry::cRegistry registry(boxes);
     tarvo::testing::RecordingCommandLauncher launcher;  // commands are recorded, never started
     const tarvo::app::RepairRunPlatform platform{[] { return std::wstring(L"Z:\\nonexistent-windows-folder"); }, &launcher};
     std::vector<double> overheadShares;

@@ -16,6 +16,7 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TarvoForm1";
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+constexpr wchar_t kRunInProgressReason[] = L"A repair run is in progress. Wait until it has finished.";
 // Timer1 has an interval of 10 ms and no handler: it has no behaviour, so no system timer is started.
 
 bool RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
@@ -66,7 +67,7 @@ bool IsDialogBox(HWND window) {
 }  // namespace
 
 Form1::Form1(ConstructionKey, HINSTANCE instance, host::MessageBoxes& boxes, const RepairRunPlatform& platform)
-    : instance_(instance), boxes_(boxes), platform_(platform) {}
+    : instance_(instance), boxes_(boxes), platform_(platform), registry_(std::make_unique<registry::cRegistry>(boxes)) {}
 
 Form1::~Form1() {
     if (hwnd_) DestroyWindow(hwnd_);
@@ -176,11 +177,6 @@ void Form1::AddLogLine(const std::wstring& text) {
     SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max<LRESULT>(0, index - visible + 1)), 0);
 }
 
-registry::cRegistry& Form1::Registry() {
-    if (!registry_) registry_ = std::make_unique<registry::cRegistry>(boxes_);
-    return *registry_;
-}
-
 // --- the window's handlers ---
 
 void Form1::Form_Load() {
@@ -201,9 +197,10 @@ void Form1::Check15_Click() { EnableWindow(Control(kText1Id), CheckValue(15) == 
 void Form1::Command1_Click() {
     if (runInProgress_) return;  // FIX is disabled during a run; a click queued before that is dropped
     runInProgress_ = true;
-    Registry();  // made here, if not yet, so its message boxes are the window's own
+    ShutdownBlockReasonCreate(hwnd_, kRunInProgressReason);
     Form1RunWindow window(*this);
-    RepairRun(window, registry_, platform_).Run();
+    RepairRun(window, *registry_, platform_).Run();
+    if (hwnd_) ShutdownBlockReasonDestroy(hwnd_);
     runInProgress_ = false;
     // The window was asked to close while the run paused: nothing was torn down under it; close now.
     if (closeAfterRun_ && hwnd_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
@@ -262,6 +259,10 @@ LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_ACTIVATE: OnActivate(wParam, lParam); break;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_QUERYENDSESSION:
+        // A run half done leaves the machine half repaired: logoff and shutdown wait for its end.
+        if (runInProgress_) return FALSE;
+        break;
     case WM_CLOSE: {
         if (runInProgress_) {
             closeAfterRun_ = true;

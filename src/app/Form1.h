@@ -47,15 +47,16 @@ public:
     std::wstring Text1() const;
     void Text1(const std::wstring& text);
 
-    // The window's registry object, created on first use and kept for the window's lifetime.
-    registry::cRegistry& Registry();
+    // The window's registry object, created with the window and kept for its lifetime.
+    registry::cRegistry& Registry() { return *registry_; }
     host::MessageBoxes& Boxes() const { return boxes_; }
     controls::XP_ProgressBar& ProgressBar() { return *progressBar1_; }
 
     // List1: appends a line at the end and scrolls it into view.
     void AddLogLine(const std::wstring& text);
 
-    // Command1's Click: one repair run. A close request during the run is carried out when it ends.
+    // Command1's Click: one repair run. A close request during the run is carried out when it ends;
+    // logoff and shutdown are held off with a reason while it runs.
     void Command1_Click();
     bool RunInProgress() const { return runInProgress_; }
 

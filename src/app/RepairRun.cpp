@@ -5,16 +5,17 @@
 #include <stdexcept>
 
 #include "host/VbMath.h"
-#include "repairs/ShellPolicyRepairs.h"
+#include "repairs/RepairSequence.h"
 #include "repairs/SkipOnError.h"
+#include "repairs/StepExecutor.h"
 
 namespace tarvo::app {
 
 namespace {
 
+using repairs::kPauseMs;
 using repairs::SkipOnError;
 
-constexpr std::int32_t kPauseMs = 50;
 constexpr std::int32_t kProgressStepSize = 100;
 constexpr std::int32_t kProgressEnd = 2100;
 constexpr std::uint32_t kBeepHz = 1000;
@@ -31,8 +32,7 @@ std::wstring PercentageText(std::int32_t value, std::int32_t max) {
 
 }  // namespace
 
-RepairRun::RepairRun(RepairRunWindow& window, std::unique_ptr<registry::cRegistry>& registry,
-                     const RepairRunPlatform& platform)
+RepairRun::RepairRun(RepairRunWindow& window, registry::cRegistry& registry, const RepairRunPlatform& platform)
     : window_(window), registry_(registry), platform_(platform) {}
 
 void RepairRun::Run() noexcept {
@@ -44,39 +44,14 @@ void RepairRun::Run() noexcept {
     } catch (...) {
         return;
     }
-
-    if (Ticked(13)) ZeroLengthDriverSweep();
-    SkipOnError([&] { window_.FixButtonEnabled(false); });
-    SkipOnError([&] { window_.Pause(kPauseMs); });
-    SkipOnError([&] { window_.ProgressValue(0); });
+    // Right after the banner, so the blanking of the first line at the end never erases it.
     SkipOnError([&] {
-        if (!registry_) registry_ = std::make_unique<registry::cRegistry>();
-        registry_->ClassKey(registry::RegistryRoot::LocalMachine);
+        if (platform_.isElevated && !platform_.isElevated()) AddLogLine(kNotElevatedLine);
     });
-    if (Ticked(15)) ProgramFilesFolder();
-    if (Ticked(4)) UsbDriveReset();
-    RunTable(repairs::FolderOptionsPolicyCleanup());
-    if (Ticked(1)) UsbDeviceReset();
-    SkipOnError([&] {
-        if (registry_) registry_->ValueType(REG_DWORD);
-    });
-    if (Ticked(5)) UsbStorageEnable();
-    ProgressStep();
-    RunTableIfTicked(12, repairs::FolderOptions());
-    RunTable(repairs::RecycleBinDesktopIcon());
-    RunTableIfTicked(10, repairs::RegistryEditor());
-    RunTableIfTicked(6, repairs::TaskManager());
-    RunTableIfTicked(16, repairs::PasswordAndLock());
-    RunTableIfTicked(17, repairs::DisplayAndLogonShell());
-    RunTableIfTicked(7, repairs::CommandPrompt());
-    RunTable(repairs::HiddenFilesAndFolders());  // Check8 names this group but is never read
-    if (Ticked(2)) DisableAutorun();
-    RunTableIfTicked(18, repairs::AllDrives());
-    RunTable(repairs::RecycleBinName());
-    if (Ticked(9)) ResetTcpIp();
-    if (Ticked(14)) ResetCheckDiskSchedule();
-    if (Ticked(11)) ResetWinsock();
-    if (Ticked(3)) FileAssociations();
+    std::wstring windowsFolder;
+    SkipOnError([&] { windowsFolder = platform_.windowsFolder ? platform_.windowsFolder() : std::wstring(); });
+    repairs::RunContext context{*this, registry_, windowsFolder, platform_.launcher};
+    repairs::StepExecutor(context).RunSequence(repairs::RepairSequence());
     Finish();
 }
 
@@ -109,49 +84,11 @@ void RepairRun::ProgressStep() {
     SkipOnError([&] { window_.Pause(kPauseMs); });
 }
 
-// An option that cannot be read counts as not ticked.
-bool RepairRun::Ticked(int option) noexcept {
-    try {
-        return window_.OptionTicked(option);
-    } catch (...) {
-        return false;
-    }
-}
-
-void RepairRun::RunTable(std::span<const repairs::RegistryAction> table) noexcept {
-    // Without a registry object every registry statement fails; only the log lines and progress
-    // steps of the table remain.
-    if (registry_) {
-        repairs::RunActions(table, *registry_, *this);
-        return;
-    }
-    for (const repairs::RegistryAction& action : table) {
-        if (action.operation == repairs::Operation::LogLine) AddLogLine(std::wstring(action.text));
-        if (action.then == repairs::Then::ProgressStep) ProgressStep();
-    }
-}
-
-void RepairRun::RunTableIfTicked(int option, std::span<const repairs::RegistryAction> table) noexcept {
-    if (Ticked(option)) RunTable(table);
-}
-
-repairs::UsbActionHost RepairRun::UsbHost() {
-    return {
-        [this](const std::wstring& line) { AddLogLine(line); },
-        [this](std::int32_t milliseconds) { window_.Pause(milliseconds); },
-        [this] { return platform_.windowsFolder(); },
-        [this](const std::wstring& text, const std::wstring& title) { return window_.AskYesNo(text, title); },
-    };
-}
-
-void RepairRun::UsbDriveReset() noexcept {
-    SkipOnError([&] { repairs::RunUsbActions(repairs::UsbDriveReset(), registry_.get(), UsbHost()); });
-}
-
-void RepairRun::UsbDeviceReset() noexcept {
-    SkipOnError([&] { repairs::RunUsbActions(repairs::UsbDeviceReset(), registry_.get(), UsbHost()); });
-}
-
-void RepairRun::UsbStorageEnable() noexcept { RunTable(repairs::UsbStorageEnable()); }
+bool RepairRun::OptionTicked(int option) { return window_.OptionTicked(option); }
+void RepairRun::Pause(std::int32_t milliseconds) { window_.Pause(milliseconds); }
+bool RepairRun::AskYesNo(const std::wstring& text, const std::wstring& title) { return window_.AskYesNo(text, title); }
+std::wstring RepairRun::ProgramFilesFolderText() { return window_.ProgramFilesFolderText(); }
+void RepairRun::BeginChanges() { window_.FixButtonEnabled(false); }
+void RepairRun::ResetProgress() { window_.ProgressValue(0); }
 
 }  // namespace tarvo::app

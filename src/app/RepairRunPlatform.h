@@ -1,7 +1,7 @@
 #pragma once
 // The platform seams the repair run needs besides the window and the registry: where the Windows
-// folder is, and how a command line is started. The program passes the real ones; tests pass a
-// temporary folder and a recording launcher.
+// folder is, how a command line is started, whether the process is elevated. The program passes the
+// real ones; tests pass a temporary folder and a recording launcher.
 #include <functional>
 #include <string>
 
@@ -10,11 +10,12 @@
 namespace tarvo::app {
 
 struct RepairRunPlatform {
-    std::function<std::wstring()> windowsFolder;  // without a trailing backslash
+    std::function<std::wstring()> windowsFolder{};  // without a trailing backslash
     system::CommandLauncher* launcher = nullptr;   // never null in a run
+    std::function<bool()> isElevated{};             // none: taken as elevated
 };
 
-// The real Windows folder and the real process launcher.
+// The real Windows folder, process launcher and elevation.
 const RepairRunPlatform& SystemRunPlatform();
 
 }  // namespace tarvo::app

@@ -21,7 +21,7 @@ constexpr std::wstring_view kSuperHidden = LR"(SOFTWARE\Microsoft\Windows\Curren
 constexpr std::wstring_view kRecycleBinClsid = L"{645FF040-5081-101B-9F08-00AA002F954E}";
 
 // Rows 4 to 12 write the Policies\System twin first, then the Explorer key; the step follows the pair.
-constexpr RegistryAction kFolderOptions[] = {
+constexpr RepairStep kFolderOptions[] = {
     SetNumber(kHklm, kPoliciesExplorerLower, L"NoViewOnDrive", 0, kStep),   // 1
     SetNumber(kHklm, kPoliciesExplorerLower, L"NoDrives", 0, kStep),        // 2
     SetNumber(kHklm, kPoliciesExplorer, L"NoFolderOptions", 0, kStep),      // 3
@@ -45,30 +45,30 @@ constexpr RegistryAction kFolderOptions[] = {
     SetNumber(kHklm, kSuperHidden, L"UncheckedValue", 1, kStep),
 };
 
-constexpr RegistryAction kFolderOptionsPolicyCleanup[] = {
+constexpr RepairStep kFolderOptionsPolicyCleanup[] = {
     CreateKey(kHklm, kPoliciesExplorer),
     DeleteValueUnlessEmpty(kHklm, kPoliciesExplorer, L"NoFolderOptions"),
 };
 
-constexpr RegistryAction kRecycleBinDesktopIcon[] = {
+constexpr RepairStep kRecycleBinDesktopIcon[] = {
     SetNumber(kHklm, LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\HideDesktopIcons\ClassicStartMenu)",
               kRecycleBinClsid, 0, kStep),
     SetNumber(kHklm, LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\HideDesktopIcons\NewStartPanel)",
               kRecycleBinClsid, 0, kStep),
 };
 
-constexpr RegistryAction kRegistryEditor[] = {
+constexpr RepairStep kRegistryEditor[] = {
     SetNumber(kHkcu, kPoliciesSystem, L"DisableRegistryTools", 0),
     SetNumber(kHklm, kPoliciesSystem, L"DisableRegistryTools", 0, kStep),
 };
 
-constexpr RegistryAction kTaskManager[] = {
+constexpr RepairStep kTaskManager[] = {
     SetNumber(kHklm, kPoliciesSystem, L"DisableTaskMgr", 0),
     SetNumber(kHkcu, kPoliciesSystem, L"DisableTaskMgr", 0),
     WithProgressStep(SelectRoot(kHklm)),
 };
 
-constexpr RegistryAction kPasswordAndLock[] = {
+constexpr RepairStep kPasswordAndLock[] = {
     SetNumber(kHkcu, kPoliciesSystem, L"DisableChangePassword", 0),
     SetNumber(kHkcu, kPoliciesSystem, L"DisableLockWorkStation", 0),
     SetNumber(kHklm, kPoliciesSystem, L"DisableChangePassword", 0),
@@ -76,7 +76,7 @@ constexpr RegistryAction kPasswordAndLock[] = {
 };
 
 // The appearance page is cleared for the user only, the other four pages for the machine only.
-constexpr RegistryAction kDisplayAndLogonShell[] = {
+constexpr RepairStep kDisplayAndLogonShell[] = {
     SetNumber(kHkcu, kPoliciesSystem, L"NoDispAppearancePage", 0),
     SetNumber(kHklm, kPoliciesSystem, L"NoDispBackgroundPage", 0),
     SetNumber(kHklm, kPoliciesSystem, L"NoDispCPL", 0),
@@ -85,7 +85,7 @@ constexpr RegistryAction kDisplayAndLogonShell[] = {
     SetString(kHklm, LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon)", L"shell", L"Explorer.exe"),
 };
 
-constexpr RegistryAction kCommandPrompt[] = {
+constexpr RepairStep kCommandPrompt[] = {
     SetNumber(kHkcu, kPoliciesSystem, L"DisableCMD", 0),
     SetNumber(kHklm, kPoliciesSystem, L"DisableCMD", 0),
     SetNumber(kHklm, LR"(Software\Microsoft\Command Processor)", L"EnableExtensions", 1, kStep),
@@ -94,7 +94,7 @@ constexpr RegistryAction kCommandPrompt[] = {
 constexpr std::wstring_view kPoliciesSystemAdvanced = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced)";
 constexpr std::wstring_view kUserExplorerAdvanced = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced)";
 
-constexpr RegistryAction kHiddenFilesAndFolders[] = {
+constexpr RepairStep kHiddenFilesAndFolders[] = {
     SetNumber(kHklm, kPoliciesSystemAdvanced, L"ShowSuperHidden", 1),
     SetNumber(kHklm, kPoliciesSystemAdvanced, L"Hidden", 1),
     SetNumber(kHklm, kPoliciesSystemAdvanced, L"DontPrettyPath", 0),
@@ -107,31 +107,64 @@ constexpr RegistryAction kHiddenFilesAndFolders[] = {
     SelectRoot(kHklm),
 };
 
-constexpr RegistryAction kAllDrives[] = {
+constexpr RepairStep kAllDrives[] = {
     SetNumber(kHkcu, kPoliciesExplorer, L"NoDrives", 0),
     SetNumber(kHkcu, kPoliciesExplorer, L"NoViewOnDrive", 0),
     SetNumber(kHklm, kPoliciesExplorer, L"NoDrives", 0),
     SetNumber(kHklm, kPoliciesExplorer, L"NoViewOnDrive", 0),
-    LogLine(L"All Drives Enabled and Visible..."),
+    SuccessLine(L"All Drives Enabled and Visible..."),
 };
 
-constexpr RegistryAction kRecycleBinName[] = {
+constexpr RepairStep kRecycleBinName[] = {
     SetString(kHklm, LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Desktop\NameSpace\{645FF040-5081-101B-9F08-00AA002F954E})",
               L"", L"Recycle Bin"),
 };
 
 }  // namespace
 
-std::span<const RegistryAction> FolderOptionsPolicyCleanup() { return kFolderOptionsPolicyCleanup; }
-std::span<const RegistryAction> FolderOptions() { return kFolderOptions; }
-std::span<const RegistryAction> RecycleBinDesktopIcon() { return kRecycleBinDesktopIcon; }
-std::span<const RegistryAction> RegistryEditor() { return kRegistryEditor; }
-std::span<const RegistryAction> TaskManager() { return kTaskManager; }
-std::span<const RegistryAction> PasswordAndLock() { return kPasswordAndLock; }
-std::span<const RegistryAction> DisplayAndLogonShell() { return kDisplayAndLogonShell; }
-std::span<const RegistryAction> CommandPrompt() { return kCommandPrompt; }
-std::span<const RegistryAction> HiddenFilesAndFolders() { return kHiddenFilesAndFolders; }
-std::span<const RegistryAction> AllDrives() { return kAllDrives; }
-std::span<const RegistryAction> RecycleBinName() { return kRecycleBinName; }
+const RepairGroup& FolderOptionsPolicyCleanup() {
+    static constexpr RepairGroup group{L"Folder Options policy clean-up", kFolderOptionsPolicyCleanup};
+    return group;
+}
+const RepairGroup& FolderOptions() {
+    static constexpr RepairGroup group{L"Enable Folder Options", kFolderOptions};
+    return group;
+}
+const RepairGroup& RecycleBinDesktopIcon() {
+    static constexpr RepairGroup group{L"Recycle Bin desktop icon", kRecycleBinDesktopIcon};
+    return group;
+}
+const RepairGroup& RegistryEditor() {
+    static constexpr RepairGroup group{L"Enable Registry Editor", kRegistryEditor};
+    return group;
+}
+const RepairGroup& TaskManager() {
+    static constexpr RepairGroup group{L"Enable Task Manager", kTaskManager};
+    return group;
+}
+const RepairGroup& PasswordAndLock() {
+    static constexpr RepairGroup group{L"Enable ChangePassword and LockWorkStation", kPasswordAndLock};
+    return group;
+}
+const RepairGroup& DisplayAndLogonShell() {
+    static constexpr RepairGroup group{L"Display settings and logon shell", kDisplayAndLogonShell};
+    return group;
+}
+const RepairGroup& CommandPrompt() {
+    static constexpr RepairGroup group{L"Enable Command Prompt", kCommandPrompt};
+    return group;
+}
+const RepairGroup& HiddenFilesAndFolders() {
+    static constexpr RepairGroup group{L"Show hidden files and folders", kHiddenFilesAndFolders};
+    return group;
+}
+const RepairGroup& AllDrives() {
+    static constexpr RepairGroup group{L"Enable and show all drives", kAllDrives};
+    return group;
+}
+const RepairGroup& RecycleBinName() {
+    static constexpr RepairGroup group{L"Recycle Bin name", kRecycleBinName};
+    return group;
+}
 
 }  // namespace tarvo::repairs

@@ -1,34 +1,32 @@
 #pragma once
 // The shell and policy repairs: undo registry restrictions on Explorer, Folder Options, the
 // Registry Editor, the Task Manager, the command prompt, password and lock, the display pages,
-// drive access, hidden files and the Recycle Bin. Each group is a table run by RunActions.
-#include <span>
-
-#include "repairs/RegistryAction.h"
+// drive access, hidden files and the Recycle Bin. Each group is a table run by StepExecutor.
+#include "repairs/RepairStep.h"
 
 namespace tarvo::repairs {
 
 // Every run: delete HKLM NoFolderOptions unless it is missing or an empty string.
-std::span<const RegistryAction> FolderOptionsPolicyCleanup();
+const RepairGroup& FolderOptionsPolicyCleanup();
 // Check12: drive and Folder Options policies, hidden-file settings of the Folder Options dialog.
-std::span<const RegistryAction> FolderOptions();
+const RepairGroup& FolderOptions();
 // Every run: the Recycle Bin icon on the desktop (HKLM), two progress steps.
-std::span<const RegistryAction> RecycleBinDesktopIcon();
+const RepairGroup& RecycleBinDesktopIcon();
 // Check10.
-std::span<const RegistryAction> RegistryEditor();
+const RepairGroup& RegistryEditor();
 // Check6.
-std::span<const RegistryAction> TaskManager();
+const RepairGroup& TaskManager();
 // Check16.
-std::span<const RegistryAction> PasswordAndLock();
+const RepairGroup& PasswordAndLock();
 // Check17: display pages and the logon shell (the one string write among the policy groups).
-std::span<const RegistryAction> DisplayAndLogonShell();
+const RepairGroup& DisplayAndLogonShell();
 // Check7.
-std::span<const RegistryAction> CommandPrompt();
+const RepairGroup& CommandPrompt();
 // Every run: show hidden and protected files.
-std::span<const RegistryAction> HiddenFilesAndFolders();
+const RepairGroup& HiddenFilesAndFolders();
 // Check18, with its log line.
-std::span<const RegistryAction> AllDrives();
+const RepairGroup& AllDrives();
 // Every run: the Recycle Bin's name; leaves the value type at string.
-std::span<const RegistryAction> RecycleBinName();
+const RepairGroup& RecycleBinName();
 
 }  // namespace tarvo::repairs

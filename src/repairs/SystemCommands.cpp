@@ -6,35 +6,16 @@
 
 namespace tarvo::repairs {
 
-namespace {
-
-constexpr SystemCommand kTcpIpReset[] = {{L"netsh.exe", L"int ip reset"}};
-constexpr SystemCommand kCheckDiskScheduleReset[] = {{L"chkntfs.exe", L"/d"}};
-constexpr SystemCommand kWinsockReset[] = {{L"netsh.exe", L"winsock reset"}};
-// Blanks around "=" as written.
-constexpr SystemCommand kFileAssociations[] = {
-    {L"cmd.exe", L"/c assoc .exe = exeFile"},
-    {L"cmd.exe", L"/c assoc .reg = regFile"},
-    {L"cmd.exe", L"/c assoc .txt = txtFile"},
-};
-
-}  // namespace
-
-std::span<const SystemCommand> TcpIpReset() { return kTcpIpReset; }
-std::span<const SystemCommand> CheckDiskScheduleReset() { return kCheckDiskScheduleReset; }
-std::span<const SystemCommand> WinsockReset() { return kWinsockReset; }
-std::span<const SystemCommand> FileAssociations() { return kFileAssociations; }
-
-std::wstring CommandLine(const std::wstring& windowsFolder, const SystemCommand& command) {
+std::wstring CommandLine(const std::wstring& windowsFolder, std::wstring_view program, std::wstring_view arguments) {
     if (!IsFullPath(windowsFolder) || windowsFolder.find(L'"') != std::wstring::npos) {
         throw std::invalid_argument("the Windows folder is not a full path");
     }
     std::wstring line = L"\"" + windowsFolder;
     if (line.back() != L'\\') line += L'\\';
     line += L"system32\\";
-    line += command.program;
+    line += program;
     line += L"\" ";
-    line += command.arguments;
+    line += arguments;
     return line;
 }
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "RepairRunRecorder.h"
-#include "app/Form1Files.h"
+#include "support/RecordingMessageBoxes.h"
+#include "system/WindowsFiles.h"
 #include "app/RepairRun.h"
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
@@ -43,7 +44,8 @@ protected:
     bool DriverExists(const std::wstring& name) const { return windows_.Exists(L"system32\\drivers\\" + name); }
     // The run's own lines between the first line and "Fixing Safe Mode...".
     std::vector<std::wstring> SweepLines() const {
-        const auto end = std::find(window_.lines.begin(), window_.lines.end(), kFixingSafeMode);
+        const auto end = std::find_if(window_.lines.begin(), window_.lines.end(),
+                                      [](const std::wstring& line) { return line.starts_with(kFixingSafeMode); });
         EXPECT_NE(end, window_.lines.end());
         return {window_.lines.begin() + 1, end};
     }
@@ -53,7 +55,8 @@ protected:
     std::wstring drivers_;
     TestRunPlatform platform_;
     RepairRunRecorder window_;
-    std::unique_ptr<registry::cRegistry> registry_;
+    testing::RecordingMessageBoxes boxes_;
+    registry::cRegistry registry_{boxes_};
 };
 
 // --- Zero-length driver sweep (Check13) ---
@@ -107,7 +110,7 @@ TEST_F(RepairRunSystemTest, EveryEmptyDriverIsDeletedInListedOrderAndLoggedWithI
     MakeDriver(L"d.sys", 5000);
     MakeDriver(L"E.SYS", 0);
     std::vector<std::wstring> expected;
-    for (const std::wstring& name : ListFiles(drivers_ + L"*.sys")) {
+    for (const std::wstring& name : system::ListFiles(drivers_ + L"*.sys")) {
         if (name != L"b.sys" && name != L"d.sys") expected.push_back(drivers_ + name + L" Deleted");
     }
     ASSERT_EQ(expected.size(), 3u);
@@ -139,6 +142,7 @@ TEST_F(RepairRunSystemTest, AnEmptyDriverThatCannotBeDeletedIsLoggedTruthfullyAn
     std::vector<std::wstring> lines = SweepLines();
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::wstring>{drivers_ + L"locked.sys could not be deleted", drivers_ + L"other.sys Deleted"}));
+    EXPECT_EQ(window_.lines[3], L"Fixing Safe Mode... failed: 1 of 2 changes (access denied: " + drivers_ + L"locked.sys)");
     EXPECT_TRUE(DriverExists(L"locked.sys"));
     EXPECT_FALSE(DriverExists(L"other.sys"));
 }
@@ -262,12 +266,13 @@ TEST_F(RepairRunSystemTest, Check3ChangedWhileFolderOptionsPausesDecidesTheAssoc
     EXPECT_EQ(std::count(window.lines.begin(), window.lines.end(), L"File's Association Fixed."), 1);
 }
 
-TEST_F(RepairRunSystemTest, ACommandThatCannotStartIsSkippedAndTheRestFollow) {
+TEST_F(RepairRunSystemTest, ACommandThatCannotStartIsReportedAndTheRestFollow) {
     platform_.launcher.Refuse(L"chkntfs");
     window_.Tick({9, 14, 11, 3});
     Run();
     EXPECT_EQ(platform_.launcher.Lines().size(), 6u);
-    EXPECT_EQ(window_.lines[1], L"File's Association Fixed.");
+    EXPECT_EQ(window_.lines[1], L"Reset the check-disk schedule failed: 1 of 1 changes (could not be started: chkntfs.exe /d)");
+    EXPECT_EQ(window_.lines[2], L"File's Association Fixed.");
 
     platform_.launcher.Refuse(L"assoc .exe");
     RepairRunRecorder window;
@@ -275,7 +280,8 @@ TEST_F(RepairRunSystemTest, ACommandThatCannotStartIsSkippedAndTheRestFollow) {
     RepairRun(window, registry_, platform_.platform).Run();
     EXPECT_EQ(platform_.launcher.Lines().size(), 9u);
     EXPECT_EQ(platform_.launcher.Lines().back(), Program(L"cmd.exe") + L"/c assoc .txt = txtFile");
-    EXPECT_EQ(window.lines[1], L"File's Association Fixed.");
+    EXPECT_EQ(window.lines[1],
+              L"File's Association Fixed. failed: 1 of 3 changes (could not be started: cmd.exe /c assoc .exe = exeFile)");
 }
 
 // A launcher that fails loudly for every line.
@@ -288,20 +294,22 @@ public:
     int calls = 0;
 };
 
-TEST_F(RepairRunSystemTest, ALauncherThatThrowsOrAnUnknownWindowsFolderSkipsEveryCommandSilently) {
+TEST_F(RepairRunSystemTest, ALauncherThatThrowsOrAnUnknownWindowsFolderFailsEveryCommandAndSaysSo) {
     ThrowingLauncher throwing;
     const RepairRunPlatform platform{[this] { return windows_.Path(); }, &throwing};
     window_.Tick({9, 14, 11, 3});
     EXPECT_NO_THROW(RepairRun(window_, registry_, platform).Run());
     EXPECT_EQ(throwing.calls, 6);
-    EXPECT_EQ(window_.lines[1], L"File's Association Fixed.");
+    EXPECT_EQ(window_.lines[1], L"Reset TCP/IP failed: 1 of 1 changes (cannot start: netsh.exe int ip reset)");
+    EXPECT_EQ(window_.lines[4], L"File's Association Fixed. failed: 3 of 3 changes (cannot start: cmd.exe /c assoc .exe = exeFile)");
 
     RepairRunRecorder window;
-    window.Tick({9, 14, 11, 3});
+    window.Tick({3});
     platform_.windowsFolder.clear();
     RepairRun(window, registry_, platform_.platform).Run();
     EXPECT_TRUE(platform_.launcher.Lines().empty());  // no program is looked for on the search path
-    EXPECT_EQ(window.lines[1], L"File's Association Fixed.");
+    EXPECT_EQ(window.lines[1], L"File's Association Fixed. failed: 3 of 3 changes (the Windows folder is not a full "
+                               L"path: cmd.exe /c assoc .exe = exeFile)");
 }
 
 }  // namespace

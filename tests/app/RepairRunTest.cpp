@@ -30,7 +30,8 @@ protected:
 
     TestRunPlatform platform_;
     RepairRunRecorder window_;
-    std::unique_ptr<registry::cRegistry> registry_;
+    testing::RecordingMessageBoxes boxes_;
+    registry::cRegistry registry_{boxes_};
 };
 
 TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSteps) {
@@ -136,13 +137,12 @@ TEST_F(RepairRunTest, Check8MakesNoDifference) {
 
     RepairRunRecorder ticked;
     ticked.Tick({8});
-    std::unique_ptr<registry::cRegistry> registry;
-    RepairRun(ticked, registry, platform_.platform).Run();
+    RepairRun(ticked, registry_, platform_.platform).Run();
     EXPECT_EQ(ticked.trace, without);
     EXPECT_EQ(std::count(ticked.optionReads.begin(), ticked.optionReads.end(), 8), 0);
 }
 
-TEST_F(RepairRunTest, AFailingActionLeavesNoTraceAndTheRunGoesOn) {
+TEST_F(RepairRunTest, AFailingChangeIsReportedByItsGroupAndTheRunGoesOn) {
     testing::WriteKey(HKEY_LOCAL_MACHINE, kPoliciesSystem);
     const testing::KeyLock locked(HKEY_LOCAL_MACHINE, kPoliciesSystem);
     host::UniqueRegKey probe;
@@ -161,11 +161,22 @@ TEST_F(RepairRunTest, AFailingActionLeavesNoTraceAndTheRunGoesOn) {
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"),
               L"Explorer.exe");
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
-    // Every progress step, no extra log line.
+    // Every progress step; each group with a change that failed says so, naming the first key.
     EXPECT_EQ(window_.progressTexts.size(), 1u + 12u + 2u + 1u + 1u + 1u);
     EXPECT_EQ(window_.progressTexts[16], L"81%");
-    ASSERT_EQ(window_.lines.size(), 5u);
-    EXPECT_EQ(window_.lines[4], L"}");
+    const std::wstring policies = LR"(access denied: HKLM\Software\Microsoft\Windows\CurrentVersion\Policies\System)";
+    ASSERT_EQ(window_.lines.size(), 10u);
+    EXPECT_EQ(std::vector<std::wstring>(window_.lines.begin() + 1, window_.lines.end() - 4),
+              (std::vector<std::wstring>{
+                  L"Enable Folder Options failed: 9 of 21 changes (" + policies + LR"(\Advanced\Folder\Hidden\NOHIDDEN))",
+                  L"Enable Registry Editor failed: 1 of 2 changes (" + policies + L")",
+                  L"Enable Task Manager failed: 1 of 2 changes (" + policies + L")",
+                  L"Enable ChangePassword and LockWorkStation failed: 2 of 4 changes (" + policies + L")",
+                  L"Display settings and logon shell failed: 4 of 6 changes (" + policies + L")",
+              }));
+    EXPECT_EQ(window_.lines[9], L"}");
+    // Wine lets the hidden-files group create Policies\System\Advanced under the locked key: no line.
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kPoliciesSystem) + LR"(\Advanced)", L"Hidden"), 1u);
     EXPECT_TRUE(window_.fixEnabled);
 }
 
@@ -187,10 +198,7 @@ TEST_F(RepairRunTest, AnOptionChangedDuringAPauseCountsForLaterGroupsOnly) {
 
 TEST_F(RepairRunTest, ASecondRunAppendsAfterTheClosingLinesAndBlanksLineZeroAgain) {
     Run();
-    registry::cRegistry* const first = registry_.get();
-    ASSERT_NE(first, nullptr);
     Run();
-    EXPECT_EQ(registry_.get(), first);
     ASSERT_EQ(window_.lines.size(), 10u);
     EXPECT_EQ(window_.lines[0], L"");
     EXPECT_EQ(window_.lines[4], L"}");
@@ -200,24 +208,20 @@ TEST_F(RepairRunTest, ASecondRunAppendsAfterTheClosingLinesAndBlanksLineZeroAgai
     EXPECT_EQ(std::count(window_.trace.begin(), window_.trace.end(), L"line 0 = "), 2);
 }
 
-TEST_F(RepairRunTest, MakesTheRegistryObjectOnceAndLeavesItOnMachineRootAndStringType) {
-    ASSERT_EQ(registry_, nullptr);
+TEST_F(RepairRunTest, LeavesTheWindowsRegistryObjectOnMachineRootAndStringType) {
+    registry_.ClassKey(registry::RegistryRoot::CurrentUser);
     window_.TickAll();
     Run();
-    ASSERT_NE(registry_, nullptr);
-    EXPECT_EQ(registry_->ClassKey(), registry::RegistryRoot::LocalMachine);
-    EXPECT_EQ(registry_->ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
+    EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::LocalMachine);
+    EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
 }
 
-TEST_F(RepairRunTest, UsesTheWindowsExistingRegistryObject) {
-    testing::RecordingMessageBoxes boxes;
-    registry_ = std::make_unique<registry::cRegistry>(boxes);
-    registry::cRegistry* const existing = registry_.get();
-    registry_->ClassKey(registry::RegistryRoot::CurrentUser);
+TEST_F(RepairRunTest, WithoutAdministratorRightsTheFirstLineAfterTheBannerSaysSo) {
+    platform_.platform.isElevated = [] { return false; };
     Run();
-    EXPECT_EQ(registry_.get(), existing);
-    EXPECT_EQ(registry_->ClassKey(), registry::RegistryRoot::LocalMachine);
-    registry_.reset();  // before the boxes it uses
+    ASSERT_GE(window_.lines.size(), 2u);
+    EXPECT_EQ(window_.lines[1], kNotElevatedLine);
+    EXPECT_EQ(window_.lines[0], L"");  // the banner is blanked at the end, the warning stays
 }
 
 // A window whose progress text and pauses fail: each failing call is skipped.
@@ -257,7 +261,7 @@ TEST_F(RepairRunTest, AFailureBeforeTheFirstLogLineAbandonsTheRunWithoutEscaping
     EXPECT_NO_THROW(RepairRun(window, registry_, platform_.platform).Run());
     EXPECT_TRUE(window.trace.empty());
     EXPECT_TRUE(window.optionReads.empty());
-    EXPECT_EQ(registry_, nullptr);
+    EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::None);
 }
 
 }  // namespace

@@ -11,23 +11,17 @@
 
 #include "registry/RegistryKeyIo.h"
 #include "registry/cRegistry.h"
-#include "repairs/RepairExecutor.h"
 #include "repairs/ShellPolicyRepairs.h"
 #include "repairs/SystemRepairs.h"
 #include "repairs/UsbRepairs.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/RecordingRunHost.h"
 #include "support/RegistrySandbox.h"
 
 namespace tarvo::repairs {
 namespace {
 
 using Strings = std::vector<std::wstring>;
-
-class NoReporter final : public RunReporter {
-public:
-    void AddLogLine(const std::wstring&) override {}
-    void ProgressStep() override {}
-};
 
 // Every value below `key` as "path : name" ("path" alone for a key with neither values nor subkeys),
 // with the letters the registry stored.
@@ -63,13 +57,13 @@ struct Written {
     Strings user;
 };
 
-// Runs `table` alone on an empty registry and reads back what it left.
-Written RunAlone(std::span<const RegistryAction> table) {
+// Runs `group` alone on an empty registry and reads back what it left.
+Written RunAlone(const RepairGroup& group) {
     const testing::RegistrySandbox sandbox;
     testing::RecordingMessageBoxes boxes;
     registry::cRegistry registry(boxes);
-    NoReporter reporter;
-    RunActions(table, registry, reporter);
+    testing::RecordingRunHost host;
+    testing::RunGroup(group, registry, host);
     return {Entries(HKEY_LOCAL_MACHINE), Entries(HKEY_CURRENT_USER)};
 }
 
@@ -160,8 +154,8 @@ TEST(KeyLetters, UsbAndSystemGroups) {
     EXPECT_EQ(RunAlone(AutorunDisable()).machine,
               Sorted({LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\IniFileMapping\Autorun.inf : )",
                       LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer : NoDriveTypeAutoRun)"}));
-    const RegistryAction folder = ProgramFilesFolderAction(L"D:\\Apps");
-    EXPECT_EQ(RunAlone(std::span(&folder, 1)).machine, Strings{kCurrentVersion + L" : ProgramFilesDir"});
+    const RepairStep folder = ProgramFilesFolderStep(L"D:\\Apps");
+    EXPECT_EQ(RunAlone(RepairGroup{L"Program files folder", std::span(&folder, 1)}).machine, Strings{kCurrentVersion + L" : ProgramFilesDir"});
 }
 
 }  // namespace

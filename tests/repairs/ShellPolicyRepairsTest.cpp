@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "registry/cRegistry.h"
-#include "repairs/RepairExecutor.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RecordingRunHost.h"
 #include "support/RegistryProbe.h"
 #include "support/ShellPolicyChecks.h"
 #include "support/RegistrySandbox.h"
@@ -20,19 +21,18 @@ using testing::ReadString;
 using namespace tarvo::testing;  // the key paths
 
 
-class Reporter : public RunReporter {
+// The executor's host as these groups use it: log lines and progress steps.
+class Reporter : public testing::RecordingRunHost {
 public:
-    void AddLogLine(const std::wstring& text) override { events.push_back(L"log " + text); }
-    void ProgressStep() override { events.push_back(L"step"); }
-    int Steps() const { return static_cast<int>(std::count(events.begin(), events.end(), L"step")); }
-    std::vector<std::wstring> events;
+    int Steps() const { return static_cast<int>(std::count(trace.begin(), trace.end(), L"step")); }
 };
 
 class ShellPolicyRepairsTest : public testing::RegistrySandboxTest {
 protected:
-    void Run(std::span<const RegistryAction> table) { RunActions(table, registry_, reporter_); }
+    void Run(const RepairGroup& group) { testing::RunGroup(group, registry_, reporter_); }
 
-    registry::cRegistry registry_;
+    testing::RecordingMessageBoxes boxes_;
+    registry::cRegistry registry_{boxes_};
     Reporter reporter_;
 };
 
@@ -40,7 +40,7 @@ TEST_F(ShellPolicyRepairsTest, PolicyCleanupDeletesANumericNoFolderOptions) {
     testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", 1);
     Run(FolderOptionsPolicyCleanup());
     EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"));
-    EXPECT_TRUE(reporter_.events.empty());
+    EXPECT_TRUE(reporter_.trace.empty());
 }
 
 TEST_F(ShellPolicyRepairsTest, PolicyCleanupDeletesAZeroToo) {
@@ -68,7 +68,7 @@ TEST_F(ShellPolicyRepairsTest, PolicyCleanupCreatesTheKeyAndAddsNoValue) {
 TEST_F(ShellPolicyRepairsTest, FolderOptionsWritesBothTwinsAsNumbersWithTwelveSteps) {
     Run(FolderOptions());
     EXPECT_EQ(reporter_.Steps(), 12);
-    EXPECT_EQ(reporter_.events.size(), 12u);  // no log line
+    EXPECT_EQ(reporter_.trace.size(), 12u);  // no log line
     ExpectFolderOptionsSettings();
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"), 0u);
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDrives"), 0u);
@@ -135,7 +135,7 @@ TEST_F(ShellPolicyRepairsTest, HiddenFilesLeavesTheCdDvdClassKeyValuesAlone) {
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"DontPrettyPath"), 0u);
     EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::LocalMachine);
-    EXPECT_TRUE(reporter_.events.empty());
+    EXPECT_TRUE(reporter_.trace.empty());
 }
 
 TEST_F(ShellPolicyRepairsTest, AllDrivesLogsAfterClearingUserAndMachine) {
@@ -145,7 +145,7 @@ TEST_F(ShellPolicyRepairsTest, AllDrivesLogsAfterClearingUserAndMachine) {
         EXPECT_EQ(ReadDword(root, kPoliciesExplorer, L"NoDrives"), 0u);
         EXPECT_EQ(ReadDword(root, kPoliciesExplorer, L"NoViewOnDrive"), 0u);
     }
-    EXPECT_EQ(reporter_.events, std::vector<std::wstring>{L"log All Drives Enabled and Visible..."});
+    EXPECT_EQ(reporter_.trace, std::vector<std::wstring>{L"log All Drives Enabled and Visible..."});
 }
 
 TEST_F(ShellPolicyRepairsTest, RecycleBinNameLeavesMachineRootAndStringType) {

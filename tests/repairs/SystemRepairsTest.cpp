@@ -17,17 +17,17 @@ namespace {
 using testing::TempFolder;
 
 TEST(CommandLine, NamesTheProgramByItsQuotedFullPathInTheSystemFolder) {
-    EXPECT_EQ(CommandLine(L"C:\\windows", TcpIpReset()[0]), L"\"C:\\windows\\system32\\netsh.exe\" int ip reset");
-    EXPECT_EQ(CommandLine(L"D:\\My Windows", CheckDiskScheduleReset()[0]), L"\"D:\\My Windows\\system32\\chkntfs.exe\" /d");
-    EXPECT_EQ(CommandLine(L"C:\\", WinsockReset()[0]), L"\"C:\\system32\\netsh.exe\" winsock reset");
-    EXPECT_EQ(CommandLine(L"\\\\host\\share\\windows", FileAssociations()[2]),
+    EXPECT_EQ(CommandLine(L"C:\\windows", L"netsh.exe", L"int ip reset"), L"\"C:\\windows\\system32\\netsh.exe\" int ip reset");
+    EXPECT_EQ(CommandLine(L"D:\\My Windows", L"chkntfs.exe", L"/d"), L"\"D:\\My Windows\\system32\\chkntfs.exe\" /d");
+    EXPECT_EQ(CommandLine(L"C:\\", L"netsh.exe", L"winsock reset"), L"\"C:\\system32\\netsh.exe\" winsock reset");
+    EXPECT_EQ(CommandLine(L"\\\\host\\share\\windows", L"cmd.exe", L"/c assoc .txt = txtFile"),
               L"\"\\\\host\\share\\windows\\system32\\cmd.exe\" /c assoc .txt = txtFile");
 }
 
 TEST(CommandLine, RefusesAWindowsFolderThatIsNotAFullPath) {
     for (const wchar_t* folder : {L"", L"windows", L"\\windows", L"C:windows", L"C:\\win\"dows"}) {
         SCOPED_TRACE(folder);
-        EXPECT_THROW(CommandLine(folder, TcpIpReset()[0]), std::invalid_argument);
+        EXPECT_THROW(CommandLine(folder, L"netsh.exe", L"int ip reset"), std::invalid_argument);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/RepairRunRecorder.h"
 #include "registry/RegistryKeyIo.h"
 #include "support/KeyLock.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
@@ -66,7 +67,8 @@ protected:
     TempFolder windows_;
     app::RepairRunPlatform platform_;
     AskingWindow window_;
-    std::unique_ptr<registry::cRegistry> registry_;
+    RecordingMessageBoxes boxes_;
+    registry::cRegistry registry_{boxes_};
 };
 
 TEST_F(UsbRun, StorageRecordsGoBeforeTheQuestionAndDevicesAfterYes) {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "registry/RegistryKeyIo.h"
-#include "repairs/RepairExecutor.h"
 #include "repairs/UsbRepairs.h"
 #include "support/KeyLock.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/RecordingRunHost.h"
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
@@ -27,33 +27,15 @@ void SeedKey(HKEY root, const std::wstring& key) { WriteDword(root, key, L"seed"
 bool KeyPresent(HKEY root, const std::wstring& key) { return RawKeyExists(root, key); }
 
 // Records the host calls in one trace; the question's answer is scripted.
-class UsbRepairs : public RegistrySandboxTest, private repairs::RunReporter {
+class UsbRepairs : public RegistrySandboxTest {
 protected:
-    repairs::UsbActionHost Host() {
-        return {
-            [this](const std::wstring& line) { AddLogLine(line); },
-            [this](std::int32_t ms) { trace_.push_back(L"pause " + std::to_wstring(ms)); },
-            [this] { return windows_.Path(); },
-            [this](const std::wstring& text, const std::wstring& title) {
-                trace_.push_back(L"ask " + title + L": " + text);
-                return answer_;
-            },
-        };
-    }
-    void Run(std::span<const repairs::UsbAction> actions) { repairs::RunUsbActions(actions, &reg_, Host()); }
-    void AddLogLine(const std::wstring& text) override {
-        trace_.push_back(L"log " + text);
-        if (onLog_) onLog_();
-    }
-    void ProgressStep() override { trace_.push_back(L"step"); }
-    void RunTable(std::span<const repairs::RegistryAction> table) { repairs::RunActions(table, reg_, *this); }
+    void Run(const repairs::RepairGroup& group) { RunGroup(group, reg_, host_, windows_.Path()); }
+    const Strings& Trace() const { return host_.trace; }
 
     RecordingMessageBoxes boxes_;
     registry::cRegistry reg_{boxes_};
     TempFolder windows_;
-    Strings trace_;
-    bool answer_ = false;
-    std::function<void()> onLog_;
+    RecordingRunHost host_;
 };
 
 TEST_F(UsbRepairs, DriveResetUnlocksAndDeletesTheStorageRecordsAndDriverFiles) {
@@ -70,11 +52,11 @@ TEST_F(UsbRepairs, DriveResetUnlocksAndDeletesTheStorageRecordsAndDriverFiles) {
         windows_.MakeFile(file, 4);
     }
     bool storageKeyAtLog = false;
-    onLog_ = [&] { storageKeyAtLog = KeyPresent(kMachine, L"SYSTEM\\MountedDevices"); };
+    host_.onLog = [&] { storageKeyAtLog = KeyPresent(kMachine, L"SYSTEM\\MountedDevices"); };
 
     Run(repairs::UsbDriveReset());
 
-    EXPECT_EQ(trace_, (Strings{L"log Clearing USB Storage Device Driver's Information.."}));
+    EXPECT_EQ(Trace(), (Strings{L"log Clearing USB Storage Device Driver's Information.."}));
     EXPECT_TRUE(storageKeyAtLog);  // the log line comes first
     EXPECT_FALSE(KeyPresent(kMachine, kMounted));
     EXPECT_FALSE(KeyPresent(kMachine, kDiskClass));
@@ -95,11 +77,11 @@ TEST_F(UsbRepairs, DriveResetUnlocksAndDeletesTheStorageRecordsAndDriverFiles) {
 }
 
 TEST_F(UsbRepairs, DriveResetGoesOnPastEveryFailure) {
-    // No inf folder, no keys, no registry object: the files after the OEM sweep still go.
+    // No inf folder, no keys: the files after the OEM sweep still go.
     windows_.MakeFile(L"setupapi.log", 1);
-    repairs::RunUsbActions(repairs::UsbDriveReset(), nullptr, Host());
+    Run(repairs::UsbDriveReset());
     EXPECT_FALSE(windows_.Exists(L"setupapi.log"));
-    EXPECT_EQ(trace_.size(), 1u);
+    EXPECT_EQ(Trace().size(), 1u);
 
     windows_.MakeFolder(L"inf");
     windows_.MakeFile(L"inf\\INFCACHE.1", 1);
@@ -107,6 +89,20 @@ TEST_F(UsbRepairs, DriveResetGoesOnPastEveryFailure) {
     Run(repairs::UsbDriveReset());
     EXPECT_FALSE(windows_.Exists(L"inf\\INFCACHE.1"));
     EXPECT_FALSE(windows_.Exists(L"setupapi.log"));
+}
+
+TEST_F(UsbRepairs, AnOemFileThatCannotBeDeletedEndsTheOemSweepAndTheGroupSaysSo) {
+    windows_.MakeFolder(L"inf");
+    windows_.MakeFile(L"inf\\oem1.inf", 1);
+    windows_.MakeFile(L"inf\\oem2.inf", 1, FILE_ATTRIBUTE_READONLY);
+    windows_.MakeFile(L"inf\\oem3.inf", 1);
+    windows_.MakeFile(L"setupapi.log", 1);
+    Run(repairs::UsbDriveReset());
+    EXPECT_TRUE(windows_.Exists(L"inf\\oem2.inf"));
+    EXPECT_FALSE(windows_.Exists(L"setupapi.log"));  // the group goes on after the sweep
+    ASSERT_EQ(Trace().size(), 2u);
+    EXPECT_TRUE(Trace()[1].starts_with(L"log Clearing USB Storage Device Driver's Information.. failed: 1 of "));
+    EXPECT_TRUE(Trace()[1].ends_with(L"(access denied: " + windows_.Path() + L"\\inf\\oem2.inf)"));
 }
 
 // Makes `folder` the current folder for the life of the object.
@@ -130,30 +126,29 @@ TEST_F(UsbRepairs, DriveResetTouchesNoFileWhenTheWindowsFolderIsNotAFullPath) {
     // the current drive's root: no file there is deleted.
     windows_.MakeFolder(L"win\\inf");
     for (const wchar_t* file : {L"win\\inf\\oem1.inf", L"win\\inf\\INFCACHE.1", L"win\\setupapi.log"}) windows_.MakeFile(file, 1);
-    repairs::UsbActionHost host = Host();
-    host.windowsFolder = [] { return std::wstring(L"win"); };
     {
         const CurrentFolder current(windows_.Path());
-        repairs::RunUsbActions(repairs::UsbDriveReset(), &reg_, host);
+        RunGroup(repairs::UsbDriveReset(), reg_, host_, L"win");
     }
     EXPECT_TRUE(windows_.Exists(L"win\\inf\\oem1.inf"));
     EXPECT_TRUE(windows_.Exists(L"win\\inf\\INFCACHE.1"));
     EXPECT_TRUE(windows_.Exists(L"win\\setupapi.log"));
-    EXPECT_EQ(trace_, (Strings{L"log Clearing USB Storage Device Driver's Information.."}));
+    EXPECT_EQ(Trace(), (Strings{L"log Clearing USB Storage Device Driver's Information.."}));
 }
 
 TEST_F(UsbRepairs, DeviceResetAsksFirstAndDoesNothingOnNo) {
     SeedKey(kMachine, std::wstring(kUsb) + L"\\VID_1\\Instance");
     Run(repairs::UsbDeviceReset());
-    EXPECT_EQ(trace_, (Strings{L"ask Tarvo USB Fixer: Are You Sure About Clear All Of Your USB Device Driver's "
+    EXPECT_EQ(Trace(), (Strings{L"ask Tarvo USB Fixer: Are You Sure About Clear All Of Your USB Device Driver's "
                                L"Information \r\nInclude USB Keyboard , USB Modems or Printers ?"}));
     EXPECT_TRUE(KeyPresent(kMachine, std::wstring(kUsb) + L"\\VID_1\\Instance"));
 
     // A question that cannot be shown counts as No too.
-    repairs::UsbActionHost failing = Host();
-    failing.askYesNo = [](const std::wstring&, const std::wstring&) -> bool { throw std::runtime_error("no window"); };
-    repairs::RunUsbActions(repairs::UsbDeviceReset(), &reg_, failing);
-    EXPECT_EQ(trace_.size(), 1u);
+    struct FailingHost : RecordingRunHost {
+        bool AskYesNo(const std::wstring&, const std::wstring&) override { throw std::runtime_error("no window"); }
+    } failing;
+    RunGroup(repairs::UsbDeviceReset(), reg_, failing, windows_.Path());
+    EXPECT_TRUE(failing.trace.empty());
     EXPECT_TRUE(KeyPresent(kMachine, std::wstring(kUsb) + L"\\VID_1\\Instance"));
 }
 
@@ -161,13 +156,13 @@ TEST_F(UsbRepairs, DeviceResetOnYesDeletesThenPausesThenLogs) {
     SeedKey(kMachine, std::wstring(kUsb) + L"\\VID_1\\Instance");
     SeedKey(kMachine, kUsbStor);
     const KeyLock lock(kMachine, std::wstring(kUsb) + L"\\VID_1");
-    answer_ = true;
+    host_.answer = true;
     bool usbKeyAtLog = true;
-    onLog_ = [&] { usbKeyAtLog = KeyPresent(kMachine, kUsb); };
+    host_.onLog = [&] { usbKeyAtLog = KeyPresent(kMachine, kUsb); };
     Run(repairs::UsbDeviceReset());
-    ASSERT_EQ(trace_.size(), 3u);
-    EXPECT_EQ(trace_[1], L"pause 50");
-    EXPECT_EQ(trace_[2], L"log Clearing USB Device Driver's Information ..");
+    ASSERT_EQ(Trace().size(), 3u);
+    EXPECT_EQ(Trace()[1], L"pause 50");
+    EXPECT_EQ(Trace()[2], L"log Clearing USB Device Driver's Information ..");
     EXPECT_FALSE(usbKeyAtLog);
     EXPECT_FALSE(KeyPresent(kMachine, kUsb));
     EXPECT_TRUE(KeyPresent(kMachine, kUsbStor));
@@ -176,10 +171,10 @@ TEST_F(UsbRepairs, DeviceResetOnYesDeletesThenPausesThenLogs) {
 TEST_F(UsbRepairs, StorageEnableWritesNumbersEvenWhereNothingExisted) {
     WriteString(kMachine, kServicesUsbStor, L"Start", L"4");  // a wrong type is replaced
     bool keyAtLog = true;
-    onLog_ = [&] { keyAtLog = KeyPresent(kMachine, kServicesUsb); };
+    host_.onLog = [&] { keyAtLog = KeyPresent(kMachine, kServicesUsb); };
     reg_.ValueType(REG_SZ);
-    RunTable(repairs::UsbStorageEnable());
-    EXPECT_EQ(trace_, Strings{L"log USB Storage Device Driver enabled"});
+    Run(repairs::UsbStorageEnable());
+    EXPECT_EQ(Trace(), Strings{L"log USB Storage Device Driver enabled"});
     EXPECT_FALSE(keyAtLog);
     for (const wchar_t* key : {kServicesUsb, kServicesUsbStor}) {
         const std::optional<RawValue> stored = ReadRawValue(kMachine, key, L"DisableSelectiveSuspend");

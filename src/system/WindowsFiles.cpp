@@ -1,4 +1,4 @@
-#include "app/Form1Files.h"
+#include "system/WindowsFiles.h"
 
 #include <windows.h>
 #include <shlwapi.h>
@@ -7,7 +7,7 @@
 
 #include "host/UniqueHandle.h"
 
-namespace tarvo::app {
+namespace tarvo::system {
 
 namespace {
 
@@ -63,20 +63,19 @@ std::vector<std::wstring> ListFiles(const std::wstring& pattern) {
     return names;
 }
 
-void DeleteOemInfFiles(const std::wstring& windowsFolder) {
+std::vector<std::wstring> OemInfFiles(const std::wstring& windowsFolder) {
     const std::wstring folder = windowsFolder + L"\\inf";
-    // Names are collected first so that deleting cannot disturb the walk.
-    std::vector<std::wstring> names;
+    std::vector<std::wstring> paths;
     const bool found = ForEachEntry(folder + L"\\*", [&](const WIN32_FIND_DATAW& entry) {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(entry.cFileName);
-    });
-    if (!found) ThrowLastError("cannot walk the inf folder");
-    for (const std::wstring& name : names) {
         // "\oem" is looked for where it can only mean the file's own name (case-sensitive): a Windows
         // folder whose path happens to contain "\oem" must not make every file of inf match.
-        if (name.rfind(L"oem", 0) != 0) continue;
-        if (!DeleteFileW((folder + L"\\" + name).c_str())) ThrowLastError("cannot delete an OEM driver information file");
-    }
+        const std::wstring name = entry.cFileName;
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name.rfind(L"oem", 0) == 0) {
+            paths.push_back(folder + L"\\" + name);
+        }
+    });
+    if (!found) ThrowLastError("cannot walk the inf folder");
+    return paths;
 }
 
-}  // namespace tarvo::app
+}  // namespace tarvo::system

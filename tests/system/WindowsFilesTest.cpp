@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/Form1Files.h"
+#include "system/WindowsFiles.h"
 #include "support/TempFolder.h"
 
-using namespace tarvo::app;
+using namespace tarvo::system;
 using tarvo::testing::TempFolder;
 
 namespace {
@@ -50,51 +50,28 @@ TEST(ListFiles, NoMatchOrMissingFolderIsAnEmptyList) {
     EXPECT_TRUE(ListFiles(temp.Path() + L"\\missing\\*.sys").empty());
 }
 
-TEST(DeleteOemInfFiles, DeletesOnlyLowerCaseOemFilesOfTheInfFolder) {
+TEST(OemInfFiles, ListsOnlyLowerCaseOemFilesOfTheInfFolder) {
     TempFolder windows;
     windows.MakeFolder(L"inf\\oemsub");
-    windows.MakeFile(L"inf\\oem5.inf", 10);
-    windows.MakeFile(L"inf\\oem5.PNF", 10);
-    windows.MakeFile(L"inf\\OEM6.INF", 10);
-    windows.MakeFile(L"inf\\machine.inf", 10);
-    windows.MakeFile(L"inf\\myoem.inf", 10);
-    windows.MakeFile(L"inf\\oemsub\\oem7.inf", 10);
-
-    DeleteOemInfFiles(windows.Path());
-
-    EXPECT_FALSE(windows.Exists(L"inf\\oem5.inf"));
-    EXPECT_FALSE(windows.Exists(L"inf\\oem5.PNF"));
-    EXPECT_TRUE(windows.Exists(L"inf\\OEM6.INF"));  // the search is case-sensitive
-    EXPECT_TRUE(windows.Exists(L"inf\\machine.inf"));
-    EXPECT_TRUE(windows.Exists(L"inf\\myoem.inf"));
-    EXPECT_TRUE(windows.Exists(L"inf\\oemsub\\oem7.inf"));  // subfolders are not walked
+    for (const wchar_t* file : {L"inf\\oem5.inf", L"inf\\oem5.PNF", L"inf\\OEM6.INF", L"inf\\machine.inf",
+                                L"inf\\myoem.inf", L"inf\\oemsub\\oem7.inf"}) {
+        windows.MakeFile(file, 10);
+    }
+    // The search is case-sensitive and subfolders are not walked.
+    EXPECT_EQ(Sorted(OemInfFiles(windows.Path())),
+              Sorted({windows.Path() + L"\\inf\\oem5.PNF", windows.Path() + L"\\inf\\oem5.inf"}));
 }
 
-TEST(DeleteOemInfFiles, AWindowsFolderNamedLikeOemDoesNotMakeEveryFileMatch) {
+TEST(OemInfFiles, AWindowsFolderNamedLikeOemDoesNotMakeEveryFileMatch) {
     TempFolder temp;
     const std::wstring windows = temp.MakeFolder(L"oemwin");
     temp.MakeFolder(L"oemwin\\inf");
     temp.MakeFile(L"oemwin\\inf\\machine.inf", 1);
     temp.MakeFile(L"oemwin\\inf\\oem1.inf", 1);
-
-    DeleteOemInfFiles(windows);
-
-    EXPECT_TRUE(temp.Exists(L"oemwin\\inf\\machine.inf"));
-    EXPECT_FALSE(temp.Exists(L"oemwin\\inf\\oem1.inf"));
+    EXPECT_EQ(OemInfFiles(windows), std::vector<std::wstring>{windows + L"\\inf\\oem1.inf"});
 }
 
-TEST(DeleteOemInfFiles, AFileThatCannotBeDeletedEndsTheWalkWithAnError) {
+TEST(OemInfFiles, AMissingInfFolderIsAnError) {
     TempFolder windows;
-    windows.MakeFolder(L"inf");
-    windows.MakeFile(L"inf\\oem1.inf", 1);
-    windows.MakeFile(L"inf\\oem2.inf", 1, FILE_ATTRIBUTE_READONLY);
-    windows.MakeFile(L"inf\\oem3.inf", 1);
-
-    EXPECT_THROW(DeleteOemInfFiles(windows.Path()), std::system_error);
-    EXPECT_TRUE(windows.Exists(L"inf\\oem2.inf"));
-}
-
-TEST(DeleteOemInfFiles, AMissingInfFolderIsAnError) {
-    TempFolder windows;
-    EXPECT_THROW(DeleteOemInfFiles(windows.Path()), std::system_error);
+    EXPECT_THROW(OemInfFiles(windows.Path()), std::system_error);
 }

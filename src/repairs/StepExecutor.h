@@ -1,0 +1,67 @@
+#pragma once
+// The one executor of repair steps. It runs a group or the whole run against one context under the
+// skip-a-failed-statement policy: a step that fails is abandoned and the next one runs. Unlike the
+// old resume-next, every change reports its true outcome: a group's success line appears only when
+// all its changes succeeded, and a failure line names how many failed and the first key or file.
+#include <span>
+#include <string>
+
+#include "registry/cRegistry.h"
+#include "repairs/ChangeReport.h"
+#include "repairs/RepairStep.h"
+#include "repairs/RunHost.h"
+#include "system/CommandLauncher.h"
+
+namespace tarvo::repairs {
+
+// Everything a run reaches the machine through.
+struct RunContext {
+    RunHost& host;
+    registry::cRegistry& registry;      // the window's one object; its properties carry between steps
+    std::wstring windowsFolder;         // without a trailing backslash; "" when unknown (no file is touched)
+    system::CommandLauncher* launcher;  // null: every command fails
+};
+
+class StepExecutor {
+public:
+    explicit StepExecutor(RunContext& context) : context_(context) {}
+
+    // Each entry in order; an option's check box is read when its entry is reached.
+    void RunSequence(std::span<const RunEntry> run) noexcept;
+    // One group; returns what its changes did.
+    GroupTally RunGroup(const RepairGroup& group) noexcept;
+
+    // Ends the run after `count` changes, as if the process had ended there (for tests of a run cut
+    // short). Negative: never.
+    void StopAfterChanges(int count) { stopAfter_ = count; }
+    int ChangesMade() const { return changesMade_; }
+
+private:
+    void Apply(const RepairStep& step, GroupTally& tally);
+    // Runs one change; `change` returns "" on success or the reason it failed.
+    template <typename Change>
+    void MakeChange(GroupTally& tally, const std::wstring& target, Change change);
+    // A change through the registry object; a RegistryError is explained by what `access` to the key
+    // the platform refuses.
+    template <typename Operation>
+    void RegistryChange(const RepairStep& step, GroupTally& tally, REGSAM access, Operation operation);
+    void SetValue(const RepairStep& step, GroupTally& tally);
+    void DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& tally);
+    void CreateKey(const RepairStep& step, GroupTally& tally);
+    void DeleteKeyTree(const RepairStep& step, GroupTally& tally);
+    void DeleteWindowsFile(const RepairStep& step, GroupTally& tally);
+    void DeleteOemInfFiles(GroupTally& tally);
+    void DeleteEmptyDrivers(GroupTally& tally);
+    void StartCommand(const RepairStep& step, GroupTally& tally);
+    void SetProgramFilesFolder(GroupTally& tally);
+    void Log(const std::wstring& text) noexcept;
+    bool Ticked(int option) noexcept;
+    const std::wstring& WindowsFolder() const;
+
+    RunContext& context_;
+    int changesMade_ = 0;
+    int stopAfter_ = -1;
+    bool stopped_ = false;
+};
+
+}  // namespace tarvo::repairs

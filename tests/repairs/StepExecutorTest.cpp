@@ -1,0 +1,122 @@
+#include "repairs/StepExecutor.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/KeyLock.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RecordingRunHost.h"
+#include "support/RegistryProbe.h"
+#include "support/RegistrySandbox.h"
+
+namespace tarvo::repairs {
+namespace {
+
+constexpr wchar_t kKey[] = LR"(Software\Tarvo\Executor)";
+
+class FailingStepsHost : public testing::RecordingRunHost {
+public:
+    void ProgressStep() override {
+        RecordingRunHost::ProgressStep();
+        throw std::runtime_error("progress failed");
+    }
+};
+
+class StepExecutorTest : public testing::RegistrySandboxTest {
+protected:
+    GroupTally Run(std::span<const RepairStep> steps, RunHost& host) {
+        return testing::RunGroup(RepairGroup{L"Test group", steps}, registry_, host);
+    }
+    testing::RecordingMessageBoxes boxes_;
+    registry::cRegistry registry_{boxes_};
+    testing::RecordingRunHost host_;
+};
+
+TEST_F(StepExecutorTest, AFailingRowIsSkippedItsProgressStepStillHappensAndTheSuccessLineBecomesAFailureLine) {
+    // RegistryRoot::None names no root: the write cannot open a key and raises.
+    const RepairStep steps[] = {
+        SetNumber(kHklm, kKey, L"Before", 1),
+        SetNumber(RegistryRoot::None, kKey, L"Broken", 2, Then::ProgressStep),
+        SetNumber(kHkcu, kKey, L"After", 3),
+        SuccessLine(L"done"),
+    };
+    const GroupTally tally = Run(steps, host_);
+    EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kKey, L"Before"), 1u);
+    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kKey, L"Broken"));
+    EXPECT_EQ(testing::ReadDword(HKEY_CURRENT_USER, kKey, L"After"), 3u);
+    EXPECT_EQ(tally.changes, 3);
+    EXPECT_EQ(tally.failed, 1);
+    ASSERT_EQ(host_.trace.size(), 2u);
+    EXPECT_EQ(host_.trace[0], L"step");
+    EXPECT_TRUE(host_.trace[1].starts_with(L"log done failed: 1 of 3 changes (")) << host_.trace[1];
+}
+
+TEST_F(StepExecutorTest, AGroupWithoutALineNamesItselfInItsFailureLineAndSaysNothingOnSuccess) {
+    testing::WriteKey(HKEY_CURRENT_USER, kKey);
+    const RepairStep steps[] = {SetNumber(kHklm, kKey, L"A", 1), SetNumber(kHkcu, kKey, L"B", 2)};
+    Run(steps, host_);
+    EXPECT_TRUE(host_.trace.empty());
+    {
+        const testing::KeyLock lock(HKEY_CURRENT_USER, kKey);
+        Run(steps, host_);
+    }
+    EXPECT_EQ(host_.trace, std::vector<std::wstring>{L"log Test group failed: 1 of 2 changes (access denied: HKCU\\" +
+                                                     std::wstring(kKey) + L")"});
+}
+
+TEST_F(StepExecutorTest, AFailingHostDoesNotStopTheGroup) {
+    FailingStepsHost host;
+    const RepairStep steps[] = {
+        SetNumber(kHklm, kKey, L"First", 1, Then::ProgressStep),
+        SetNumber(kHklm, kKey, L"Second", 2, Then::ProgressStep),
+    };
+    EXPECT_NO_THROW(Run(steps, host));
+    EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kKey, L"Second"), 2u);
+    EXPECT_EQ(host.trace.size(), 2u);
+}
+
+TEST_F(StepExecutorTest, SetsWriteTheRowsTypeWhateverTheObjectHeld) {
+    registry_.ValueType(REG_BINARY);
+    const RepairStep steps[] = {
+        SetString(kHklm, kKey, L"Text", L"42"),
+        SetNumber(kHklm, kKey, L"Number", 42),
+    };
+    Run(steps, host_);
+    EXPECT_EQ(testing::ReadString(HKEY_LOCAL_MACHINE, kKey, L"Text"), L"42");
+    EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kKey, L"Number"), 42u);
+    EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_DWORD));
+}
+
+TEST_F(StepExecutorTest, DeletingWhatIsNotThereIsNoChange) {
+    const RepairStep steps[] = {DeleteValueUnlessEmpty(kHklm, kKey, L"Gone"), DeleteKeyTree(kHklm, kKey)};
+    EXPECT_EQ(Run(steps, host_).changes, 0);
+    EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kKey));
+}
+
+TEST_F(StepExecutorTest, ARunStoppedAfterTwoChangesMakesNoMore) {
+    const RepairStep steps[] = {SetNumber(kHklm, kKey, L"A", 1), SetNumber(kHklm, kKey, L"B", 2),
+                                SetNumber(kHklm, kKey, L"C", 3), SuccessLine(L"done")};
+    RunContext context{host_, registry_, {}, nullptr};
+    StepExecutor executor(context);
+    executor.StopAfterChanges(2);
+    executor.RunGroup(RepairGroup{L"Test group", steps});
+    EXPECT_EQ(executor.ChangesMade(), 2);
+    EXPECT_TRUE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kKey, L"B"));
+    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kKey, L"C"));
+    EXPECT_TRUE(host_.trace.empty());
+}
+
+TEST(ShortErrorText, NamesCommonErrorsInAFewWordsAndOthersWithoutTheFullStop) {
+    EXPECT_EQ(ShortErrorText(ERROR_ACCESS_DENIED), L"access denied");
+    EXPECT_EQ(ShortErrorText(ERROR_SHARING_VIOLATION), L"in use");
+    const std::wstring other = ShortErrorText(ERROR_INVALID_PARAMETER);
+    ASSERT_FALSE(other.empty());
+    EXPECT_NE(other.back(), L'.');
+    EXPECT_NE(other.back(), L'\n');
+}
+
+}  // namespace
+}  // namespace tarvo::repairs
