@@ -28,6 +28,10 @@ void WriteScanMembers(JsonWriter& json, std::span<const repairs::OptionFinding> 
         json.BeginArray();
         for (const std::wstring& detail : finding.details) json.String(detail);
         json.EndArray();
+        json.Key(L"plan");
+        json.BeginArray();
+        for (const std::wstring& step : finding.plan) json.String(step);
+        json.EndArray();
         json.EndObject();
     }
     json.EndArray();

@@ -14,7 +14,7 @@ namespace tarvo::cli {
 // "<n> <name>: <verdict>" for every option, its details indented below, then a summary line.
 std::vector<std::wstring> ScanTextLines(std::span<const repairs::OptionFinding> findings);
 
-// "needsRepair": bool and "options": [{"number","name","verdict","details":[...]}...] into the open object.
+// "needsRepair": bool and "options": [{"number","name","verdict","details":[...],"plan":[...]}...] into the open object.
 void WriteScanMembers(JsonWriter& json, std::span<const repairs::OptionFinding> findings);
 
 }  // namespace tarvo::cli

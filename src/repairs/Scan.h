@@ -20,6 +20,7 @@ struct OptionFinding {
     int option = 0;  // CheckN, 1..18
     Verdict verdict = Verdict::Fine;
     std::vector<std::wstring> details;  // what was found, one line each, e.g. "HKLM\...\DisableTaskMgr is 1, should be 0 or absent"
+    std::vector<std::wstring> plan;     // what a fix of this option would change (StepPlanner), one line each
 };
 
 struct ScanInputs {
@@ -31,9 +32,12 @@ struct ScanInputs {
 // enumeration, files are listed and sized.
 std::vector<OptionFinding> ScanOptions(const ScanInputs& inputs);
 
+// What every fix changes whatever its options (the groups that run in every run).
+std::vector<std::wstring> PlanOfEveryRun(const ScanInputs& inputs);
+
 bool AnyNeedsRepair(std::span<const OptionFinding> findings);
 
-// The finding lines for a log: a verdict line per option, then its details indented.
+// The finding lines for a log: a verdict line per option, then its details and plan indented.
 std::vector<std::wstring> FindingLines(std::span<const OptionFinding> findings,
                                        std::wstring_view (*optionTitle)(int option));
 

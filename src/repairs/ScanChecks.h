@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "repairs/RegistryAction.h"
+#include "repairs/RepairStep.h"
 
 namespace tarvo::repairs {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,7 @@ TEST_F(ScanTest, ADamagedMachineNeedsExactlyTheOptionsItsDamageBelongsTo) {
     for (int option : {2, 3, 5, 6, 7, 8, 12, 13, 17, 18}) EXPECT_EQ(VerdictOf(findings, option), Verdict::NeedsRepair) << option;
     for (int option : {10, 16}) EXPECT_EQ(VerdictOf(findings, option), Verdict::Fine) << option;
     ASSERT_EQ(findings[12].details.size(), 1u);
-    EXPECT_EQ(findings[12].details[0], windows_.Path() + L"\\system32\\drivers\\usbstor.sys is empty and would be deleted");
+    EXPECT_EQ(findings[12].details[0], L"would delete the empty driver file " + windows_.Path() + L"\\system32\\drivers\\usbstor.sys");
     ASSERT_EQ(findings[5].details.size(), 1u);
     EXPECT_EQ(findings[5].details[0],
               LR"(HKCU\Software\Microsoft\Windows\CurrentVersion\Policies\System\DisableTaskMgr is 1, should be 0 or absent)");
@@ -123,12 +124,24 @@ TEST_F(ScanTest, InformationalOptionsCountRecordsAndNameCommands) {
     windows_.MakeFile(L"inf\\oem3.inf", 5);
     windows_.MakeFile(L"inf\\OEM4.INF", 5);  // the reset's match is case-sensitive
     const std::vector<OptionFinding> findings = Scan();
-    ASSERT_FALSE(findings[0].details.empty());
+    ASSERT_EQ(findings[0].details.size(), 1u);
     EXPECT_EQ(findings[0].details[0], LR"(3 USB device records (HKLM\SYSTEM\CurrentControlSet\Enum\USB))");
-    ASSERT_EQ(findings[3].details.size(), 3u);
-    EXPECT_EQ(findings[3].details[2], L"1 OEM driver information files would be deleted (" + windows_.Path() + L"\\inf)");
-    ASSERT_EQ(findings[8].details.size(), 1u);
-    EXPECT_EQ(findings[8].details[0], L"would run \"" + windows_.Path() + L"\\system32\\netsh.exe\" int ip reset");
+    ASSERT_EQ(findings[0].plan.size(), 2u);
+    EXPECT_EQ(findings[0].plan[0].rfind(L"asks first: Are You Sure", 0), 0u);
+    EXPECT_EQ(findings[0].plan[1], LR"(would delete HKLM\SYSTEM\CurrentControlSet\Enum\USB: 6 keys, 0 values)");
+    const std::vector<std::wstring>& drives = findings[3].plan;
+    EXPECT_NE(std::find(drives.begin(), drives.end(), L"would delete " + windows_.Path() + L"\\inf\\oem3.inf"), drives.end());
+    EXPECT_EQ(std::count_if(drives.begin(), drives.end(), [](const std::wstring& l) { return l.find(L"OEM4") != std::wstring::npos; }), 0);
+    ASSERT_EQ(findings[8].plan.size(), 1u);
+    EXPECT_EQ(findings[8].plan[0], L"would run \"" + windows_.Path() + L"\\system32\\netsh.exe\" int ip reset");
+}
+
+TEST_F(ScanTest, PlanGivesCurrentAgainstTargetAndLeavesOutWhatIsAlreadyRight) {
+    WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
+    WriteDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableTaskMgr", 0);
+    const std::vector<OptionFinding> findings = Scan();
+    ASSERT_EQ(findings[5].plan.size(), 1u);
+    EXPECT_EQ(findings[5].plan[0], LR"(would set HKCU\Software\Microsoft\Windows\CurrentVersion\Policies\System\DisableTaskMgr: 1 -> 0)");
 }
 
 TEST_F(ScanTest, ScanChangesNothing) {
