@@ -8,9 +8,13 @@
 
 #include "cli/Arguments.h"
 #include "cli/ExitCode.h"
+#include "cli/FixCommand.h"
+#include "cli/FixReport.h"
 #include "cli/JsonWriter.h"
 #include "cli/ScanReport.h"
+#include "host/MessageBoxes.h"
 #include "host/SystemErrorText.h"
+#include "registry/cRegistry.h"
 #include "repairs/Scan.h"
 #include "system/LogFile.h"
 
@@ -89,6 +93,65 @@ int Scan(const Arguments& arguments, const ProgramEnvironment& environment) {
     return code;
 }
 
+// The registry object's message boxes, if it ever shows one, go to standard error; a question is
+// answered No, as nobody is there to answer it.
+class ConsoleMessageBoxes final : public host::MessageBoxes {
+public:
+    explicit ConsoleMessageBoxes(Console& console) : console_(console) {}
+    int Show(HWND, const std::wstring& text, const std::wstring& title, UINT style) override {
+        console_.Error(title + L": " + text);
+        return (style & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
+    }
+
+private:
+    Console& console_;
+};
+
+// Changes need administrator rights: say so before anything is changed.
+int NotElevated(const Arguments& arguments, const ProgramEnvironment& environment) {
+    const std::wstring message = CommandName(arguments.verb) +
+                                 L" changes HKEY_LOCAL_MACHINE and needs administrator rights: run it from an elevated "
+                                 L"prompt or as SYSTEM. Nothing was changed.";
+    environment.console.Error(L"tarvo-repair: " + message);
+    if (arguments.json) {
+        JsonWriter json;
+        json.BeginObject();
+        WriteHeader(json, arguments, false);
+        json.Member(L"exitCode", static_cast<int>(kExitNotElevated));
+        json.Member(L"error", message);
+        json.EndObject();
+        environment.console.OutUtf8(json.Text() + "\r\n");
+    }
+    return kExitNotElevated;
+}
+
+int Fix(const Arguments& arguments, const ProgramEnvironment& environment) {
+    if (!environment.isElevated()) return NotElevated(arguments, environment);
+    ConsoleMessageBoxes boxes(environment.console);
+    registry::cRegistry registry(boxes);
+    FixContext context{registry, environment.windowsFolder(), environment.launcher};
+    const FixResult result = RunFix(arguments, context, [&](const std::wstring& line) {
+        if (!arguments.json) environment.console.Out(line);
+    });
+    const int code = RunExitCode(result.anyFailed, result.restartNeeded);
+    std::vector<std::wstring> lines = result.logLines;
+    for (const std::wstring& line : FixSummaryLines(result)) {
+        lines.push_back(line);
+        if (!arguments.json) environment.console.Out(line);
+    }
+    if (arguments.json) {
+        JsonWriter json;
+        json.BeginObject();
+        WriteHeader(json, arguments, true);
+        json.Member(L"exitCode", code);
+        WriteFixMembers(json, result);
+        json.EndObject();
+        environment.console.OutUtf8(json.Text() + "\r\n");
+    }
+    WriteLog(arguments, environment, lines);
+    return code;
+}
+
 int Run(std::span<const std::wstring> argumentList, const ProgramEnvironment& environment) {
     const ParseResult parsed = ParseArguments(argumentList, environment.logFolderExists);
     if (!parsed.arguments) {
@@ -100,7 +163,7 @@ int Run(std::span<const std::wstring> argumentList, const ProgramEnvironment& en
     switch (arguments.verb) {
     case Verb::Help: PrintUsage(environment.console, false); return kExitSuccess;
     case Verb::Scan: return Scan(arguments, environment);
-    case Verb::Fix:
+    case Verb::Fix: return Fix(arguments, environment);
     case Verb::Undo:
     case Verb::Journal: break;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/Console.h"
+#include "system/CommandLauncher.h"
 
 namespace tarvo::cli {
 
@@ -16,6 +17,7 @@ struct ProgramEnvironment {
     std::function<bool()> isElevated;
     std::function<std::wstring()> windowsFolder;                      // without a trailing backslash
     std::function<bool(const std::wstring& path)> logFolderExists;    // the folder of a --log file
+    system::CommandLauncher* launcher = nullptr;                       // starts the reset commands
 };
 
 // The exit code (ExitCode.h). `arguments` excludes the program's own name. No exception leaves it.

@@ -6,26 +6,21 @@
 
 #include "cli/Console.h"
 #include "cli/RepairProgram.h"
+#include "system/Elevation.h"
 #include "system/LogFile.h"
-
-namespace {
-
-std::wstring WindowsFolder() {
-    wchar_t folder[MAX_PATH + 1] = {};
-    const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
-    return length > 0 && length <= MAX_PATH ? std::wstring(folder, length) : std::wstring();
-}
-
-}  // namespace
+#include "system/ProcessLauncher.h"
+#include "system/WindowsFiles.h"
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::wstring> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     tarvo::cli::StandardConsole console;
+    tarvo::system::ProcessLauncher launcher;
     const tarvo::cli::ProgramEnvironment environment{
         console,
-        [] { return true; },
-        &WindowsFolder,
+        &tarvo::system::IsProcessElevated,
+        &tarvo::system::GetWindowsFolder,
         &tarvo::system::FolderOfPathExists,
+        &launcher,
     };
     return tarvo::cli::RunRepairProgram(arguments, environment);
 }
