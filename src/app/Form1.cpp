@@ -121,6 +121,7 @@ void Form1::CreateControls() {
     EnableWindow(Control(kText1Id), FALSE);
     CheckValue(2, BST_CHECKED);
     list1Menu_.Install(Control(kList1Id));  // copy and save the log
+    scanMenu_.Install(*this, platform_.windowsFolder);
 }
 
 void Form1::CreateProgressBar(const RECT& pixels) {

@@ -11,6 +11,7 @@
 #include "app/Form1Layout.h"
 #include "app/LogListMenu.h"
 #include "app/RepairRunPlatform.h"
+#include "app/ScanMenu.h"
 #include "controls/progress/XP_ProgressBar.h"
 #include "host/MessageBoxes.h"
 #include "host/UniqueHandle.h"
@@ -103,6 +104,7 @@ private:
     };
     std::vector<OwnedFont> fonts_;
     LogListMenu list1Menu_{boxes_};  // List1's context menu, Ctrl+C and Ctrl+A
+    ScanMenu scanMenu_;              // "Scan without changing anything" in the system menu
 };
 
 }  // namespace tarvo::app
