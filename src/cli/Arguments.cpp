@@ -109,6 +109,7 @@ private:
 
     std::wstring Positional(const std::wstring& token) {
         switch (result_.verb) {
+        case Verb::Scan:
         case Verb::Fix: return Option(token);
         case Verb::Undo:
             if (result_.runId) return L"undo takes one run, not also " + token;
@@ -137,9 +138,9 @@ private:
     }
 
     std::wstring Finish() {
+        std::sort(result_.options.begin(), result_.options.end());
         if (result_.verb != Verb::Fix) return {};
         if (result_.options.empty()) return L"fix needs at least one option, or all";
-        std::sort(result_.options.begin(), result_.options.end());
         const bool programFilesAsked = std::find(result_.options.begin(), result_.options.end(), 15) != result_.options.end();
         if (result_.programFiles && !programFilesAsked) return L"--program-files is given but option program-files (15) is not";
         // Named on its own, the option needs its folder; within "all" it is skipped and reported.
@@ -170,7 +171,7 @@ ParseResult ParseArguments(std::span<const std::wstring> arguments,
 
 std::wstring UsageText() {
     return L"Usage:\n"
-           L"  tarvo-repair scan [--json] [--log <file>]\n"
+           L"  tarvo-repair scan [<option>...] [--json] [--log <file>]\n"
            L"  tarvo-repair fix <option>... [--usb-devices-yes] [--program-files <folder>] [--log <file>] [--json]\n"
            L"  tarvo-repair undo [<run>] [--log <file>] [--json]\n"
            L"  tarvo-repair journal [--json]\n"
@@ -184,7 +185,8 @@ std::wstring UsageText() {
            L"   5 usb-storage      11 winsock          17 display\n"
            L"   6 task-manager     12 folder-options   18 drives\n"
            L"\n"
-           L"usb-devices runs only with --usb-devices-yes; program-files needs --program-files with a full path.\n"
+           L"scan looks at every option, or only at those named. usb-devices runs only with --usb-devices-yes;\n"
+           L"program-files needs --program-files with a full path.\n"
            L"Exit codes: 0 done, 3010 done and a restart is needed, 1 a change failed (or scan found something\n"
            L"to repair), 2 bad arguments, 740 administrator rights are needed.\n";
 }

@@ -14,7 +14,7 @@ enum class Verb { Help, Scan, Fix, Undo, Journal };
 
 struct Arguments {
     Verb verb = Verb::Help;
-    std::vector<int> options;                 // fix: the options asked for, ascending, each once
+    std::vector<int> options;                 // fix, scan: the options asked for, ascending, each once
     bool usbDevicesYes = false;               // fix: answers the USB device question with Yes
     std::optional<std::wstring> programFiles; // fix: the program-files folder for option 15
     std::optional<std::wstring> logPath;      // scan, fix, undo: where the log is written

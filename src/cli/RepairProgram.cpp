@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -75,7 +76,13 @@ void WriteLog(const Arguments& arguments, const ProgramEnvironment& environment,
 
 int Scan(const Arguments& arguments, const ProgramEnvironment& environment) {
     repairs::ScanInputs inputs{environment.windowsFolder(), std::nullopt};
-    const std::vector<repairs::OptionFinding> findings = repairs::ScanOptions(inputs);
+    std::vector<repairs::OptionFinding> findings = repairs::ScanOptions(inputs);
+    // Named options only: a fleet's detection looks at what its remediation repairs.
+    if (!arguments.options.empty()) {
+        std::erase_if(findings, [&](const repairs::OptionFinding& finding) {
+            return std::find(arguments.options.begin(), arguments.options.end(), finding.option) == arguments.options.end();
+        });
+    }
     const int code = repairs::AnyNeedsRepair(findings) ? kExitFailed : kExitSuccess;
     const std::vector<std::wstring> lines = ScanTextLines(findings);
     if (arguments.json) {

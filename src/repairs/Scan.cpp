@@ -140,6 +140,7 @@ std::vector<std::wstring> FindingLines(std::span<const OptionFinding> findings, 
         lines.push_back(std::to_wstring(finding.option) + L" " + std::wstring(optionTitle(finding.option)) + L": " +
                         std::wstring(VerdictText(finding.verdict)));
         for (const std::wstring& detail : finding.details) lines.push_back(L"    " + detail);
+        if (finding.verdict == Verdict::Fine) continue;  // what a fix would rewrite anyway is no finding
         for (const std::wstring& step : finding.plan) {
             if (std::find(finding.details.begin(), finding.details.end(), step) == finding.details.end()) lines.push_back(L"    " + step);
         }

@@ -37,7 +37,8 @@ std::vector<std::wstring> PlanOfEveryRun(const ScanInputs& inputs);
 
 bool AnyNeedsRepair(std::span<const OptionFinding> findings);
 
-// The finding lines for a log: a verdict line per option, then its details and plan indented.
+// The finding lines for a log: a verdict line per option, then its details indented and, unless the
+// option is fine, its plan.
 std::vector<std::wstring> FindingLines(std::span<const OptionFinding> findings,
                                        std::wstring_view (*optionTitle)(int option));
 

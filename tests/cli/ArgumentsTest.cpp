@@ -41,6 +41,7 @@ TEST(Arguments, GoodCommandLines) {
     } cases[] = {
         {L"scan", Verb::Scan, {}, false, false, nullptr, nullptr, nullptr},
         {L"SCAN --json --log C:\\logs\\scan.txt", Verb::Scan, {}, false, true, nullptr, L"C:\\logs\\scan.txt", nullptr},
+        {L"scan drives 6 --json", Verb::Scan, {6, 18}, false, true, nullptr, nullptr, nullptr},
         {L"fix 6 autorun", Verb::Fix, {2, 6}, false, false, nullptr, nullptr, nullptr},
         {L"fix Task-Manager 18 --json", Verb::Fix, {6, 18}, false, true, nullptr, nullptr, nullptr},
         {L"fix all --usb-devices-yes", Verb::Fix, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}, true, false, nullptr, nullptr, nullptr},
@@ -95,7 +96,8 @@ TEST(Arguments, BadCommandLinesSayWhatIsWrong) {
         {L"fix 2 --log D:\\missing\\run.txt", L"the folder of the log file D:\\missing\\run.txt does not exist"},
         {L"fix 2 --log=", L"--log needs a value"},
         {L"fix 2 --json=yes", L"--json takes no value"},
-        {L"scan 2", L"unexpected argument 2"},
+        {L"scan 2 autorun", L"option autorun (2) is given twice"},
+        {L"journal 2", L"unexpected argument 2"},
         {L"scan --usb-devices-yes", L"--usb-devices-yes does not apply to this command"},
         {L"journal --log C:\\logs\\j.txt", L"--log does not apply to this command"},
         {L"undo ..\\..\\Windows", L"unknown run ..\\..\\Windows (see tarvo-repair journal)"},

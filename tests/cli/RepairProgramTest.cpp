@@ -130,3 +130,12 @@ TEST_F(RepairProgramTest, ScanExitsOneWhenSomethingNeedsRepairAndChangesNothing)
     EXPECT_EQ(console_.json.rfind(R"({"program":"tarvo-repair")", 0), 0u);
     EXPECT_NE(console_.json.find(R"({"number":10,"name":"registry-editor","verdict":"needs repair")"), std::string::npos);
 }
+
+TEST_F(RepairProgramTest, AScanOfNamedOptionsJudgesOnlyThose) {
+    WriteDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools", 1);
+    EXPECT_EQ(Run({L"scan", L"task-manager", L"7"}), kExitSuccess);  // the damage lies elsewhere
+    ASSERT_EQ(console_.out.size(), 3u);
+    EXPECT_EQ(console_.out[0], L"6 task-manager: fine");
+    EXPECT_EQ(console_.out[2], L"Nothing needs repair.");
+    EXPECT_EQ(Run({L"scan", L"10"}), kExitFailed);
+}
