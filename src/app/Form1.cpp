@@ -8,6 +8,9 @@
 #include "app/Form1RunWindow.h"
 #include "app/RepairRun.h"
 #include "host/VbMath.h"
+#include "journal/JournalFolder.h"
+#include "journal/RunUndo.h"
+#include "system/WindowStyle.h"
 
 namespace tarvo::app {
 
@@ -16,6 +19,8 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TarvoForm1";
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+constexpr wchar_t kUndoMenuText[] = L"Undo last repair run...";
+constexpr wchar_t kUndoTitle[] = L"Undo last repair run";
 constexpr wchar_t kRunInProgressReason[] = L"A repair run is in progress. Wait until it has finished.";
 // Timer1 has an interval of 10 ms and no handler: it has no behaviour, so no system timer is started.
 
@@ -83,6 +88,7 @@ std::unique_ptr<Form1> Form1::Create(HINSTANCE instance, host::MessageBoxes& box
                     frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, form.get());
     if (!form->hwnd_) return nullptr;
     form->CreateControls();
+    form->AddUndoMenuItem();
     form->Form_Load();
     return form;
 }
@@ -199,13 +205,55 @@ void Form1::Command1_Click() {
     if (runInProgress_) return;  // FIX is disabled during a run; a click queued before that is dropped
     runInProgress_ = true;
     ShutdownBlockReasonCreate(hwnd_, kRunInProgressReason);
+    UpdateUndoMenuItem();
     Form1RunWindow window(*this);
     RepairRun(window, *registry_, platform_).Run();
     if (hwnd_) ShutdownBlockReasonDestroy(hwnd_);
     runInProgress_ = false;
+    UpdateUndoMenuItem();
     // The window was asked to close while the run paused: nothing was torn down under it; close now.
     if (closeAfterRun_ && hwnd_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
     closeAfterRun_ = false;
+}
+
+void Form1::AddUndoMenuItem() {
+    const HMENU menu = GetSystemMenu(hwnd_, FALSE);
+    if (!menu) return;
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kUndoLastRunCommand, kUndoMenuText);
+    UpdateUndoMenuItem();
+}
+
+bool Form1::UndoMenuItemEnabled() const {
+    const HMENU menu = GetSystemMenu(hwnd_, FALSE);
+    const UINT state = menu ? GetMenuState(menu, kUndoLastRunCommand, MF_BYCOMMAND) : static_cast<UINT>(-1);
+    return state != static_cast<UINT>(-1) && !(state & (MF_DISABLED | MF_GRAYED));
+}
+
+void Form1::UpdateUndoMenuItem() {
+    bool possible = false;
+    if (!runInProgress_ && !platform_.journalFolder.empty()) {
+        const std::optional<journal::JournaledRun> last = journal::LastRun(platform_.journalFolder);
+        possible = last && !last->undone && last->reversibleChanges > 0;
+    }
+    if (const HMENU menu = GetSystemMenu(hwnd_, FALSE)) {
+        EnableMenuItem(menu, kUndoLastRunCommand, MF_BYCOMMAND | (possible ? MF_ENABLED : MF_GRAYED));
+    }
+}
+
+void Form1::UndoLastRun() {
+    if (runInProgress_ || platform_.journalFolder.empty()) return;
+    const std::optional<journal::JournaledRun> last = journal::LastRun(platform_.journalFolder);
+    if (!last || last->undone || last->reversibleChanges == 0) return;
+    const std::wstring question = L"Put back the " + std::to_wstring(last->reversibleChanges) +
+                                  L" changes of the repair run of " + last->started + L"?";
+    if (boxes_.Show(hwnd_, question, kUndoTitle, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION | MB_APPLMODAL) != IDYES) {
+        return;
+    }
+    AddLogLine(L"Undoing the repair run of " + last->started + L"...");
+    journal::UndoRun(last->folder, [this](const std::wstring& line) { AddLogLine(line); });
+    system::RefreshShell();
+    UpdateUndoMenuItem();
 }
 
 void Form1::Form_Unload(bool& /*cancel*/) {
@@ -260,6 +308,15 @@ LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_ACTIVATE: OnActivate(wParam, lParam); break;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_INITMENUPOPUP:
+        if (HIWORD(lParam)) UpdateUndoMenuItem();  // the system menu
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == kUndoLastRunCommand) {
+            UndoLastRun();
+            return 0;
+        }
+        break;
     case WM_QUERYENDSESSION:
         // A run half done leaves the machine half repaired: logoff and shutdown wait for its end.
         if (runInProgress_) return FALSE;

@@ -61,6 +61,12 @@ public:
     void Command1_Click();
     bool RunInProgress() const { return runInProgress_; }
 
+    // The system menu's "Undo last repair run...": enabled when the journal holds a run that was not
+    // undone yet and no run is in progress. Choosing it asks for confirmation (how many changes, from
+    // when) and undoes that run, each restoration's outcome in the log.
+    bool UndoMenuItemEnabled() const;
+    void UndoLastRun();
+
 private:
     struct ConstructionKey {
         explicit ConstructionKey() = default;
@@ -78,6 +84,8 @@ private:
     HFONT FontFor(const FontDesign& design);
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnCommand(int id, int notification);
+    void AddUndoMenuItem();
+    void UpdateUndoMenuItem();
 
     // The window's handlers.
     void Form_Load();

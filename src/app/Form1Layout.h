@@ -36,6 +36,8 @@ struct ControlDesign {
 // Control identifiers: CheckN is kCheckBaseId + N.
 inline constexpr int kCheckBaseId = 1000;
 inline constexpr int kCommand1Id = 2001;
+// The system menu item "Undo last repair run..." (system menu commands are multiples of 16 below 0xF000).
+inline constexpr unsigned kUndoLastRunCommand = 0x0010;
 inline constexpr int kLabel4Id = 2004;
 inline constexpr int kList1Id = 2005;
 inline constexpr int kText1Id = 2006;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "host/VbMath.h"
@@ -50,7 +51,15 @@ void RepairRun::Run() noexcept {
     });
     std::wstring windowsFolder;
     SkipOnError([&] { windowsFolder = platform_.windowsFolder ? platform_.windowsFolder() : std::wstring(); });
-    repairs::RunContext context{*this, registry_, windowsFolder, platform_.launcher};
+    // Every change is journaled before it is made, so the run can be undone.
+    std::optional<journal::RunJournal> journal;
+    SkipOnError([&] {
+        if (platform_.journalFolder.empty()) return;
+        SYSTEMTIME startUtc{};
+        GetSystemTime(&startUtc);
+        journal.emplace(platform_.journalFolder, startUtc);
+    });
+    repairs::RunContext context{*this, registry_, windowsFolder, platform_.launcher, journal ? &*journal : nullptr};
     repairs::StepExecutor(context).RunSequence(repairs::RepairSequence());
     Finish();
 }

@@ -13,9 +13,10 @@ struct RepairRunPlatform {
     std::function<std::wstring()> windowsFolder{};  // without a trailing backslash
     system::CommandLauncher* launcher = nullptr;   // never null in a run
     std::function<bool()> isElevated{};             // none: taken as elevated
+    std::wstring journalFolder{};                   // the journal root; "" keeps no journal
 };
 
-// The real Windows folder, process launcher and elevation.
+// The real Windows folder, process launcher, elevation and journal root.
 const RepairRunPlatform& SystemRunPlatform();
 
 }  // namespace tarvo::app

@@ -1,6 +1,7 @@
 #include "repairs/ChangeReport.h"
 
 #include "host/UniqueHandle.h"
+#include "registry/RootNames.h"
 
 namespace tarvo::repairs {
 
@@ -53,17 +54,7 @@ std::wstring ShortErrorText(DWORD error) {
 }
 
 std::wstring RegistryPathText(registry::RegistryRoot root, std::wstring_view key) {
-    using registry::RegistryRoot;
-    std::wstring name;
-    switch (root) {
-    case RegistryRoot::ClassesRoot: name = L"HKCR"; break;
-    case RegistryRoot::CurrentUser: name = L"HKCU"; break;
-    case RegistryRoot::LocalMachine: name = L"HKLM"; break;
-    case RegistryRoot::Users: name = L"HKU"; break;
-    case RegistryRoot::CurrentConfig: name = L"HKCC"; break;
-    default: name = L"(root " + std::to_wstring(static_cast<std::int32_t>(root)) + L")"; break;
-    }
-    return name + L"\\" + std::wstring(key);
+    return registry::RootShortName(root) + L"\\" + std::wstring(key);
 }
 
 bool KeyPresent(registry::RegistryRoot root, std::wstring_view key) {

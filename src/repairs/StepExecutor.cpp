@@ -55,6 +55,16 @@ std::wstring LastErrorText(const wchar_t* otherwise) {
     return error ? ShortErrorText(error) : std::wstring(otherwise);
 }
 
+auto RecordValue(const RepairStep& step) {
+    return [&step](journal::RunJournal& journal) {
+        return journal.BeginValue(step.root, std::wstring(step.key), std::wstring(step.value));
+    };
+}
+
+auto RecordFile(const std::wstring& path) {
+    return [&path](journal::RunJournal& journal) { return journal.BeginFile(path); };
+}
+
 }  // namespace
 
 void StepExecutor::RunSequence(std::span<const RunEntry> run) noexcept {
@@ -113,8 +123,13 @@ void StepExecutor::Apply(const RepairStep& step, GroupTally& tally) {
     }
 }
 
-template <typename Change>
-void StepExecutor::MakeChange(GroupTally& tally, const std::wstring& target, Change change) {
+template <typename Record, typename Change>
+void StepExecutor::MakeChange(GroupTally& tally, const std::wstring& target, Record record, Change change) {
+    int recorded = 0;
+    if (context_.journal) {
+        SkipOnError([&] { recorded = record(*context_.journal); });
+        NoteJournalFailure();
+    }
     std::wstring reason;
     try {
         reason = change();
@@ -130,12 +145,25 @@ void StepExecutor::MakeChange(GroupTally& tally, const std::wstring& target, Cha
     } else {
         tally.Failed(reason, target);
     }
+    if (context_.journal) {
+        SkipOnError([&] { context_.journal->End(recorded, reason); });
+        NoteJournalFailure();
+    }
     if (++changesMade_ == stopAfter_) stopped_ = true;
 }
 
-template <typename Operation>
-void StepExecutor::RegistryChange(const RepairStep& step, GroupTally& tally, REGSAM access, Operation operation) {
-    MakeChange(tally, RegistryPathText(step.root, step.key), [&]() -> std::wstring {
+// Said once: the run goes on, but what follows cannot be undone.
+void StepExecutor::NoteJournalFailure() noexcept {
+    if (journalFailureShown_ || !context_.journal->Failed()) return;
+    journalFailureShown_ = true;
+    Log(L"The journal could not be written (" + context_.journal->Failure() +
+        L"): the changes that follow cannot be undone.");
+}
+
+template <typename Record, typename Operation>
+void StepExecutor::RegistryChange(const RepairStep& step, GroupTally& tally, REGSAM access, Record record,
+                                  Operation operation) {
+    MakeChange(tally, RegistryPathText(step.root, step.key), record, [&]() -> std::wstring {
         try {
             operation();
             return {};
@@ -151,7 +179,7 @@ void StepExecutor::SetValue(const RepairStep& step, GroupTally& tally) {
     registry.ValueType(step.type);
     registry.SectionKey(std::wstring(step.key));
     registry.ValueKey(std::wstring(step.value));
-    RegistryChange(step, tally, KEY_SET_VALUE, [&] { registry.Value(Datum(step)); });
+    RegistryChange(step, tally, KEY_SET_VALUE, RecordValue(step), [&] { registry.Value(Datum(step)); });
 }
 
 void StepExecutor::DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& tally) {
@@ -160,14 +188,16 @@ void StepExecutor::DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& ta
     registry.SectionKey(std::wstring(step.key));
     registry.ValueKey(std::wstring(step.value));
     if (IsEmptyDatum(registry.Value())) return;  // nothing to change
-    RegistryChange(step, tally, KEY_SET_VALUE, [&] { registry.DeleteValue(); });
+    RegistryChange(step, tally, KEY_SET_VALUE, RecordValue(step), [&] { registry.DeleteValue(); });
 }
 
 void StepExecutor::CreateKey(const RepairStep& step, GroupTally& tally) {
     registry::cRegistry& registry = context_.registry;
     registry.ClassKey(step.root);
     registry.SectionKey(std::wstring(step.key));
-    RegistryChange(step, tally, KEY_CREATE_SUB_KEY, [&] { registry.CreateKey(); });
+    RegistryChange(step, tally, KEY_CREATE_SUB_KEY,
+                   [&](journal::RunJournal& journal) { return journal.BeginKey(step.root, std::wstring(step.key)); },
+                   [&] { registry.CreateKey(); });
 }
 
 void StepExecutor::DeleteKeyTree(const RepairStep& step, GroupTally& tally) {
@@ -175,11 +205,20 @@ void StepExecutor::DeleteKeyTree(const RepairStep& step, GroupTally& tally) {
     registry.ClassKey(step.root);
     registry.SectionKey(std::wstring(step.key));
     if (!KeyPresent(step.root, step.key)) return;  // nothing to delete
-    MakeChange(tally, RegistryPathText(step.root, step.key), [&]() -> std::wstring {
-        registry.DeleteKey(true);
-        if (!KeyPresent(step.root, step.key)) return {};
-        return ShortErrorText(WhyKeyCannotChange(step.root, step.key, DELETE | KEY_ENUMERATE_SUB_KEYS));
-    });
+    // Read before the delete in any case: keys the delete cannot remove get their descriptors back.
+    const HKEY root = registry::ToHkey(step.root);
+    const std::wstring key(step.key);
+    const std::optional<journal::KeyTreeSnapshot> before = journal::ReadKeyTree(root, key);
+    MakeChange(
+        tally, RegistryPathText(step.root, step.key),
+        [&](journal::RunJournal& journal) { return before ? journal.BeginTree(step.root, key, *before) : 0; },
+        [&]() -> std::wstring {
+            registry.DeleteKey(true);
+            if (!KeyPresent(step.root, step.key)) return {};
+            const DWORD why = WhyKeyCannotChange(step.root, step.key, DELETE | KEY_ENUMERATE_SUB_KEYS);
+            if (before) journal::RestoreDescriptors(root, key, *before);
+            return ShortErrorText(why);
+        });
 }
 
 const std::wstring& StepExecutor::WindowsFolder() const { return RequireFullPath(context_.windowsFolder); }
@@ -187,7 +226,7 @@ const std::wstring& StepExecutor::WindowsFolder() const { return RequireFullPath
 void StepExecutor::DeleteWindowsFile(const RepairStep& step, GroupTally& tally) {
     const std::wstring path = WindowsFolder() + std::wstring(step.key);
     if (!FilePresent(path)) return;  // nothing to delete
-    MakeChange(tally, path, [&]() -> std::wstring {
+    MakeChange(tally, path, RecordFile(path), [&]() -> std::wstring {
         return DeleteFileW(path.c_str()) ? std::wstring() : LastErrorText(L"not deleted");
     });
 }
@@ -197,7 +236,7 @@ void StepExecutor::DeleteOemInfFiles(GroupTally& tally) {
     for (const std::wstring& path : system::OemInfFiles(WindowsFolder())) {
         if (stopped_) return;
         const int failedBefore = tally.failed;
-        MakeChange(tally, path, [&]() -> std::wstring {
+        MakeChange(tally, path, RecordFile(path), [&]() -> std::wstring {
             return DeleteFileW(path.c_str()) ? std::wstring() : LastErrorText(L"not deleted");
         });
         if (tally.failed != failedBefore) return;
@@ -214,7 +253,7 @@ void StepExecutor::DeleteEmptyDrivers(GroupTally& tally) {
             const std::wstring path = drivers + name;
             if (!IsEmptyFile(path)) return;
             EmptyFileOutcome outcome = EmptyFileOutcome::Kept;
-            MakeChange(tally, path, [&]() -> std::wstring {
+            MakeChange(tally, path, RecordFile(path), [&]() -> std::wstring {
                 SetLastError(ERROR_SUCCESS);
                 outcome = DeleteIfEmpty(path);
                 return outcome == EmptyFileOutcome::NotDeleted ? LastErrorText(L"still present") : std::wstring();
@@ -231,12 +270,19 @@ void StepExecutor::DeleteEmptyDrivers(GroupTally& tally) {
 // Started without waiting; the started program's identity is not kept.
 void StepExecutor::StartCommand(const RepairStep& step, GroupTally& tally) {
     const std::wstring command = std::wstring(step.key) + L" " + std::wstring(step.text);
-    MakeChange(tally, command, [&]() -> std::wstring {
-        const std::wstring line = CommandLine(context_.windowsFolder, step.key, step.text);
-        if (!context_.launcher) return L"no command launcher";
-        SetLastError(ERROR_SUCCESS);
-        return context_.launcher->Start(line) ? std::wstring() : LastErrorText(L"could not be started");
-    });
+    std::wstring line;
+    MakeChange(
+        tally, command,
+        [&](journal::RunJournal& journal) {
+            line = CommandLine(context_.windowsFolder, step.key, step.text);
+            return journal.BeginCommand(line);
+        },
+        [&]() -> std::wstring {
+            if (line.empty()) line = CommandLine(context_.windowsFolder, step.key, step.text);
+            if (!context_.launcher) return L"no command launcher";
+            SetLastError(ERROR_SUCCESS);
+            return context_.launcher->Start(line) ? std::wstring() : LastErrorText(L"could not be started");
+        });
 }
 
 // The folder as typed, blanks included, when it looks like a drive path; nothing otherwise.

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "journal/RunJournal.h"
 #include "registry/cRegistry.h"
 #include "repairs/ChangeReport.h"
 #include "repairs/RepairStep.h"
@@ -20,6 +21,7 @@ struct RunContext {
     registry::cRegistry& registry;      // the window's one object; its properties carry between steps
     std::wstring windowsFolder;         // without a trailing backslash; "" when unknown (no file is touched)
     system::CommandLauncher* launcher;  // null: every command fails
+    journal::RunJournal* journal = nullptr;  // null: changes are made without a record
 };
 
 class StepExecutor {
@@ -38,13 +40,15 @@ public:
 
 private:
     void Apply(const RepairStep& step, GroupTally& tally);
-    // Runs one change; `change` returns "" on success or the reason it failed.
-    template <typename Change>
-    void MakeChange(GroupTally& tally, const std::wstring& target, Change change);
+    // Runs one change: `record` journals what is about to change and returns the record's number (0:
+    // none), then `change` returns "" on success or the reason it failed, and the outcome is journaled.
+    template <typename Record, typename Change>
+    void MakeChange(GroupTally& tally, const std::wstring& target, Record record, Change change);
+    void NoteJournalFailure() noexcept;
     // A change through the registry object; a RegistryError is explained by what `access` to the key
     // the platform refuses.
-    template <typename Operation>
-    void RegistryChange(const RepairStep& step, GroupTally& tally, REGSAM access, Operation operation);
+    template <typename Record, typename Operation>
+    void RegistryChange(const RepairStep& step, GroupTally& tally, REGSAM access, Record record, Operation operation);
     void SetValue(const RepairStep& step, GroupTally& tally);
     void DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& tally);
     void CreateKey(const RepairStep& step, GroupTally& tally);
@@ -62,6 +66,7 @@ private:
     int changesMade_ = 0;
     int stopAfter_ = -1;
     bool stopped_ = false;
+    bool journalFailureShown_ = false;
 };
 
 }  // namespace tarvo::repairs

@@ -12,15 +12,17 @@
 #include "app/RepairRunPlatform.h"
 #include "app/RepairRunWindow.h"
 #include "support/RecordingCommandLauncher.h"
+#include "support/TempFolder.h"
 
 namespace tarvo::app {
 
-// The run's platform seams for tests: a Windows folder the test chooses (none by default) and a
-// launcher that records command lines.
+// The run's platform seams for tests: a Windows folder the test chooses (none by default), a
+// launcher that records command lines, and a journal root of its own.
 struct TestRunPlatform {
     std::wstring windowsFolder = L"Z:\\nonexistent-windows-folder";
     testing::RecordingCommandLauncher launcher;
-    RepairRunPlatform platform{[this] { return windowsFolder; }, &launcher};
+    testing::TempFolder journal;
+    RepairRunPlatform platform{[this] { return windowsFolder; }, &launcher, {}, journal.Path()};
 
     TestRunPlatform() = default;
     TestRunPlatform(const TestRunPlatform&) = delete;

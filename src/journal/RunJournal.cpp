@@ -1,0 +1,217 @@
+#include "journal/RunJournal.h"
+
+#include <cstdio>
+
+#include "journal/JournalFolder.h"
+#include "journal/RegistryState.h"
+#include "registry/RootNames.h"
+
+namespace tarvo::journal {
+
+namespace {
+
+std::wstring Numbered(int change, const wchar_t* extension) {
+    wchar_t name[32] = {};
+    std::swprintf(name, 32, L"%04d.%ls", change, extension);
+    return name;
+}
+
+void AddState(JsonLine& line, const char* kind, const char* type, const char* data, const ValueState& state) {
+    switch (state.kind) {
+    case ValueState::Kind::Absent: line.Add(kind, std::wstring_view(L"absent")); return;
+    case ValueState::Kind::Unreadable: line.Add(kind, std::wstring_view(L"unreadable")); return;
+    case ValueState::Kind::Present:
+        line.Add(kind, std::wstring_view(L"present"));
+        line.Add(type, static_cast<std::int64_t>(state.type));
+        line.Add(data, ToHex(state.data));
+        return;
+    }
+}
+
+std::wstring ErrorWords(DWORD error) {
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return L"disk full";
+    case ERROR_ACCESS_DENIED: return L"access denied";
+    case ERROR_PATH_NOT_FOUND: return L"path not found";
+    default: return L"error " + std::to_wstring(error);
+    }
+}
+
+}  // namespace
+
+std::wstring RunId(const SYSTEMTIME& utc) {
+    wchar_t text[32] = {};
+    std::swprintf(text, 32, L"%04u%02u%02uT%02u%02u%02uZ", utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute,
+                  utc.wSecond);
+    return text;
+}
+
+bool MakeFolders(const std::wstring& folder) {
+    for (std::size_t end = folder.find(L'\\', 3);; end = folder.find(L'\\', end + 1)) {
+        const std::wstring part = folder.substr(0, end);
+        if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+        if (end == std::wstring::npos) return true;
+    }
+}
+
+std::optional<host::ByteArray> ReadWholeFile(const std::wstring& path) {
+    const host::UniqueFileHandle file(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.Get(), &size) || size.QuadPart > 0x7FFFFFFF) return std::nullopt;
+    host::ByteArray bytes(static_cast<std::size_t>(size.QuadPart));
+    DWORD got = 0;
+    if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) ||
+                           got != bytes.size())) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool WriteWholeFile(const std::wstring& path, const host::ByteArray& bytes) {
+    const host::UniqueFileHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file &&
+           (bytes.empty() ||
+            (WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size())) &&
+           FlushFileBuffers(file.Get());
+}
+
+RunJournal::RunJournal(const std::wstring& journalRoot, const SYSTEMTIME& startUtc) {
+    const std::wstring id = RunId(startUtc);
+    if (!MakeFolders(journalRoot)) {
+        Fail(GetLastError(), journalRoot);
+        return;
+    }
+    // Two runs within one second get "-2", "-3"... after the time.
+    for (int attempt = 1; attempt < 100 && folder_.empty(); ++attempt) {
+        const std::wstring candidate = journalRoot + L"\\" + id + (attempt > 1 ? L"-" + std::to_wstring(attempt) : L"");
+        if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+            folder_ = candidate;
+        } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            Fail(GetLastError(), candidate);
+            return;
+        }
+    }
+    if (folder_.empty()) {
+        Fail(ERROR_ALREADY_EXISTS, journalRoot + L"\\" + id);
+        return;
+    }
+    const std::wstring manifest = folder_ + L"\\" + kManifestName;
+    manifest_.Reset(CreateFileW(manifest.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!manifest_) {
+        Fail(GetLastError(), manifest);
+        return;
+    }
+    wchar_t started[40] = {};
+    std::swprintf(started, 40, L"%04u-%02u-%02u %02u:%02u:%02u UTC", startUtc.wYear, startUtc.wMonth, startUtc.wDay,
+                  startUtc.wHour, startUtc.wMinute, startUtc.wSecond);
+    JsonLine header;
+    header.Add("journal", std::int64_t{1}).Add("run", std::wstring_view(folder_).substr(journalRoot.size() + 1)).Add("started", std::wstring_view(started));
+    if (Append(header)) PruneRuns(journalRoot, kRunsKept);
+}
+
+void RunJournal::Fail(DWORD error, const std::wstring& what) {
+    if (failure_.empty()) failure_ = ErrorWords(error) + L": " + what;
+    manifest_.Reset();
+}
+
+bool RunJournal::Append(const JsonLine& line) {
+    if (Failed()) return false;
+    const std::string text = line.Text();
+    DWORD written = 0;
+    if (!WriteFile(manifest_.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+        written != text.size() || !FlushFileBuffers(manifest_.Get())) {
+        Fail(GetLastError(), folder_ + L"\\" + kManifestName);
+        return false;
+    }
+    return true;
+}
+
+bool RunJournal::WriteDataFile(const std::wstring& name, const host::ByteArray& bytes) {
+    if (Failed()) return false;
+    if (!WriteWholeFile(folder_ + L"\\" + name, bytes)) {
+        Fail(GetLastError(), folder_ + L"\\" + name);
+        return false;
+    }
+    return true;
+}
+
+int RunJournal::Begin(JsonLine& record) { return Append(record) ? changes_ : 0; }
+
+int RunJournal::BeginValue(registry::RegistryRoot root, const std::wstring& key, const std::wstring& name) {
+    if (Failed()) return 0;
+    const HKEY rootKey = registry::ToHkey(root);
+    JsonLine record;
+    record.Add("change", std::int64_t{++changes_}).Add("kind", std::wstring_view(L"value"))
+        .Add("root", registry::RootShortName(root)).Add("key", key).Add("name", name);
+    AddState(record, "before", "type", "data", ReadValueState(rootKey, key, name));
+    if (const std::optional<std::wstring> created = FirstMissingKey(rootKey, key)) record.Add("created", *created);
+    const int change = Begin(record);
+    if (change) openValues_[change] = {rootKey, key, name};
+    return change;
+}
+
+int RunJournal::BeginKey(registry::RegistryRoot root, const std::wstring& key) {
+    if (Failed()) return 0;
+    const std::optional<std::wstring> created = FirstMissingKey(registry::ToHkey(root), key);
+    if (!created) return 0;  // the key exists: creating it changes nothing
+    JsonLine record;
+    record.Add("change", std::int64_t{++changes_}).Add("kind", std::wstring_view(L"key"))
+        .Add("root", registry::RootShortName(root)).Add("key", key).Add("created", *created);
+    return Begin(record);
+}
+
+int RunJournal::BeginTree(registry::RegistryRoot root, const std::wstring& key, const KeyTreeSnapshot& snapshot) {
+    if (Failed()) return 0;
+    const int change = ++changes_;
+    const std::wstring data = Numbered(change, L"tree");
+    if (!WriteDataFile(data, SerializeSnapshot(snapshot))) return 0;
+    JsonLine record;
+    record.Add("change", std::int64_t{change}).Add("kind", std::wstring_view(L"tree"))
+        .Add("root", registry::RootShortName(root)).Add("key", key).Add("data", data)
+        .Add("keys", static_cast<std::int64_t>(snapshot.keys.size()))
+        .Add("values", static_cast<std::int64_t>(ValueCount(snapshot))).Add("complete", snapshot.complete);
+    return Begin(record);
+}
+
+int RunJournal::BeginFile(const std::wstring& path) {
+    if (Failed()) return 0;
+    const int change = ++changes_;
+    const std::wstring data = Numbered(change, L"file");
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    // A file that cannot be read is recorded without a copy: its undo then says so.
+    const std::optional<host::ByteArray> bytes = ReadWholeFile(path);
+    if (bytes && !WriteDataFile(data, *bytes)) return 0;
+    JsonLine record;
+    record.Add("change", std::int64_t{change}).Add("kind", std::wstring_view(L"file")).Add("path", path)
+        .Add("attributes", static_cast<std::int64_t>(attributes));
+    if (bytes) record.Add("data", data).Add("size", static_cast<std::int64_t>(bytes->size()));
+    return Begin(record);
+}
+
+int RunJournal::BeginCommand(const std::wstring& line) {
+    if (Failed()) return 0;
+    JsonLine record;
+    record.Add("change", std::int64_t{++changes_}).Add("kind", std::wstring_view(L"command")).Add("line", line)
+        .Add("reversible", false);
+    return Begin(record);
+}
+
+void RunJournal::End(int change, const std::wstring& failure) {
+    if (change == 0 || Failed()) return;
+    JsonLine record;
+    record.Add("change", std::int64_t{change}).Add("outcome", std::wstring_view(failure.empty() ? L"done" : L"failed"));
+    if (!failure.empty()) record.Add("error", failure);
+    if (const auto value = openValues_.find(change); value != openValues_.end()) {
+        AddState(record, "after", "afterType", "afterData",
+                 ReadValueState(value->second.root, value->second.key, value->second.name));
+        openValues_.erase(value);
+    }
+    Append(record);
+}
+
+}  // namespace tarvo::journal

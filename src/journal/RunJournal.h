@@ -1,0 +1,83 @@
+#pragma once
+// The journal of one repair run: a folder named by the run's UTC start time under the journal root,
+// holding manifest.jsonl (one JSON object per line: a header, then for each change a record of what
+// is about to change and, once made, its outcome) and the data files the records name (key trees,
+// copies of deleted files). Every record is written and flushed to disk before its change is made,
+// so a run cut short leaves a journal that undoes everything done up to that point.
+//
+// A journal that cannot be written never stops a run: Failed() tells, and the records that follow
+// are skipped.
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+#include "host/UniqueHandle.h"
+#include "journal/JsonLine.h"
+#include "journal/KeyTreeSnapshot.h"
+#include "registry/cRegistry.h"
+
+namespace tarvo::journal {
+
+inline constexpr int kRunsKept = 20;
+inline constexpr wchar_t kManifestName[] = L"manifest.jsonl";
+
+class RunJournal {
+public:
+    // Makes the run's folder (and the root), writes the header, and keeps only the newest kRunsKept
+    // runs of the root.
+    RunJournal(const std::wstring& journalRoot, const SYSTEMTIME& startUtc);
+    RunJournal(const RunJournal&) = delete;
+    RunJournal& operator=(const RunJournal&) = delete;
+
+    bool Failed() const { return !failure_.empty(); }
+    // Why the journal could not be written: "<reason>: <file or folder>".
+    const std::wstring& Failure() const { return failure_; }
+    const std::wstring& Folder() const { return folder_; }
+
+    // Each records what the change is about to change and returns the change's number, or 0 when
+    // nothing was recorded (nothing to undo, or the journal failed).
+    // A value about to be set or deleted: its type and bytes, or that it does not exist, and the first
+    // key of its path that the write would create.
+    int BeginValue(registry::RegistryRoot root, const std::wstring& key, const std::wstring& name);
+    // A key about to be created: the first key of its path that does not exist yet (0 when none).
+    int BeginKey(registry::RegistryRoot root, const std::wstring& key);
+    // A key tree about to be deleted, saved as <n>.tree.
+    int BeginTree(registry::RegistryRoot root, const std::wstring& key, const KeyTreeSnapshot& snapshot);
+    // A file about to be deleted, copied as <n>.file with its attributes.
+    int BeginFile(const std::wstring& path);
+    // A command about to be started: not reversible.
+    int BeginCommand(const std::wstring& line);
+    // The outcome of change `change`: "" done, otherwise the reason it failed. A value's record gets
+    // the state it was left in.
+    void End(int change, const std::wstring& failure);
+
+private:
+    int Begin(JsonLine& record);
+    bool Append(const JsonLine& line);
+    bool WriteDataFile(const std::wstring& name, const host::ByteArray& bytes);
+    void Fail(DWORD error, const std::wstring& what);
+
+    struct ValueAddress {
+        HKEY root;
+        std::wstring key;
+        std::wstring name;
+    };
+    std::wstring folder_;
+    std::wstring failure_;
+    host::UniqueFileHandle manifest_;
+    int changes_ = 0;
+    std::map<int, ValueAddress> openValues_;
+};
+
+// "20261207T101500Z" for 2026-12-07 10:15:00 UTC.
+std::wstring RunId(const SYSTEMTIME& utc);
+
+// Makes `folder` and every missing folder above it. False with the platform's error set otherwise.
+bool MakeFolders(const std::wstring& folder);
+
+// Whole-file read and write; the write is flushed to disk before it returns.
+std::optional<host::ByteArray> ReadWholeFile(const std::wstring& path);
+bool WriteWholeFile(const std::wstring& path, const host::ByteArray& bytes);
+
+}  // namespace tarvo::journal
