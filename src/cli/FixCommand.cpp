@@ -46,7 +46,7 @@ std::wstring_view StatusText(OptionResult::Status status) {
 FixResult RunFix(const Arguments& arguments, FixContext& context, const std::function<void(const std::wstring&)>& onLogLine) {
     FixResult result;
     CommandLineRunHost host(arguments, onLogLine);
-    repairs::RunContext runContext{host, context.registry, context.windowsFolder, context.launcher};
+    repairs::RunContext runContext{host, context.registry, context.windowsFolder, context.launcher, context.journal};
     repairs::StepExecutor executor(runContext);
     // The window's sequence entry by entry (StepExecutor::RunSequence does the same), keeping each
     // group's tally for the report.

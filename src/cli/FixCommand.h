@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "journal/RunJournal.h"
 #include "registry/cRegistry.h"
 #include "repairs/ChangeReport.h"
 #include "system/CommandLauncher.h"
@@ -37,6 +38,7 @@ struct FixContext {
     registry::cRegistry& registry;
     std::wstring windowsFolder;
     system::CommandLauncher* launcher;
+    journal::RunJournal* journal = nullptr;  // null: no journal (the run cannot be undone)
 };
 
 // Runs the fix; `onLogLine` sees each log line as it is made. A failed change never ends the run.

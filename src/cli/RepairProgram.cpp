@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -11,10 +13,15 @@
 #include "cli/ExitCode.h"
 #include "cli/FixCommand.h"
 #include "cli/FixReport.h"
+#include "cli/JournalListing.h"
+#include "cli/JournalReport.h"
 #include "cli/JsonWriter.h"
 #include "cli/ScanReport.h"
 #include "host/MessageBoxes.h"
 #include "host/SystemErrorText.h"
+#include "journal/JournalFolder.h"
+#include "journal/RunJournal.h"
+#include "journal/RunUndo.h"
 #include "registry/cRegistry.h"
 #include "repairs/Scan.h"
 #include "system/LogFile.h"
@@ -54,50 +61,70 @@ void PrintUsage(Console& console, bool toError) {
     for (std::wstring line; std::getline(lines, line);) toError ? console.Error(line) : console.Out(line);
 }
 
-// The members every JSON document starts with.
-void WriteHeader(JsonWriter& json, const Arguments& arguments, bool elevated) {
+using JsonMembers = std::function<void(JsonWriter&)>;
+
+// The one JSON document on standard output: what every command says, then the command's members.
+void PrintJson(const Arguments& arguments, const ProgramEnvironment& environment, bool elevated, int code,
+               const JsonMembers& members) {
+    JsonWriter json;
+    json.BeginObject();
     json.Member(L"program", L"tarvo-repair");
     json.Member(L"version", TARVO_VERSION_TEXT);
     json.Member(L"command", CommandName(arguments.verb));
     json.Member(L"computer", ComputerName());
     json.Member(L"time", UtcTimeText());
     json.Member(L"elevated", elevated);
+    json.Member(L"exitCode", code);
+    if (members) members(json);
+    json.EndObject();
+    environment.console.OutUtf8(json.Text() + "\r\n");
 }
 
-// Writes the log if one was asked for; says on standard error when it cannot (the result stands).
+// Standard output without --json.
+void PrintLines(const Arguments& arguments, const ProgramEnvironment& environment, const std::vector<std::wstring>& lines) {
+    if (arguments.json) return;
+    for (const std::wstring& line : lines) environment.console.Out(line);
+}
+
 void WriteLog(const Arguments& arguments, const ProgramEnvironment& environment, const std::vector<std::wstring>& lines) {
     if (!arguments.logPath) return;
     const DWORD error = system::WriteLogFile(*arguments.logPath, lines);
     if (error != ERROR_SUCCESS) {
+        // The changes are made: the exit code stays theirs; the missing log is said where it is seen.
         environment.console.Error(L"tarvo-repair: the log could not be written to " + *arguments.logPath + L": " +
                                   host::SystemErrorText(error));
     }
 }
 
-int Scan(const Arguments& arguments, const ProgramEnvironment& environment) {
-    repairs::ScanInputs inputs{environment.windowsFolder(), std::nullopt};
-    std::vector<repairs::OptionFinding> findings = repairs::ScanOptions(inputs);
-    // Named options only: a fleet's detection looks at what its remediation repairs.
-    if (!arguments.options.empty()) {
-        std::erase_if(findings, [&](const repairs::OptionFinding& finding) {
-            return std::find(arguments.options.begin(), arguments.options.end(), finding.option) == arguments.options.end();
-        });
-    }
-    const int code = repairs::AnyNeedsRepair(findings) ? kExitFailed : kExitSuccess;
-    const std::vector<std::wstring> lines = ScanTextLines(findings);
+// A command that prints its lines (or its JSON) at the end, as scan and journal do.
+int Finish(const Arguments& arguments, const ProgramEnvironment& environment, bool elevated, int code,
+           const std::vector<std::wstring>& lines, const JsonMembers& members) {
     if (arguments.json) {
-        JsonWriter json;
-        json.BeginObject();
-        WriteHeader(json, arguments, environment.isElevated());
-        json.Member(L"exitCode", code);
-        WriteScanMembers(json, findings);
-        json.EndObject();
-        environment.console.OutUtf8(json.Text() + "\r\n");
+        PrintJson(arguments, environment, elevated, code, members);
     } else {
-        for (const std::wstring& line : lines) environment.console.Out(line);
+        PrintLines(arguments, environment, lines);
     }
     WriteLog(arguments, environment, lines);
     return code;
+}
+
+// Bad input found after parsing (an unknown run): exit 2 before anything is changed.
+int BadArguments(const ProgramEnvironment& environment, const std::wstring& error) {
+    environment.console.Error(L"tarvo-repair: " + error);
+    PrintUsage(environment.console, true);
+    return kExitBadArguments;
+}
+
+// Changes need administrator rights: say so before anything is changed.
+int NotElevated(const Arguments& arguments, const ProgramEnvironment& environment) {
+    const std::wstring message = CommandName(arguments.verb) +
+                                 L" changes HKEY_LOCAL_MACHINE and needs administrator rights: run it from an elevated "
+                                 L"prompt or as SYSTEM. Nothing was changed.";
+    environment.console.Error(L"tarvo-repair: " + message);
+    if (arguments.json) {
+        PrintJson(arguments, environment, false, kExitNotElevated, [&](JsonWriter& json) { json.Member(L"error", message); });
+    }
+    return kExitNotElevated;
 }
 
 // The registry object's message boxes, if it ever shows one, go to standard error; a question is
@@ -114,68 +141,100 @@ private:
     Console& console_;
 };
 
-// Changes need administrator rights: say so before anything is changed.
-int NotElevated(const Arguments& arguments, const ProgramEnvironment& environment) {
-    const std::wstring message = CommandName(arguments.verb) +
-                                 L" changes HKEY_LOCAL_MACHINE and needs administrator rights: run it from an elevated "
-                                 L"prompt or as SYSTEM. Nothing was changed.";
-    environment.console.Error(L"tarvo-repair: " + message);
-    if (arguments.json) {
-        JsonWriter json;
-        json.BeginObject();
-        WriteHeader(json, arguments, false);
-        json.Member(L"exitCode", static_cast<int>(kExitNotElevated));
-        json.Member(L"error", message);
-        json.EndObject();
-        environment.console.OutUtf8(json.Text() + "\r\n");
+int Scan(const Arguments& arguments, const ProgramEnvironment& environment) {
+    repairs::ScanInputs inputs{environment.windowsFolder(), std::nullopt};
+    std::vector<repairs::OptionFinding> findings = repairs::ScanOptions(inputs);
+    // Named options only: a fleet's detection looks at what its remediation repairs.
+    if (!arguments.options.empty()) {
+        std::erase_if(findings, [&](const repairs::OptionFinding& finding) {
+            return std::find(arguments.options.begin(), arguments.options.end(), finding.option) == arguments.options.end();
+        });
     }
-    return kExitNotElevated;
+    return Finish(arguments, environment, environment.isElevated(), repairs::AnyNeedsRepair(findings) ? kExitFailed : kExitSuccess,
+                  ScanTextLines(findings), [&](JsonWriter& json) { WriteScanMembers(json, findings); });
 }
 
 int Fix(const Arguments& arguments, const ProgramEnvironment& environment) {
     if (!environment.isElevated()) return NotElevated(arguments, environment);
     ConsoleMessageBoxes boxes(environment.console);
     registry::cRegistry registry(boxes);
-    FixContext context{registry, environment.windowsFolder(), environment.launcher};
+    std::optional<journal::RunJournal> runJournal;
+    if (!environment.journalRoot.empty()) {
+        SYSTEMTIME startUtc{};
+        GetSystemTime(&startUtc);
+        runJournal.emplace(environment.journalRoot, startUtc);
+    }
+    FixContext context{registry, environment.windowsFolder(), environment.launcher, runJournal ? &*runJournal : nullptr};
+    // The run's lines appear as they are made; the summary follows.
     const FixResult result = RunFix(arguments, context, [&](const std::wstring& line) {
         if (!arguments.json) environment.console.Out(line);
     });
+    const bool journaled = runJournal && !runJournal->Failed() && !runJournal->Folder().empty();
+    const std::wstring journalFolder = journaled ? runJournal->Folder() : L"";
+    const std::wstring journalError = runJournal && runJournal->Failed() ? runJournal->Failure() : L"";
+    const std::wstring runId = journaled ? journalFolder.substr(journalFolder.rfind(L'\\') + 1) : L"";
+    runJournal.reset();  // closes the manifest, so it can be read back below
     const int code = RunExitCode(result.anyFailed, result.restartNeeded);
-    std::vector<std::wstring> lines = result.logLines;
-    for (const std::wstring& line : FixSummaryLines(result)) {
-        lines.push_back(line);
-        if (!arguments.json) environment.console.Out(line);
-    }
+    std::vector<std::wstring> summary = FixSummaryLines(result);
+    if (journaled) summary.push_back(L"Journal: " + runId + L" (tarvo-repair undo " + runId + L" puts it back)");
+    PrintLines(arguments, environment, summary);  // the run's own lines were printed as they came
     if (arguments.json) {
-        JsonWriter json;
-        json.BeginObject();
-        WriteHeader(json, arguments, true);
-        json.Member(L"exitCode", code);
-        WriteFixMembers(json, result);
-        json.EndObject();
-        environment.console.OutUtf8(json.Text() + "\r\n");
+        PrintJson(arguments, environment, true, code, [&](JsonWriter& json) {
+            json.Key(L"journal");
+            journaled ? json.String(runId) : json.Null();
+            if (!journalError.empty()) json.Member(L"journalError", journalError);
+            WriteFixMembers(json, result);
+            if (journaled) WriteRunChanges(json, journalFolder);
+        });
     }
+    std::vector<std::wstring> lines = result.logLines;
+    lines.insert(lines.end(), summary.begin(), summary.end());
     WriteLog(arguments, environment, lines);
+    return code;
+}
+
+int Journal(const Arguments& arguments, const ProgramEnvironment& environment) {
+    const std::vector<RunListing> runs = ListJournal(environment.journalRoot);
+    return Finish(arguments, environment, environment.isElevated(), kExitSuccess, JournalTextLines(runs),
+                  [&](JsonWriter& json) { WriteJournalMembers(json, runs); });
+}
+
+int Undo(const Arguments& arguments, const ProgramEnvironment& environment) {
+    std::optional<journal::JournaledRun> run;
+    if (arguments.runId) {
+        if (!environment.journalRoot.empty()) run = journal::ReadRunSummary(environment.journalRoot + L"\\" + *arguments.runId);
+        if (!run) return BadArguments(environment, L"unknown run " + *arguments.runId + L" (see tarvo-repair journal)");
+    } else {
+        if (!environment.journalRoot.empty()) run = journal::LastRun(environment.journalRoot);
+        if (!run) return BadArguments(environment, L"there is no journaled run to undo");
+    }
+    if (!environment.isElevated()) return NotElevated(arguments, environment);
+    std::vector<std::wstring> log{L"Undoing the repair run of " + run->started + L"..."};
+    if (!arguments.json) environment.console.Out(log.front());
+    const journal::UndoSummary summary = journal::UndoRun(run->folder, [&](const std::wstring& line) {
+        log.push_back(line);
+        if (!arguments.json) environment.console.Out(line);
+    });
+    const int code = summary.failed > 0 || summary.unreadable ? kExitFailed : kExitSuccess;
+    if (arguments.json) {
+        PrintJson(arguments, environment, true, code, [&](JsonWriter& json) { WriteUndoMembers(json, *run, summary, log); });
+    }
+    WriteLog(arguments, environment, log);
     return code;
 }
 
 int Run(std::span<const std::wstring> argumentList, const ProgramEnvironment& environment) {
     const ParseResult parsed = ParseArguments(argumentList, environment.logFolderExists);
-    if (!parsed.arguments) {
-        environment.console.Error(L"tarvo-repair: " + parsed.error);
-        PrintUsage(environment.console, true);
-        return kExitBadArguments;
-    }
+    if (!parsed.arguments) return BadArguments(environment, parsed.error);
     const Arguments& arguments = *parsed.arguments;
     switch (arguments.verb) {
     case Verb::Help: PrintUsage(environment.console, false); return kExitSuccess;
     case Verb::Scan: return Scan(arguments, environment);
     case Verb::Fix: return Fix(arguments, environment);
-    case Verb::Undo:
-    case Verb::Journal: break;
+    case Verb::Undo: return Undo(arguments, environment);
+    case Verb::Journal: return Journal(arguments, environment);
     }
-    environment.console.Error(L"tarvo-repair: " + CommandName(arguments.verb) + L" is not available in this build");
-    return kExitFailed;
+    return kExitBadArguments;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ struct ProgramEnvironment {
     std::function<std::wstring()> windowsFolder;                      // without a trailing backslash
     std::function<bool(const std::wstring& path)> logFolderExists;    // the folder of a --log file
     system::CommandLauncher* launcher = nullptr;                       // starts the reset commands
+    std::wstring journalRoot;                                          // "" keeps no journal
 };
 
 // The exit code (ExitCode.h). `arguments` excludes the program's own name. No exception leaves it.

@@ -6,6 +6,7 @@
 
 #include "cli/Console.h"
 #include "cli/RepairProgram.h"
+#include "journal/JournalFolder.h"
 #include "system/Elevation.h"
 #include "system/LogFile.h"
 #include "system/ProcessLauncher.h"
@@ -21,6 +22,7 @@ int wmain(int argc, wchar_t** argv) {
         &tarvo::system::GetWindowsFolder,
         &tarvo::system::FolderOfPathExists,
         &launcher,
+        tarvo::journal::DefaultJournalRoot(),
     };
     return tarvo::cli::RunRepairProgram(arguments, environment);
 }

@@ -42,11 +42,12 @@ protected:
 
     int Run(std::vector<std::wstring> arguments) {
         const ProgramEnvironment environment{console_, [this] { return elevated_; }, [this] { return windows_.Path(); },
-                                             &tarvo::system::FolderOfPathExists, &launcher_};
+                                             &tarvo::system::FolderOfPathExists, &launcher_, journal_.Path()};
         return RunRepairProgram(arguments, environment);
     }
 
     TempFolder windows_;
+    TempFolder journal_;
     RecordingConsole console_;
     RecordingCommandLauncher launcher_;
     bool elevated_ = true;
@@ -138,4 +139,35 @@ TEST_F(RepairProgramTest, AScanOfNamedOptionsJudgesOnlyThose) {
     EXPECT_EQ(console_.out[0], L"6 task-manager: fine");
     EXPECT_EQ(console_.out[2], L"Nothing needs repair.");
     EXPECT_EQ(Run({L"scan", L"10"}), kExitFailed);
+}
+
+TEST_F(RepairProgramTest, JournalListsTheRunAndUndoPutsItBackOnce) {
+    WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
+    WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDrives", 4);
+    const std::wstring before = ExportSandbox();
+    ASSERT_EQ(Run({L"fix", L"task-manager", L"drives", L"--json"}), kExitSuccess);
+    EXPECT_NE(console_.json.find(R"("kind":"value","target":"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\DisableTaskMgr","outcome":"done")"),
+              std::string::npos) << console_.json;
+
+    console_.out.clear();
+    EXPECT_EQ(Run({L"journal"}), kExitSuccess);
+    ASSERT_EQ(console_.out.size(), 1u);
+    EXPECT_NE(console_.out[0].find(L"options: task-manager drives  changes: "), std::wstring::npos) << console_.out[0];
+
+    EXPECT_EQ(Run({L"undo"}), kExitSuccess);
+    EXPECT_EQ(ExportSandbox(), before);
+    console_.out.clear();
+    EXPECT_EQ(Run({L"undo"}), kExitSuccess);
+    EXPECT_TRUE(Contains(console_.out, L"This repair run was already undone: nothing was changed."));
+}
+
+TEST_F(RepairProgramTest, UndoOfAnUnknownRunOrWithoutRightsChangesNothing) {
+    EXPECT_EQ(Run({L"undo"}), kExitBadArguments);  // nothing journaled yet
+    WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
+    ASSERT_EQ(Run({L"fix", L"6"}), kExitSuccess);
+    const std::wstring fixed = ExportSandbox();
+    EXPECT_EQ(Run({L"undo", L"20000101T000000Z"}), kExitBadArguments);
+    elevated_ = false;
+    EXPECT_EQ(Run({L"undo"}), kExitNotElevated);
+    EXPECT_EQ(ExportSandbox(), fixed);
 }

@@ -15,6 +15,7 @@ using namespace tarvo::testing;
 namespace {
 
 constexpr wchar_t kUsbStor[] = LR"(SYSTEM\CurrentControlSet\Services\USBSTOR)";
+constexpr wchar_t kUsbDevice[] = LR"(SYSTEM\CurrentControlSet\Enum\USB\VID_E2E&PID_0001\1)";
 constexpr wchar_t kEmptyDriver[] = L"\\system32\\drivers\\tarvo-e2e-empty.sys";
 
 // Under Wine, and in the prefix that scripts/test made for the tests; never a user's own prefix.
@@ -72,6 +73,7 @@ void SeedDamage() {
     WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDrives", 4);
     WriteDword(HKEY_LOCAL_MACHINE, kUsbStor, L"Start", 4);
     WriteString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell", L"explorer.exe, evil.exe");
+    WriteKey(HKEY_LOCAL_MACHINE, kUsbDevice);
     const tarvo::host::UniqueFileHandle empty(CreateFileW((WindowsFolder() + kEmptyDriver).c_str(), GENERIC_WRITE, 0, nullptr,
                                                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(empty);
@@ -97,7 +99,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CommandLineTest, ScanFindsTheDamageFixRepairsItAndScanThenFindsNothing) {
+TEST_F(CommandLineTest, ScanFindsTheDamageFixRepairsItAndUndoPutsItBack) {
     SeedDamage();
     const CliResult scan = RunCli(L"scan --json");
     EXPECT_EQ(scan.exitCode, 1u);
@@ -110,9 +112,25 @@ TEST_F(CommandLineTest, ScanFindsTheDamageFixRepairsItAndScanThenFindsNothing) {
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 0u);
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUsbStor, L"Start"), 3u);
     EXPECT_EQ(GetFileAttributesW((WindowsFolder() + kEmptyDriver).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, kUsbDevice));
 
     const CliResult again = RunCli(L"scan");
     EXPECT_EQ(again.exitCode, 0u) << again.out;
+
+    const CliResult journal = RunCli(L"journal");
+    EXPECT_EQ(journal.exitCode, 0u);
+    EXPECT_NE(journal.out.find("options: usb-devices autorun"), std::string::npos) << journal.out;
+
+    const CliResult undo = RunCli(L"undo");
+    EXPECT_EQ(undo.exitCode, 0u) << undo.out;
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 1u);
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUsbStor, L"Start"), 4u);
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"), L"explorer.exe, evil.exe");
+    EXPECT_NE(GetFileAttributesW((WindowsFolder() + kEmptyDriver).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(RawKeyExists(HKEY_LOCAL_MACHINE, kUsbDevice));
+    EXPECT_EQ(RunCli(L"scan").exitCode, 1u);
+    // Leave the prefix healthy for the tests that follow.
+    EXPECT_NE(RunCli(L"fix all --usb-devices-yes").exitCode, 1u);
 }
 
 // Changes nothing: runs everywhere.
