@@ -58,6 +58,7 @@ FixResult RunFix(const Arguments& arguments, FixContext& context, const std::fun
     for (int option : arguments.options) {
         OptionResult outcome{option, OptionResult::Status::Done, host.SkipReason(option)};
         const GroupResult* group = GroupOf(result.groups, option);
+        if (group) outcome.changes = group->tally.changes;
         if (!outcome.note.empty()) {
             outcome.status = OptionResult::Status::Skipped;
         } else if (group && group->tally.failed > 0) {

@@ -24,6 +24,7 @@ struct OptionResult {
     int option = 0;
     enum class Status { Done, Failed, Skipped } status = Status::Done;
     std::wstring note;  // the failure line's reason and target, or why it was skipped
+    int changes = 0;    // the changes its group made or tried
 };
 
 struct FixResult {

@@ -4,17 +4,29 @@
 
 namespace tarvo::cli {
 
+namespace {
+
+std::wstring ChangeCount(int changes) { return std::to_wstring(changes) + (changes == 1 ? L" change" : L" changes"); }
+
+}  // namespace
+
 std::vector<std::wstring> FixSummaryLines(const FixResult& result) {
     std::vector<std::wstring> lines;
     for (const OptionResult& option : result.options) {
         std::wstring line = std::to_wstring(option.option) + L" " + std::wstring(OptionName(option.option)) + L": " +
                             std::wstring(StatusText(option.status));
+        if (option.status == OptionResult::Status::Done) line += L" (" + ChangeCount(option.changes) + L")";
         if (!option.note.empty()) line += L": " + option.note;
         lines.push_back(std::move(line));
     }
+    // The groups of every run, in one line when they all succeeded.
+    int everyRunChanges = 0;
     for (const GroupResult& group : result.groups) {
-        if (group.option == 0 && group.tally.failed > 0) lines.push_back(L"every run: " + repairs::FailureLine(group.line.empty() ? group.name : group.line, group.tally));
+        if (group.option != 0) continue;
+        everyRunChanges += group.tally.changes;
+        if (group.tally.failed > 0) lines.push_back(L"every run: " + repairs::FailureLine(group.line.empty() ? group.name : group.line, group.tally));
     }
+    lines.push_back(L"every run: " + ChangeCount(everyRunChanges) + L" in all");
     if (result.restartNeeded) lines.push_back(L"Restart the computer to finish the network reset.");
     return lines;
 }
@@ -29,6 +41,7 @@ void WriteFixMembers(JsonWriter& json, const FixResult& result) {
         json.Member(L"name", OptionName(option.option));
         json.Member(L"status", StatusText(option.status));
         json.Member(L"note", option.note);
+        json.Member(L"changes", option.changes);
         json.EndObject();
     }
     json.EndArray();

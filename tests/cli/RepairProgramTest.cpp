@@ -60,7 +60,7 @@ TEST_F(RepairProgramTest, FixRunsTheOptionAndTheGroupsOfEveryRun) {
     EXPECT_EQ(Run({L"fix", L"task-manager"}), kExitSuccess);
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 0u);
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");  // every run
-    EXPECT_TRUE(Contains(console_.out, L"6 task-manager: done"));
+    EXPECT_TRUE(Contains(console_.out, L"6 task-manager: done (2 changes)"));
     EXPECT_TRUE(launcher_.Lines().empty());
 }
 
@@ -76,7 +76,7 @@ TEST_F(RepairProgramTest, AFailedChangeOutweighsARestartAndIsNamed) {
         EXPECT_EQ(Run({L"fix", L"drives", L"winsock", L"--json"}), kExitFailed);
     }
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesExplorer, L"NoDrives"), 4u);
-    EXPECT_NE(console_.json.find(R"j({"number":18,"name":"drives","status":"failed","note":"All Drives Enabled and Visible... failed: 2 of 4 changes (access denied: HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer)"})j"),
+    EXPECT_NE(console_.json.find(R"j({"number":18,"name":"drives","status":"failed","note":"All Drives Enabled and Visible... failed: 2 of 4 changes (access denied: HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer)","changes":4})j"),
               std::string::npos)
         << console_.json;
     EXPECT_NE(console_.json.find(R"("exitCode":1,)"), std::string::npos);
@@ -119,7 +119,7 @@ TEST_F(RepairProgramTest, TheLogFileHoldsTheRunsLinesAndItsSummary) {
     std::ifstream in(log.c_str(), std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find("Autorun Completly Disabled\r\n"), std::string::npos);
-    EXPECT_NE(text.find("2 autorun: done\r\n"), std::string::npos);
+    EXPECT_NE(text.find("2 autorun: done (3 changes)\r\n"), std::string::npos);
 }
 
 TEST_F(RepairProgramTest, ScanExitsOneWhenSomethingNeedsRepairAndChangesNothing) {
