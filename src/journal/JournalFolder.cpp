@@ -30,11 +30,6 @@ std::optional<int> RunNameOrder(const std::wstring& name) {
     return order;
 }
 
-bool IsReversible(const JsonFields& record) {
-    const auto kind = record.find("kind");
-    return kind != record.end() && kind->second != L"command";
-}
-
 }  // namespace
 
 std::wstring DefaultJournalRoot() {
@@ -90,6 +85,29 @@ std::optional<std::vector<JsonFields>> ReadManifest(const std::wstring& folder) 
     return lines;
 }
 
+std::vector<JournaledChange> PairChanges(const std::vector<JsonFields>& manifest) {
+    std::vector<JournaledChange> changes;
+    for (const JsonFields& line : manifest) {
+        const auto number = line.find("change");
+        if (number == line.end()) continue;
+        const std::size_t index = std::wcstoul(number->second.c_str(), nullptr, 10);
+        if (line.contains("kind")) {
+            if (index == changes.size() + 1) changes.push_back({line, std::nullopt});
+        } else if (index >= 1 && index <= changes.size()) {
+            changes[index - 1].outcome = line;
+        }
+    }
+    return changes;
+}
+
+bool UndoCanPutBack(const JournaledChange& change) {
+    const auto kind = change.record.find("kind");
+    if (kind == change.record.end() || kind->second == L"command") return false;
+    if (kind->second == L"tree" || !change.outcome) return true;
+    const auto outcome = change.outcome->find("outcome");
+    return outcome == change.outcome->end() || outcome->second != L"failed";
+}
+
 std::optional<JournaledRun> ReadRunSummary(const std::wstring& folder) {
     const std::optional<std::vector<JsonFields>> manifest = ReadManifest(folder);
     if (!manifest || manifest->empty() || !manifest->front().contains("journal")) return std::nullopt;
@@ -99,10 +117,10 @@ std::optional<JournaledRun> ReadRunSummary(const std::wstring& folder) {
     if (const auto started = manifest->front().find("started"); started != manifest->front().end()) {
         run.started = started->second;
     }
-    for (const JsonFields& record : *manifest) {
-        if (IsReversible(record)) ++run.reversibleChanges;
-        if (record.contains("undone")) run.undone = true;
+    for (const JsonFields& line : *manifest) {
+        if (line.contains("undone")) run.undone = true;
     }
+    for (const JournaledChange& change : PairChanges(*manifest)) run.reversibleChanges += UndoCanPutBack(change) ? 1 : 0;
     return run;
 }
 

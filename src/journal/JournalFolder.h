@@ -34,6 +34,17 @@ void PruneRuns(const std::wstring& root, int keep);
 
 namespace tarvo::journal {
 
+// One change of a manifest: its record and, when it was written, its outcome.
+struct JournaledChange {
+    JsonFields record;
+    std::optional<JsonFields> outcome;
+};
+// The changes of a manifest in the order they were made.
+std::vector<JournaledChange> PairChanges(const std::vector<JsonFields>& manifest);
+// False for a command (not reversible) and for a change that failed (it changed nothing), except a
+// tree delete, which may have removed part of its tree before it failed.
+bool UndoCanPutBack(const JournaledChange& change);
+
 // Every line of the run's manifest, in order; a line that is not a flat JSON object (a record cut
 // short by a power cut) ends the list. Nothing when the manifest cannot be read.
 std::optional<std::vector<JsonFields>> ReadManifest(const std::wstring& folder);

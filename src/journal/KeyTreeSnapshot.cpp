@@ -1,5 +1,6 @@
 #include "journal/KeyTreeSnapshot.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -25,11 +26,15 @@ host::UniqueRegKey OpenNoFollow(HKEY root, const std::wstring& path, REGSAM acce
     return key;
 }
 
-host::ByteArray ReadSecurity(HKEY key) {
-    DWORD size = 0;
-    if (RegGetKeySecurity(key, kSecurityParts, nullptr, &size) != ERROR_INSUFFICIENT_BUFFER || size == 0) return {};
+host::ByteArray ReadSecurity(HKEY key, DWORD size = 0) {
+    if (size == 0 &&
+        (RegGetKeySecurity(key, kSecurityParts, nullptr, &size) != ERROR_INSUFFICIENT_BUFFER || size == 0)) {
+        return {};
+    }
     host::ByteArray bytes(size);
-    if (RegGetKeySecurity(key, kSecurityParts, bytes.data(), &size) != ERROR_SUCCESS) return {};
+    if (RegGetKeySecurity(key, kSecurityParts, bytes.data(), &size) != ERROR_SUCCESS) {
+        return size > bytes.size() ? ReadSecurity(key, size) : host::ByteArray{};  // it grew meanwhile
+    }
     bytes.resize(size);
     return bytes;
 }
@@ -41,47 +46,65 @@ bool WriteSecurity(HKEY key, const host::ByteArray& security) {
            RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
 }
 
-// Opens a key to read it; one whose access list refuses that gets an allow-Everyone entry first,
-// after its descriptor was read into `security`.
-host::UniqueRegKey OpenForReading(HKEY root, const std::wstring& path, host::ByteArray& security) {
-    host::UniqueRegKey key = OpenNoFollow(root, path, kReadAccess);
-    if (key) {
-        security = ReadSecurity(key.Get());
-        return key;
-    }
-    const host::UniqueRegKey guarded = OpenNoFollow(root, path, READ_CONTROL | WRITE_DAC);
+// Opens `name` below `parent` to read it; one whose access list refuses that gets an allow-Everyone
+// entry first, after its descriptor was read into `security` (otherwise `security` stays empty).
+host::UniqueRegKey OpenForReading(HKEY parent, const std::wstring& name, host::ByteArray& security) {
+    host::UniqueRegKey key = OpenNoFollow(parent, name, kReadAccess);
+    if (key) return key;
+    const host::UniqueRegKey guarded = OpenNoFollow(parent, name, READ_CONTROL | WRITE_DAC);
     if (!guarded) return {};
     security = ReadSecurity(guarded.Get());
     registry::AccountAce everyone;
     everyone.accountName = L"everyone";
     everyone.accessMask = KEY_ALL_ACCESS;
     if (!registry::ApplyKeyDacl(guarded.Get(), everyone)) return {};
-    return OpenNoFollow(root, path, kReadAccess);
+    return OpenNoFollow(parent, name, kReadAccess);
 }
 
-std::vector<SnapshotValue> ReadValues(HKEY key) {
-    std::vector<SnapshotValue> values;
-    DWORD longest = 0;
-    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longest, nullptr,
-                         nullptr, nullptr) != ERROR_SUCCESS) {
-        return values;
+// The key's descriptor (unless already read), values and subkey names, with as few calls as the
+// platform allows: one query for the counts and sizes, one enumeration call per value.
+bool ReadKey(HKEY key, SnapshotKey& snapshot, std::vector<std::wstring>& children) {
+    DWORD subkeys = 0, longestSubkey = 0, values = 0, longestName = 0, longestData = 0, securitySize = 0;
+    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr, &values, &longestName,
+                         &longestData, &securitySize, nullptr) != ERROR_SUCCESS) {
+        return false;
     }
-    std::wstring name(longest + 1, L'\0');
-    for (DWORD index = 0;; ++index) {
-        DWORD length = static_cast<DWORD>(name.size());
-        const LSTATUS status = RegEnumValueW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
-        if (status == ERROR_MORE_DATA) {  // a longer name appeared meanwhile
-            name.resize(name.size() * 2 + 256);
-            --index;
+    if (snapshot.security.empty()) snapshot.security = ReadSecurity(key, securitySize);
+    std::wstring name(longestName + 1, L'\0');
+    host::ByteArray data(std::max<DWORD>(longestData, 1));
+    for (DWORD index = 0; index < values; ++index) {
+        DWORD nameLength = static_cast<DWORD>(name.size());
+        DWORD dataSize = static_cast<DWORD>(data.size());
+        DWORD type = REG_NONE;
+        const LSTATUS status = RegEnumValueW(key, index, name.data(), &nameLength, nullptr, &type, data.data(), &dataSize);
+        if (status == ERROR_MORE_DATA) {  // a value grew meanwhile: read it by name
+            std::wstring longer(32768, L'\0');
+            nameLength = static_cast<DWORD>(longer.size());
+            if (RegEnumValueW(key, index, longer.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+                return false;
+            }
+            const std::wstring valueName(longer.data(), nameLength);
+            std::optional<registry::RawValue> raw = registry::QueryRawValue(key, valueName);
+            if (!raw) return false;
+            snapshot.values.push_back({valueName, raw->type, std::move(raw->data)});
             continue;
         }
-        if (status != ERROR_SUCCESS) break;
-        const std::wstring valueName(name.data(), length);
-        if (std::optional<registry::RawValue> raw = registry::QueryRawValue(key, valueName)) {
-            values.push_back({valueName, raw->type, std::move(raw->data)});
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) return false;
+        snapshot.values.push_back({std::wstring(name.data(), nameLength), type,
+                                   host::ByteArray(data.begin(), data.begin() + dataSize)});
+    }
+    // A registry link holds only its target: recorded as a link, never entered.
+    for (const SnapshotValue& value : snapshot.values) {
+        if (value.type == REG_LINK && _wcsicmp(value.name.c_str(), kLinkValue) == 0) {
+            snapshot.isLink = true;
+            snapshot.link = value.data;
+            snapshot.values.clear();
+            return true;
         }
     }
-    return values;
+    if (subkeys) children = registry::SubkeyNames(key);
+    return true;
 }
 
 std::wstring Join(const std::wstring& path, const std::wstring& relative) {
@@ -132,40 +155,41 @@ private:
 }  // namespace
 
 std::optional<KeyTreeSnapshot> ReadKeyTree(HKEY root, const std::wstring& path) {
-    KeyTreeSnapshot snapshot;
-    struct Pending {
-        std::wstring relative;
-        int depth;
+    // Depth first with one open key per level, so each key is opened by name below its parent.
+    struct Level {
+        host::UniqueRegKey key;
+        std::wstring path;                  // below the tree's root
+        std::vector<std::wstring> children;
+        std::size_t next = 0;
     };
-    std::vector<Pending> pending{{L"", 0}};
-    while (!pending.empty()) {
-        Pending next = std::move(pending.back());
-        pending.pop_back();
+    KeyTreeSnapshot snapshot;
+    std::vector<Level> levels;
+    levels.reserve(kMaxTreeDepth + 1);  // never moves, so a level stays in place while its child is read
+    const auto visit = [&](HKEY parent, const std::wstring& name, std::wstring relative) {
         SnapshotKey key;
-        key.path = std::move(next.relative);
-        const host::UniqueRegKey opened = OpenForReading(root, Join(path, key.path), key.security);
-        if (!opened) {
-            if (key.path.empty()) return std::nullopt;
-            snapshot.complete = false;
-            continue;
+        key.path = std::move(relative);
+        host::UniqueRegKey opened = OpenForReading(parent, name, key.security);
+        std::vector<std::wstring> children;
+        if (!opened || !ReadKey(opened.Get(), key, children)) return false;
+        if (!children.empty() && levels.size() >= static_cast<std::size_t>(kMaxTreeDepth)) {
+            snapshot.complete = false;  // deeper than the bound: not descended into
+            children.clear();
         }
-        if (std::optional<registry::RawValue> link = registry::QueryRawValue(opened.Get(), kLinkValue);
-            link && link->type == REG_LINK) {
-            key.isLink = true;
-            key.link = std::move(link->data);
-            snapshot.keys.push_back(std::move(key));
-            continue;
-        }
-        key.values = ReadValues(opened.Get());
-        const std::vector<std::wstring> children = registry::SubkeyNames(opened.Get());
-        if (!children.empty() && next.depth >= kMaxTreeDepth) {
-            snapshot.complete = false;
-        } else {
-            for (auto child = children.rbegin(); child != children.rend(); ++child) {
-                pending.push_back({Join(key.path, *child), next.depth + 1});
-            }
-        }
+        const std::wstring keyPath = key.path;
         snapshot.keys.push_back(std::move(key));
+        if (!children.empty()) levels.push_back({std::move(opened), keyPath, std::move(children)});
+        return true;
+    };
+    if (!visit(root, path, L"")) return std::nullopt;
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.children.size()) {
+            levels.pop_back();
+            continue;
+        }
+        const std::wstring& name = level.children[level.next++];
+        const std::wstring relative = level.path.empty() ? name : level.path + L"\\" + name;
+        if (!visit(level.key.Get(), name, relative)) snapshot.complete = false;
     }
     return snapshot;
 }

@@ -47,11 +47,7 @@ std::wstring ErrorText(DWORD error) {
     return text;
 }
 
-// One change of the manifest: its record and, when it was written, its outcome.
-struct Change {
-    JsonFields record;
-    std::optional<JsonFields> outcome;
-};
+using Change = JournaledChange;
 
 class Undo {
 public:
@@ -89,9 +85,7 @@ void Undo::Run(const Change& change) {
         log_(L"Not reversible: " + Field(change.record, "line"));
         return;
     }
-    // A change that failed changed nothing, except a tree delete that may have removed part of the tree.
-    const bool failed = change.outcome && Field(*change.outcome, "outcome") == L"failed";
-    if (failed && kind != L"tree") return;
+    if (!UndoCanPutBack(change)) return;
     if (kind == L"file") {
         UndoFile(change);
         return;
@@ -250,20 +244,6 @@ void Undo::UndoFile(const Change& change) {
     Restored(path);
 }
 
-std::vector<Change> Changes(const std::vector<JsonFields>& manifest) {
-    std::vector<Change> changes;
-    for (const JsonFields& line : manifest) {
-        if (!line.contains("change")) continue;
-        const std::size_t number = std::wcstoul(line.at("change").c_str(), nullptr, 10);
-        if (line.contains("kind")) {
-            if (number == changes.size() + 1) changes.push_back({line, std::nullopt});
-        } else if (number >= 1 && number <= changes.size()) {
-            changes[number - 1].outcome = line;
-        }
-    }
-    return changes;
-}
-
 bool MarkUndone(const std::wstring& folder) {
     SYSTEMTIME now{};
     GetSystemTime(&now);
@@ -297,7 +277,7 @@ UndoSummary UndoRun(const std::wstring& folder, const Log& log) {
             return undo.summary;
         }
     }
-    const std::vector<Change> changes = Changes(*manifest);
+    const std::vector<Change> changes = PairChanges(*manifest);
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) undo.Run(*change);
     if (!MarkUndone(folder)) log(L"The journal could not be marked as undone.");
     const UndoSummary& s = undo.summary;

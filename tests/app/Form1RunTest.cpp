@@ -45,6 +45,8 @@ public:
         this->title = title;
         this->style = style;
         labelVisible = IsWindowVisible(GetDlgItem(owner, kLabel4Id)) != FALSE;
+        const UINT undo = GetMenuState(GetSystemMenu(owner, FALSE), kUndoLastRunCommand, MF_BYCOMMAND);
+        undoEnabled = undo != static_cast<UINT>(-1) && !(undo & (MF_DISABLED | MF_GRAYED));
         fixEnabled = IsWindowEnabled(GetDlgItem(owner, kCommand1Id)) != FALSE;
         return IDNO;
     }
@@ -54,6 +56,7 @@ public:
     UINT style = 0;
     bool labelVisible = false;
     bool fixEnabled = true;
+    bool undoEnabled = true;
 };
 
 class Form1RunTest : public tarvo::testing::RegistrySandboxTest {
@@ -152,6 +155,8 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     form->Show(SW_SHOW);
     PumpMessages();
     form->CheckValue(2, 0);
+    form->Command1_Click();  // a run to undo
+    EXPECT_TRUE(form->UndoMenuItemEnabled());
     form->CheckValue(1, 1);
     form->Command1_Click();
 
@@ -167,6 +172,8 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     // Asked mid-run: the status label shows and FIX is disabled; both are restored at the end.
     EXPECT_TRUE(probe.labelVisible);
     EXPECT_FALSE(probe.fixEnabled);
+    EXPECT_FALSE(probe.undoEnabled);
+    EXPECT_TRUE(form->UndoMenuItemEnabled());
     EXPECT_FALSE(IsWindowVisible(form->Control(kLabel4Id)));
     EXPECT_TRUE(IsWindowEnabled(form->Control(kCommand1Id)));
     // No: nothing logged for this group.
@@ -181,4 +188,27 @@ TEST_F(Form1RunTest, TabMovesBetweenTheOptionsWhileTheRunPauses) {
     PostMessageW(check6, WM_KEYDOWN, VK_TAB, 0);  // handled by the run's first pause
     form_->Command1_Click();
     EXPECT_EQ(GetFocus(), form_->Control(CheckDesign(7).id));
+}
+
+TEST_F(Form1RunTest, TheSystemMenuUndoesTheLastRunAfterAConfirmationThenHasNothingToUndo) {
+    using namespace tarvo::testing;
+    EXPECT_FALSE(form_->UndoMenuItemEnabled());  // nothing journaled yet
+    WriteDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden", 2);
+    form_->Command1_Click();
+    ASSERT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
+    ASSERT_TRUE(form_->UndoMenuItemEnabled());
+
+    boxes_.Answer(IDNO);
+    SendMessageW(form_->hwnd(), WM_SYSCOMMAND, kUndoLastRunCommand, 0);
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    const std::wstring question = boxes_.Boxes()[0].text;
+    EXPECT_TRUE(question.starts_with(L"Put back the ")) << question.c_str();
+    EXPECT_TRUE(question.ends_with(L" UTC?")) << question.c_str();
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);  // No changes nothing
+
+    boxes_.Answer(IDYES);
+    SendMessageW(form_->hwnd(), WM_SYSCOMMAND, kUndoLastRunCommand, 0);
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 2u);
+    EXPECT_TRUE(LogLines(form_->Control(kList1Id)).back().starts_with(L"Undo finished: "));
+    EXPECT_FALSE(form_->UndoMenuItemEnabled());
 }
