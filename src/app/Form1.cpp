@@ -89,6 +89,7 @@ std::unique_ptr<Form1> Form1::Create(HINSTANCE instance, host::MessageBoxes& box
     if (!form->hwnd_) return nullptr;
     form->CreateControls();
     form->AddUndoMenuItem();
+    form->scanMenu_.Install(*form, form->platform_.windowsFolder);  // placed before the undo item
     form->Form_Load();
     return form;
 }
@@ -127,7 +128,6 @@ void Form1::CreateControls() {
     EnableWindow(Control(kText1Id), FALSE);
     CheckValue(2, BST_CHECKED);
     list1Menu_.Install(Control(kList1Id));  // copy and save the log
-    scanMenu_.Install(*this, platform_.windowsFolder);
 }
 
 void Form1::CreateProgressBar(const RECT& pixels) {

@@ -18,8 +18,13 @@ bool ScanMenu::Install(Form1& form, std::function<std::wstring()> windowsFolder)
     form_ = &form;
     windowsFolder_ = std::move(windowsFolder);
     if (const HMENU menu = GetSystemMenu(form.hwnd(), FALSE)) {
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING, kScanSystemCommand, kScanMenuText);
+        // Scan, then undo, as one group of the program's own items.
+        if (GetMenuState(menu, kUndoLastRunCommand, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
+            InsertMenuW(menu, kUndoLastRunCommand, MF_BYCOMMAND | MF_STRING, kScanSystemCommand, kScanMenuText);
+        } else {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_STRING, kScanSystemCommand, kScanMenuText);
+        }
     }
     return subclass_.Install(form.hwnd(), [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return OnMessage(window, message, wParam, lParam);
