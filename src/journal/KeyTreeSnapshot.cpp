@@ -170,7 +170,14 @@ std::optional<KeyTreeSnapshot> ReadKeyTree(HKEY root, const std::wstring& path) 
         key.path = std::move(relative);
         host::UniqueRegKey opened = OpenForReading(parent, name, key.security);
         std::vector<std::wstring> children;
-        if (!opened || !ReadKey(opened.Get(), key, children)) return false;
+        if (!opened || !ReadKey(opened.Get(), key, children)) {
+            if (key.security.empty()) return false;
+            // Unreadable even after the grant: its descriptor at least, so it can be put back.
+            snapshot.complete = false;
+            key.values.clear();
+            snapshot.keys.push_back(std::move(key));
+            return true;
+        }
         if (!children.empty() && levels.size() >= static_cast<std::size_t>(kMaxTreeDepth)) {
             snapshot.complete = false;  // deeper than the bound: not descended into
             children.clear();

@@ -36,7 +36,8 @@ struct KeyTreeSnapshot {
 
 // Reads the tree at root\path. A key whose contents its access list hides is read after adding an
 // allow-Everyone entry to it (its descriptor is recorded first): the delete that follows grants the
-// same. Nothing when root\path itself cannot be opened.
+// same. A key that stays unreadable is recorded with its descriptor only. Nothing when root\path
+// cannot be opened at all.
 std::optional<KeyTreeSnapshot> ReadKeyTree(HKEY root, const std::wstring& path);
 
 // Puts each recorded descriptor back on the keys of the tree that still exist (a delete that could

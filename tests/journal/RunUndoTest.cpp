@@ -39,16 +39,6 @@ void WriteRaw(HKEY root, const std::wstring& key, const std::wstring& name, DWOR
     ASSERT_EQ(RegSetValueExW(opened.Get(), name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())), ERROR_SUCCESS);
 }
 
-host::ByteArray Dacl(HKEY root, const std::wstring& key) {
-    host::UniqueRegKey opened;
-    if (RegOpenKeyExW(root, key.c_str(), 0, READ_CONTROL, opened.Put()) != ERROR_SUCCESS) return {};
-    DWORD size = 0;
-    RegGetKeySecurity(opened.Get(), DACL_SECURITY_INFORMATION, nullptr, &size);
-    host::ByteArray bytes(size);
-    if (RegGetKeySecurity(opened.Get(), DACL_SECURITY_INFORMATION, bytes.data(), &size) != ERROR_SUCCESS) return {};
-    return bytes;
-}
-
 // Every file below `folder` with its bytes and attributes, as sorted lines.
 Strings ExportFiles(const std::wstring& folder) {
     Strings lines;
@@ -122,11 +112,11 @@ protected:
 TEST_F(RunUndoTest, EveryOptionRepairedThenUndoneGivesBackTheSeededRegistryAndFilesByteForByte) {
     const Strings registryBefore = testing::ExportRoots();
     const Strings filesBefore = ExportFiles(windows_.Path());
-    const host::ByteArray openDacl = Dacl(HKEY_LOCAL_MACHINE, kUsbStorDevice);
-    host::ByteArray lockedDacl;
+    const std::vector<BYTE> openDacl = testing::KeyDacl(HKEY_LOCAL_MACHINE, kUsbStorDevice);
+    std::vector<BYTE> lockedDacl;
     {
         const testing::KeyLock lock(HKEY_LOCAL_MACHINE, kUsbStorDevice);
-        lockedDacl = Dacl(HKEY_LOCAL_MACHINE, kUsbStorDevice);
+        lockedDacl = testing::KeyDacl(HKEY_LOCAL_MACHINE, kUsbStorDevice);
         RunRepairs();
         ASSERT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR"));
         ASSERT_FALSE(windows_.Exists(L"inf\\oem5.inf"));
@@ -138,7 +128,7 @@ TEST_F(RunUndoTest, EveryOptionRepairedThenUndoneGivesBackTheSeededRegistryAndFi
         EXPECT_EQ(summary.kept, 0);
         EXPECT_EQ(summary.notReversible, 6);  // the six commands
         // The device key is back with the lock it had.
-        EXPECT_EQ(Dacl(HKEY_LOCAL_MACHINE, kUsbStorDevice), lockedDacl);
+        EXPECT_EQ(testing::KeyDacl(HKEY_LOCAL_MACHINE, kUsbStorDevice), lockedDacl);
     }
     // Lift the restored lock (the KeyLock held the deleted key) so the tree can be read.
     host::UniqueRegKey device;

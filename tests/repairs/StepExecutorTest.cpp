@@ -96,6 +96,20 @@ TEST_F(StepExecutorTest, DeletingWhatIsNotThereIsNoChange) {
     EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kKey));
 }
 
+TEST_F(StepExecutorTest, AKeyTheDeleteCannotRemoveKeepsItsDescriptorAndTheGroupSaysSo) {
+    const std::wstring locked = std::wstring(kKey) + L"\\L";
+    testing::WriteDword(HKEY_LOCAL_MACHINE, locked + L"\\Inner", L"v", 1);
+    // Denies the administrators: the unlock's Everyone entry cannot lift that.
+    const testing::KeyLock lock(HKEY_LOCAL_MACHINE, locked, testing::kAdministratorsSid);
+    const std::vector<BYTE> lockedDacl = testing::KeyDacl(HKEY_LOCAL_MACHINE, locked);
+    const RepairStep steps[] = {DeleteKeyTree(kHklm, kKey), SuccessLine(L"done")};
+    Run(steps, host_);
+    EXPECT_TRUE(KeyPresent(kHklm, locked));
+    EXPECT_EQ(testing::KeyDacl(HKEY_LOCAL_MACHINE, locked), lockedDacl);
+    ASSERT_EQ(host_.trace.size(), 1u);
+    EXPECT_TRUE(host_.trace[0].starts_with(L"log done failed: 1 of 1 changes (")) << host_.trace[0];
+}
+
 TEST_F(StepExecutorTest, ARunStoppedAfterTwoChangesMakesNoMore) {
     const RepairStep steps[] = {SetNumber(kHklm, kKey, L"A", 1), SetNumber(kHklm, kKey, L"B", 2),
                                 SetNumber(kHklm, kKey, L"C", 3), SuccessLine(L"done")};

@@ -34,4 +34,14 @@ KeyLock::KeyLock(HKEY root, const std::wstring& path, const wchar_t* deniedSid) 
 
 KeyLock::~KeyLock() { RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, original_.data()); }
 
+std::vector<BYTE> KeyDacl(HKEY root, const std::wstring& path) {
+    host::UniqueRegKey key;
+    if (RegOpenKeyExW(root, path.c_str(), 0, READ_CONTROL, key.Put()) != ERROR_SUCCESS) return {};
+    DWORD size = 0;
+    RegGetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, nullptr, &size);
+    std::vector<BYTE> bytes(size);
+    if (RegGetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, bytes.data(), &size) != ERROR_SUCCESS) return {};
+    return bytes;
+}
+
 }  // namespace tarvo::testing

@@ -25,4 +25,8 @@ private:
     std::vector<BYTE> original_;
 };
 
+// The DACL of a key as its descriptor's bytes (read with READ_CONTROL, which an owner always has);
+// empty when it cannot be read.
+std::vector<BYTE> KeyDacl(HKEY root, const std::wstring& path);
+
 }  // namespace tarvo::testing
