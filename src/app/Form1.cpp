@@ -56,7 +56,7 @@ ChildClass ChildClassFor(const ControlDesign& design) {
     case ControlKind::CommandButton: return {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0};
     case ControlKind::Label: return {WC_STATICW, SS_LEFT, 0};
     case ControlKind::ListBox:
-        return {WC_LISTBOXW, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+        return {WC_LISTBOXW, LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::TextBox: return {WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::ProgressBar: break;
     }
@@ -89,6 +89,7 @@ std::unique_ptr<Form1> Form1::Create(HINSTANCE instance, host::MessageBoxes& box
     if (!form->hwnd_) return nullptr;
     form->CreateControls();
     form->AddUndoMenuItem();
+    form->scanMenu_.Install(*form, form->platform_.windowsFolder);  // placed before the undo item
     form->Form_Load();
     return form;
 }
@@ -126,6 +127,7 @@ void Form1::CreateControls() {
     if (const HWND text2 = Control(kText2Id)) SendMessageW(text2, EM_SETREADONLY, TRUE, 0);
     EnableWindow(Control(kText1Id), FALSE);
     CheckValue(2, BST_CHECKED);
+    list1Menu_.Install(Control(kList1Id));  // copy and save the log
 }
 
 void Form1::CreateProgressBar(const RECT& pixels) {

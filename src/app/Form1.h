@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/Form1Layout.h"
+#include "app/LogListMenu.h"
 #include "app/RepairRunPlatform.h"
+#include "app/ScanMenu.h"
 #include "controls/progress/XP_ProgressBar.h"
 #include "host/MessageBoxes.h"
 #include "host/UniqueHandle.h"
@@ -111,6 +113,8 @@ private:
     };
     std::vector<OwnedFont> fonts_;
     system::DeviceChangeMonitor deviceChangeMonitor_;  // logs device notifications into List1
+    LogListMenu list1Menu_{boxes_};  // List1's context menu, Ctrl+C and Ctrl+A
+    ScanMenu scanMenu_;              // "Scan without changing anything" in the system menu
 };
 
 }  // namespace tarvo::app

@@ -14,11 +14,11 @@ void Form1RunWindow::LogLineText(int index, const std::wstring& text) {
     const HWND list = form_.Control(kList1Id);
     const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     if (index < 0 || index >= count) return;
-    // A list box line cannot be edited in place: replace it and keep the selection where it was.
-    const LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    // A list box line cannot be edited in place: replace it and keep its selection (List1 is multi-select).
+    const bool selected = SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
     SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
     SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
-    if (selected == index) SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (selected) SendMessageW(list, LB_SETSEL, TRUE, static_cast<LPARAM>(index));
 }
 
 std::int32_t Form1RunWindow::ProgressValue() { return form_.ProgressBar().Value(); }

@@ -1,0 +1,112 @@
+#include "cli/JournalReport.h"
+
+#include <cwchar>
+#include <map>
+
+#include "cli/RepairOptions.h"
+
+namespace tarvo::cli {
+
+namespace {
+
+using journal::JsonFields;
+
+std::wstring Field(const JsonFields& record, std::string_view name) {
+    const auto found = record.find(name);
+    return found == record.end() ? std::wstring() : found->second;
+}
+
+// What a change touched, as the log names it.
+std::wstring Target(const JsonFields& record) {
+    const std::wstring kind = Field(record, "kind");
+    if (kind == L"value") {
+        const std::wstring name = Field(record, "name");
+        return Field(record, "root") + L"\\" + Field(record, "key") + L"\\" + (name.empty() ? L"(default)" : name);
+    }
+    if (kind == L"file") return Field(record, "path");
+    if (kind == L"command") return Field(record, "line");
+    return Field(record, "root") + L"\\" + Field(record, "key");
+}
+
+void WriteOptionNames(JsonWriter& json, const std::vector<int>& options) {
+    json.Key(L"options");
+    json.BeginArray();
+    for (int option : options) json.String(OptionName(option));
+    json.EndArray();
+}
+
+}  // namespace
+
+void WriteRunChanges(JsonWriter& json, const std::wstring& folder) {
+    json.Key(L"changes");
+    json.BeginArray();
+    const std::optional<std::vector<JsonFields>> manifest = journal::ReadManifest(folder);
+    std::map<std::wstring, const JsonFields*> outcomes;
+    if (manifest) {
+        for (const JsonFields& record : *manifest) {
+            if (record.contains("outcome")) outcomes[Field(record, "change")] = &record;
+        }
+        for (const JsonFields& record : *manifest) {
+            if (!record.contains("kind")) continue;
+            const auto outcome = outcomes.find(Field(record, "change"));
+            json.BeginObject();
+            json.Member(L"change", static_cast<std::int64_t>(std::wcstoll(Field(record, "change").c_str(), nullptr, 10)));
+            json.Member(L"kind", Field(record, "kind"));
+            json.Member(L"target", Target(record));
+            json.Member(L"outcome", outcome == outcomes.end() ? std::wstring(L"unknown") : Field(*outcome->second, "outcome"));
+            json.Member(L"error", outcome == outcomes.end() ? std::wstring() : Field(*outcome->second, "error"));
+            json.EndObject();
+        }
+    }
+    json.EndArray();
+}
+
+std::vector<std::wstring> JournalTextLines(const std::vector<RunListing>& runs) {
+    if (runs.empty()) return {L"No journaled runs."};
+    std::vector<std::wstring> lines;
+    for (const RunListing& entry : runs) {
+        std::wstring options;
+        for (int option : entry.options) options += (options.empty() ? L"" : L" ") + std::wstring(OptionName(option));
+        std::wstring line = entry.run.id + L"  " + entry.run.started + L"  options: " + (options.empty() ? L"(none)" : options) +
+                            L"  changes: " + std::to_wstring(entry.changes) + L" (" + std::to_wstring(entry.failed) +
+                            L" failed, " + std::to_wstring(entry.notReversible) + L" not reversible)";
+        if (entry.run.undone) line += L"  undone";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void WriteJournalMembers(JsonWriter& json, const std::vector<RunListing>& runs) {
+    json.Key(L"runs");
+    json.BeginArray();
+    for (const RunListing& entry : runs) {
+        json.BeginObject();
+        json.Member(L"id", entry.run.id);
+        json.Member(L"started", entry.run.started);
+        WriteOptionNames(json, entry.options);
+        json.Member(L"changes", entry.changes);
+        json.Member(L"failed", entry.failed);
+        json.Member(L"notReversible", entry.notReversible);
+        json.Member(L"reversible", entry.run.reversibleChanges);
+        json.Member(L"undone", entry.run.undone);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+void WriteUndoMembers(JsonWriter& json, const journal::JournaledRun& run, const journal::UndoSummary& summary,
+                      const std::vector<std::wstring>& log) {
+    json.Member(L"run", run.id);
+    json.Member(L"started", run.started);
+    json.Member(L"restored", summary.restored);
+    json.Member(L"kept", summary.kept);
+    json.Member(L"failed", summary.failed);
+    json.Member(L"notReversible", summary.notReversible);
+    json.Member(L"alreadyUndone", summary.alreadyUndone);
+    json.Key(L"log");
+    json.BeginArray();
+    for (const std::wstring& line : log) json.String(line);
+    json.EndArray();
+}
+
+}  // namespace tarvo::cli

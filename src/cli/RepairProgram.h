@@ -1,0 +1,27 @@
+#pragma once
+// tarvo-repair.exe from its arguments to its exit code: parse, check rights before any change, run
+// the scan, a fix, an undo or the journal listing, print text or one JSON document, write the log.
+#include <functional>
+#include <span>
+#include <string>
+
+#include "cli/Console.h"
+#include "system/CommandLauncher.h"
+
+namespace tarvo::cli {
+
+// What the program reaches outside its arguments; the real one is StandardEnvironment(), tests
+// give their own console and answers.
+struct ProgramEnvironment {
+    Console& console;
+    std::function<bool()> isElevated;
+    std::function<std::wstring()> windowsFolder;                      // without a trailing backslash
+    std::function<bool(const std::wstring& path)> logFolderExists;    // the folder of a --log file
+    system::CommandLauncher* launcher = nullptr;                       // starts the reset commands
+    std::wstring journalRoot;                                          // "" keeps no journal
+};
+
+// The exit code (ExitCode.h). `arguments` excludes the program's own name. No exception leaves it.
+int RunRepairProgram(std::span<const std::wstring> arguments, const ProgramEnvironment& environment) noexcept;
+
+}  // namespace tarvo::cli

@@ -1,0 +1,16 @@
+#include "host/SystemErrorText.h"
+
+namespace tarvo::host {
+
+std::wstring SystemErrorText(DWORD error) {
+    wchar_t buffer[512] = {};
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                  buffer, static_cast<DWORD>(std::size(buffer)), nullptr);
+    while (length > 0 && (buffer[length - 1] == L'\n' || buffer[length - 1] == L'\r' || buffer[length - 1] == L' ')) {
+        --length;
+    }
+    if (length == 0) return L"error " + std::to_wstring(error);
+    return std::wstring(buffer, length);
+}
+
+}  // namespace tarvo::host

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Form1.h"
+#include "app/LogListMenu.h"
+#include "host/UniqueHandle.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RegistrySandbox.h"
+#include "support/TempFolder.h"
+#include "system/Clipboard.h"
+#include "system/LogFile.h"
+
+using namespace tarvo::app;
+
+namespace {
+
+class ScriptedChooser final : public SaveFileChooser {
+public:
+    std::optional<std::wstring> answer;
+    std::wstring suggested;
+    std::optional<std::wstring> ChooseSavePath(HWND, const std::wstring& suggestedName) override {
+        suggested = suggestedName;
+        return answer;
+    }
+};
+
+// Holds Ctrl down for this thread's key state, as a user's key press would.
+class ControlKeyHeld {
+public:
+    ControlKeyHeld() {
+        GetKeyboardState(saved_);
+        BYTE held[256];
+        GetKeyboardState(held);
+        held[VK_CONTROL] = 0x80;
+        SetKeyboardState(held);
+    }
+    ~ControlKeyHeld() { SetKeyboardState(saved_); }
+
+private:
+    BYTE saved_[256] = {};
+};
+
+std::string FileBytes(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class LogListMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        parent_.Reset(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr));
+        list_ = CreateWindowExW(0, L"LISTBOX", L"", WS_CHILD | LBS_NOTIFY | LBS_EXTENDEDSEL, 0, 0, 400, 300,
+                                parent_.Get(), nullptr, nullptr, nullptr);
+        ASSERT_TRUE(list_);
+        for (const wchar_t* line : {L"Please wait", L"Autorun Completly Disabled", L"{", L"}"}) {
+            SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+        }
+        ASSERT_TRUE(menu_.Install(list_));
+    }
+
+    tarvo::host::UniqueWindow parent_;
+    HWND list_ = nullptr;
+    tarvo::testing::RecordingMessageBoxes boxes_;
+    ScriptedChooser chooser_;
+    LogListMenu menu_{boxes_, chooser_};
+};
+
+}  // namespace
+
+TEST_F(LogListMenuTest, CtrlAThenCtrlCCopiesEveryLine) {
+    {
+        ControlKeyHeld control;
+        SendMessageW(list_, WM_KEYDOWN, 'A', 0);
+        SendMessageW(list_, WM_KEYDOWN, 'C', 0);
+    }
+    EXPECT_EQ(SendMessageW(list_, LB_GETSELCOUNT, 0, 0), 4);
+    EXPECT_EQ(tarvo::system::ClipboardText(list_), L"Please wait\r\nAutorun Completly Disabled\r\n{\r\n}");
+}
+
+TEST_F(LogListMenuTest, CopySelectedTakesOnlyTheSelectedLinesInOrder) {
+    SendMessageW(list_, LB_SETSEL, TRUE, 3);
+    SendMessageW(list_, LB_SETSEL, TRUE, 1);
+    ASSERT_TRUE(menu_.Run(LogMenuCommand::CopySelected));
+    EXPECT_EQ(tarvo::system::ClipboardText(list_), L"Autorun Completly Disabled\r\n}");
+}
+
+TEST_F(LogListMenuTest, CopySelectedWithNothingSelectedLeavesTheClipboardAlone) {
+    ASSERT_TRUE(tarvo::system::CopyTextToClipboard(list_, L"kept"));
+    EXPECT_FALSE(menu_.Run(LogMenuCommand::CopySelected));
+    EXPECT_EQ(tarvo::system::ClipboardText(list_), L"kept");
+}
+
+TEST_F(LogListMenuTest, SaveAsWritesTheLogFormatToTheChosenFile) {
+    tarvo::testing::TempFolder folder;
+    chooser_.answer = folder.Path() + L"\\ticket.txt";
+    ASSERT_TRUE(menu_.Run(LogMenuCommand::SaveAs));
+    EXPECT_EQ(FileBytes(*chooser_.answer), tarvo::system::LogFileBytes(ListLines(list_)));
+    EXPECT_EQ(chooser_.suggested.rfind(L"Tarvo USB Repair log ", 0), 0u);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(LogListMenuTest, ASaveThatFailsSaysWhereAndCancelSaysNothing) {
+    tarvo::testing::TempFolder folder;
+    EXPECT_FALSE(menu_.Run(LogMenuCommand::SaveAs));  // cancelled
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    chooser_.answer = folder.Path() + L"\\gone\\ticket.txt";
+    EXPECT_FALSE(menu_.Run(LogMenuCommand::SaveAs));
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_NE(boxes_.Boxes()[0].text.find(*chooser_.answer), std::wstring::npos);
+    EXPECT_EQ(boxes_.Boxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
+}
+
+TEST(LogListMenuName, SuggestedFileNameCarriesTheLocalDateAndTime) {
+    SYSTEMTIME time{};
+    time.wYear = 2026, time.wMonth = 12, time.wDay = 7, time.wHour = 9, time.wMinute = 5;
+    EXPECT_EQ(SuggestedLogFileName(time), L"Tarvo USB Repair log 2026-12-07 0905.txt");
+}
+
+TEST(Form1LogMenu, List1SelectsEveryLineOnCtrlA) {
+    tarvo::testing::RegistrySandbox sandbox;
+    const std::unique_ptr<Form1> form = Form1::Create(GetModuleHandleW(nullptr));
+    ASSERT_TRUE(form);
+    form->AddLogLine(L"one");
+    form->AddLogLine(L"two");
+    ControlKeyHeld control;
+    SendMessageW(form->Control(kList1Id), WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(SendMessageW(form->Control(kList1Id), LB_GETSELCOUNT, 0, 0), 2);
+}

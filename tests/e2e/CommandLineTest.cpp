@@ -1,0 +1,166 @@
+// tarvo-repair.exe end to end: scan, fix and scan again on a damaged machine. These tests change the
+// machine, so they run only under Wine, in the test prefix that scripts/test makes (build/wine-test).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/AppIdentity.h"
+#include "host/UniqueHandle.h"
+#include "support/RegistryProbe.h"
+#include "support/ShellPolicyChecks.h"
+
+using namespace tarvo::testing;
+
+namespace {
+
+constexpr wchar_t kUsbStor[] = LR"(SYSTEM\CurrentControlSet\Services\USBSTOR)";
+constexpr wchar_t kUsbDevice[] = LR"(SYSTEM\CurrentControlSet\Enum\USB\VID_E2E&PID_0001\1)";
+constexpr wchar_t kEmptyDriver[] = L"\\system32\\drivers\\tarvo-e2e-empty.sys";
+
+// Under Wine, and in the prefix that scripts/test made for the tests; never a user's own prefix.
+bool InTestWinePrefix() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return false;
+    wchar_t prefix[1024] = {};
+    const DWORD length = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024);
+    const std::wstring path(prefix, length < 1024 ? length : 0);
+    return path.size() > 10 && path.compare(path.size() - 10, 10, L"/wine-test") == 0;
+}
+
+std::wstring WindowsFolder() {
+    wchar_t folder[MAX_PATH] = {};
+    GetWindowsDirectoryW(folder, MAX_PATH);
+    return folder;
+}
+
+struct CliResult {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string out;  // UTF-8
+};
+
+// Runs tarvo-repair.exe with `arguments`, collects its standard output and waits for it.
+CliResult RunCli(const std::wstring& arguments) {
+    CliResult result;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    tarvo::host::UniqueKernelHandle readEnd, writeEnd;
+    if (!CreatePipe(readEnd.Put(), writeEnd.Put(), &inherit, 0)) return result;
+    SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
+    // Standard error (the usage after bad arguments) is not looked at here.
+    const tarvo::host::UniqueFileHandle nul(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
+    std::wstring commandLine = L"\"" + tarvo::host::ExecutableFolder() + L"\\tarvo-repair.exe\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd.Get();
+    startup.hStdError = nul.Get();
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
+        return result;
+    }
+    const tarvo::host::UniqueKernelHandle process(info.hProcess), thread(info.hThread);
+    writeEnd.Reset();  // the child holds the only write end now, so the read ends with it
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(readEnd.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0) result.out.append(buffer, read);
+    WaitForSingleObject(process.Get(), 60000);
+    GetExitCodeProcess(process.Get(), &result.exitCode);
+    return result;
+}
+
+void SeedDamage() {
+    WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
+    WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDrives", 4);
+    WriteDword(HKEY_LOCAL_MACHINE, kUsbStor, L"Start", 4);
+    WriteString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell", L"explorer.exe, evil.exe");
+    WriteKey(HKEY_LOCAL_MACHINE, kUsbDevice);
+    const tarvo::host::UniqueFileHandle empty(CreateFileW((WindowsFolder() + kEmptyDriver).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(empty);
+}
+
+// What Wine's prefix lacks or does its own way: the standard file types (Wine's cmd makes a key
+// ".txt " of "assoc .txt = txtFile") and a chkntfs program for the check-disk reset to start.
+void PrepareTestPrefix() {
+    WriteString(HKEY_CLASSES_ROOT, L".exe", L"", L"exefile");
+    WriteString(HKEY_CLASSES_ROOT, L".reg", L"", L"regfile");
+    WriteString(HKEY_CLASSES_ROOT, L".txt", L"", L"txtfile");
+    const std::wstring system32 = WindowsFolder() + L"\\system32\\";
+    CopyFileW((system32 + L"netsh.exe").c_str(), (system32 + L"chkntfs.exe").c_str(), TRUE);
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!InTestWinePrefix()) GTEST_SKIP() << "changes the machine: runs only in scripts/test's Wine prefix";
+        PrepareTestPrefix();
+    }
+};
+
+}  // namespace
+
+TEST_F(CommandLineTest, ScanFindsTheDamageFixRepairsItAndUndoPutsItBack) {
+    SeedDamage();
+    const CliResult scan = RunCli(L"scan --json");
+    EXPECT_EQ(scan.exitCode, 1u);
+    EXPECT_NE(scan.out.find(R"({"number":6,"name":"task-manager","verdict":"needs repair")"), std::string::npos) << scan.out;
+    EXPECT_NE(scan.out.find(R"({"number":13,"name":"safe-mode","verdict":"needs repair")"), std::string::npos);
+    EXPECT_NE(scan.out.find(R"({"number":17,"name":"display","verdict":"needs repair")"), std::string::npos);
+
+    const CliResult fix = RunCli(L"fix all --usb-devices-yes --json");
+    EXPECT_TRUE(fix.exitCode == 0 || fix.exitCode == 3010) << fix.exitCode << "\n" << fix.out;
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 0u);
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUsbStor, L"Start"), 3u);
+    EXPECT_EQ(GetFileAttributesW((WindowsFolder() + kEmptyDriver).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, kUsbDevice));
+
+    const CliResult again = RunCli(L"scan");
+    EXPECT_EQ(again.exitCode, 0u) << again.out;
+
+    const CliResult journal = RunCli(L"journal");
+    EXPECT_EQ(journal.exitCode, 0u);
+    EXPECT_NE(journal.out.find("options: usb-devices autorun"), std::string::npos) << journal.out;
+
+    const CliResult undo = RunCli(L"undo");
+    EXPECT_EQ(undo.exitCode, 0u) << undo.out;
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 1u);
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUsbStor, L"Start"), 4u);
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"), L"explorer.exe, evil.exe");
+    EXPECT_NE(GetFileAttributesW((WindowsFolder() + kEmptyDriver).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(RawKeyExists(HKEY_LOCAL_MACHINE, kUsbDevice));
+    EXPECT_EQ(RunCli(L"scan").exitCode, 1u);
+    // Leave the prefix healthy for the tests that follow.
+    EXPECT_NE(RunCli(L"fix all --usb-devices-yes").exitCode, 1u);
+}
+
+// Changes nothing: runs everywhere.
+TEST(CommandLineArguments, BadArgumentsExitTwoAndHelpExitsZero) {
+    EXPECT_EQ(RunCli(L"fix 6 6").exitCode, 2u);
+    const CliResult help = RunCli(L"/?");
+    EXPECT_EQ(help.exitCode, 0u);
+    EXPECT_EQ(help.out.rfind("Usage:", 0), 0u);
+}
+
+// A console program (its output reaches the caller's console or pipe), 64-bit, run as the caller.
+TEST(CommandLineImage, IsA64BitConsoleProgramThatAsksForNoElevation) {
+    const std::wstring path = tarvo::host::ExecutableFolder() + L"\\tarvo-repair.exe";
+    std::ifstream file(path.c_str(), std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_GT(bytes.size(), sizeof(IMAGE_DOS_HEADER));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+    ASSERT_LE(static_cast<std::size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS64), bytes.size());
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(bytes.data() + dos->e_lfanew);
+    EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
+    EXPECT_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_CUI);
+
+    const HMODULE image = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_TRUE(image);
+    const HRSRC resource = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+    ASSERT_TRUE(resource);
+    const std::string manifest(static_cast<const char*>(LockResource(LoadResource(image, resource))), SizeofResource(image, resource));
+    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
+    FreeLibrary(image);
+}

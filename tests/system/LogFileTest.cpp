@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+#include "system/LogFile.h"
+
+using namespace tarvo::system;
+
+namespace {
+
+std::string FileBytes(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int FileCount(const std::wstring& folder) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return count;
+}
+
+const std::vector<std::wstring> kLines{L"Please wait", L"", L"C:\\Windows\\\u00C4.sys Deleted"};
+
+}  // namespace
+
+TEST(LogFile, BytesAreUtf8WithMarkAndCrLfAfterEveryLine) {
+    EXPECT_EQ(LogFileBytes(kLines), "\xEF\xBB\xBFPlease wait\r\n\r\nC:\\Windows\\\xC3\x84.sys Deleted\r\n");
+    EXPECT_EQ(LogFileBytes({}), "\xEF\xBB\xBF");
+}
+
+TEST(LogFile, ClipboardTextHasNoBreakAfterTheLastLine) {
+    EXPECT_EQ(LogClipboardText(kLines), L"Please wait\r\n\r\nC:\\Windows\\\u00C4.sys Deleted");
+    EXPECT_EQ(LogClipboardText(std::vector<std::wstring>{L"one"}), L"one");
+}
+
+TEST(LogFile, ReplacesALongerFileWholeAndLeavesNoTemporaryFile) {
+    tarvo::testing::TempFolder folder;
+    const std::wstring path = folder.MakeFile(L"run.txt", 4096);
+    ASSERT_EQ(WriteLogFile(path, kLines), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(FileBytes(path), LogFileBytes(kLines));
+    EXPECT_EQ(FileCount(folder.Path()), 1);
+}
+
+TEST(LogFile, AMissingFolderIsReportedAndNothingIsWritten) {
+    tarvo::testing::TempFolder folder;
+    EXPECT_EQ(WriteLogFile(folder.Path() + L"\\missing\\run.txt", kLines), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(folder.Exists(L"missing"));
+    EXPECT_EQ(WriteLogFile(L"", kLines), static_cast<DWORD>(ERROR_INVALID_NAME));
+}
+
+TEST(LogFile, FolderOfKeepsRootsAndDriveRelativeNames) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* folder;
+    } cases[] = {
+        {L"run.txt", L""},          {L"C:\\run.txt", L"C:\\"}, {L"C:\\logs\\run.txt", L"C:\\logs"},
+        {L"\\run.txt", L"\\"},      {L"C:run.txt", L"C:"},     {L"logs/run.txt", L"logs"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+}
