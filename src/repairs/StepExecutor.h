@@ -44,6 +44,10 @@ private:
     // none), then `change` returns "" on success or the reason it failed, and the outcome is journaled.
     template <typename Record, typename Change>
     void MakeChange(GroupTally& tally, const std::wstring& target, Record record, Change change);
+    // The same for a change that records itself: `change(journalFirst)` calls journalFirst(record)
+    // before it changes anything.
+    template <typename Change>
+    void RecordedChange(GroupTally& tally, const std::wstring& target, Change change);
     void NoteJournalFailure() noexcept;
     // A change through the registry object; a RegistryError is explained by what `access` to the key
     // the platform refuses.
