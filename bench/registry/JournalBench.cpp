@@ -1,12 +1,10 @@
 // What the journal costs a tree delete: the repair step that deletes a key tree with its unlock and
-// journals it first (the tree read into a snapshot, written and flushed as a data file, the manifest
-// records) against cRegistry::DeleteKey(true) alone, on identical generated trees of 10,000 keys
+// journals it first (the whole tree read into a snapshot, written and flushed as a data file, the
+// manifest records, then the same open keys unlocked and deleted) against cRegistry::DeleteKey(true) alone, on identical generated trees of 10,000 keys
 // (depth up to 6) in the registry sandbox. One warm-up round, then interleaved rounds; prints min,
 // median and max of each and the ratio of the medians. Target: at most 1.5.
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,14 +24,6 @@ using namespace tarvo;
 
 constexpr int kRounds = 11;
 constexpr double kTarget = 1.5;
-
-struct Spread {
-    double min, median, max;
-};
-Spread Of(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2], times.back()};
-}
 
 }  // namespace
 
@@ -82,8 +72,8 @@ int main() {
         plain.push_back(plainMs);
         journaled.push_back(journaledMs);
     }
-    const Spread p = Of(plain);
-    const Spread j = Of(journaled);
+    const bench::Spread p = bench::SpreadOf(plain);
+    const bench::Spread j = bench::SpreadOf(journaled);
     std::printf("%d keys, %d rounds after a warm-up, ms          min   median      max\n", bench::kKeys, kRounds);
     std::printf("DeleteKey(true) without journal        %8.1f %8.1f %8.1f\n", p.min, p.median, p.max);
     std::printf("DeleteKey(true) with snapshot+journal  %8.1f %8.1f %8.1f\n", j.min, j.median, j.max);

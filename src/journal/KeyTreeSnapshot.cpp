@@ -48,22 +48,25 @@ bool WriteSecurity(HKEY key, const host::ByteArray& security) {
            RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
 }
 
+}  // namespace
+
 // The key's descriptor (unless already read), values and subkey count, with as few calls as the
 // platform allows: one query for the counts and sizes, one call for the descriptor, one per value.
-bool ReadKey(HKEY key, SnapshotKey& snapshot, DWORD& subkeys) {
+bool SnapshotReader::ReadKey(HKEY key, SnapshotKey& snapshot, DWORD& subkeys) {
     DWORD values = 0, longestName = 0, longestData = 0;
     if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, &longestName, &longestData,
                          nullptr, nullptr) != ERROR_SUCCESS) {
         return false;
     }
     if (snapshot.security.empty()) snapshot.security = ReadSecurity(key);
-    std::wstring name(longestName + 1, L'\0');
-    host::ByteArray data(std::max<DWORD>(longestData, 1));
+    if (name_.size() < longestName + 1) name_.resize(longestName + 1);
+    if (data_.size() < std::max<DWORD>(longestData, 1)) data_.resize(std::max<DWORD>(longestData, 1));
+    snapshot.values.reserve(values);
     for (DWORD index = 0; index < values; ++index) {
-        DWORD nameLength = static_cast<DWORD>(name.size());
-        DWORD dataSize = static_cast<DWORD>(data.size());
+        DWORD nameLength = static_cast<DWORD>(name_.size());
+        DWORD dataSize = static_cast<DWORD>(data_.size());
         DWORD type = REG_NONE;
-        const LSTATUS status = RegEnumValueW(key, index, name.data(), &nameLength, nullptr, &type, data.data(), &dataSize);
+        const LSTATUS status = RegEnumValueW(key, index, name_.data(), &nameLength, nullptr, &type, data_.data(), &dataSize);
         if (status == ERROR_MORE_DATA) {  // a value grew meanwhile: read it by name
             std::wstring longer(32768, L'\0');
             nameLength = static_cast<DWORD>(longer.size());
@@ -78,8 +81,8 @@ bool ReadKey(HKEY key, SnapshotKey& snapshot, DWORD& subkeys) {
         }
         if (status == ERROR_NO_MORE_ITEMS) break;
         if (status != ERROR_SUCCESS) return false;
-        snapshot.values.push_back({std::wstring(name.data(), nameLength), type,
-                                   host::ByteArray(data.begin(), data.begin() + dataSize)});
+        snapshot.values.push_back({std::wstring(name_.data(), nameLength), type,
+                                   host::ByteArray(data_.begin(), data_.begin() + dataSize)});
     }
     // A registry link holds only its target: recorded as a link, never entered.
     for (const SnapshotValue& value : snapshot.values) {
@@ -93,6 +96,8 @@ bool ReadKey(HKEY key, SnapshotKey& snapshot, DWORD& subkeys) {
     }
     return true;
 }
+
+namespace {
 
 // The read-only walk of ReadKeyTree: a key whose access list refuses reading gets an allow-Everyone
 // entry, after the reader recorded its descriptor.
@@ -166,8 +171,8 @@ private:
 SnapshotReader::SnapshotReader(std::wstring startPath, WhenRead whenRead)
     : start_(std::move(startPath)), whenRead_(std::move(whenRead)) {}
 
-void SnapshotReader::Add(SnapshotKey key, const std::wstring& path) {
-    byPath_[path] = snapshot_.keys.size();
+void SnapshotReader::Add(SnapshotKey key, HKEY opened) {
+    if (opened) byHandle_[opened] = snapshot_.keys.size();
     snapshot_.keys.push_back(std::move(key));
 }
 
@@ -182,7 +187,7 @@ bool SnapshotReader::Read(HKEY key, const std::wstring& path, int depth) {
     }
     DWORD subkeys = 0;
     if (ReadKey(key, entry, subkeys)) {
-        Add(std::move(entry), path);
+        Add(std::move(entry), key);
         return subkeys > 0;
     }
     // Listable only: its descriptor at least, when one was read before its unlock, so it can be put back.
@@ -190,14 +195,14 @@ bool SnapshotReader::Read(HKEY key, const std::wstring& path, int depth) {
     if (!entry.security.empty()) {
         entry.values.clear();
         entry.isLink = false;
-        Add(std::move(entry), path);
+        Add(std::move(entry), key);
     }
     return true;
 }
 
-const host::ByteArray* SnapshotReader::Descriptor(const std::wstring& path) const {
-    const auto found = byPath_.find(path);
-    return found == byPath_.end() ? nullptr : &snapshot_.keys[found->second].security;
+const host::ByteArray* SnapshotReader::Descriptor(HKEY key) const {
+    const auto found = byHandle_.find(key);
+    return found == byHandle_.end() ? nullptr : &snapshot_.keys[found->second].security;
 }
 
 void SnapshotReader::Missed(const std::wstring& path) {
@@ -209,7 +214,7 @@ void SnapshotReader::Missed(const std::wstring& path) {
     entry.path = path.substr(std::min(path.size(), start_.size() + 1));
     entry.security = std::move(unlocked->second);
     beforeUnlock_.erase(unlocked);
-    Add(std::move(entry), path);
+    Add(std::move(entry), nullptr);
 }
 
 void SnapshotReader::Finished() {
@@ -242,7 +247,13 @@ bool RestoreDescriptors(HKEY root, const std::wstring& path, const KeyTreeSnapsh
 }
 
 host::ByteArray SerializeSnapshot(const KeyTreeSnapshot& snapshot) {
+    std::size_t size = 16;  // reserved up front: the file of a large tree is megabytes
+    for (const SnapshotKey& key : snapshot.keys) {
+        size += 20 + key.path.size() * sizeof(wchar_t) + key.link.size() + key.security.size();
+        for (const SnapshotValue& value : key.values) size += 12 + value.name.size() * sizeof(wchar_t) + value.data.size();
+    }
     host::ByteArray out;
+    out.reserve(size);
     PutNumber(out, kMagic);
     PutNumber(out, kVersion);
     PutNumber(out, snapshot.complete ? 1 : 0);

@@ -52,18 +52,21 @@ public:
 
     void Locked(HKEY key, const std::wstring& path) override;
     bool Read(HKEY key, const std::wstring& path, int depth) override;
-    const host::ByteArray* Descriptor(const std::wstring& path) const override;
+    const host::ByteArray* Descriptor(HKEY key) const override;
     void Missed(const std::wstring& path) override;
     void Finished() override;
 
 private:
-    void Add(SnapshotKey key, const std::wstring& path);
+    void Add(SnapshotKey key, HKEY opened);
+    bool ReadKey(HKEY key, SnapshotKey& snapshot, DWORD& subkeys);
 
     std::wstring start_;
     WhenRead whenRead_;
     KeyTreeSnapshot snapshot_;
-    std::unordered_map<std::wstring, std::size_t> byPath_;         // the walk's path -> index in keys
+    std::unordered_map<HKEY, std::size_t> byHandle_;                  // an open key -> its index in keys
     std::unordered_map<std::wstring, host::ByteArray> beforeUnlock_;  // descriptors read before an unlock
+    std::wstring name_;                                               // value names and data, reused
+    host::ByteArray data_;
 };
 
 // Reads the tree at root\path. A key whose contents its access list hides is read after adding an

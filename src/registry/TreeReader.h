@@ -21,8 +21,9 @@ public:
     // be listed only, with KEY_ENUMERATE_SUB_KEYS. `path` is the walk's full path. False when the key
     // has no subkeys, so they need not be listed.
     virtual bool Read(HKEY key, const std::wstring& path, int depth) = 0;
-    // The descriptor (owner, group and DACL, self-relative) read for the key at `path`, or null.
-    virtual const host::ByteArray* Descriptor(const std::wstring& path) const = 0;
+    // The descriptor (owner, group and DACL, self-relative) read for `key`, a handle Read was given
+    // that the walk still holds open, or null.
+    virtual const host::ByteArray* Descriptor(HKEY key) const = 0;
     // A key, or a part of the tree below one, that could not be read.
     virtual void Missed(const std::wstring& path) = 0;
     // Every key was read; nothing was changed yet but the unlocks of keys that could not be opened.

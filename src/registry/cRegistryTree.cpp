@@ -84,7 +84,7 @@ private:
         if (kind_ == TreeJobKind::List) result.paths.push_back(path);
     }
     void Grant(HKEY key, const std::wstring& path) {
-        const host::ByteArray* known = reader_ ? reader_->Descriptor(path) : nullptr;
+        const host::ByteArray* known = reader_ ? reader_->Descriptor(key) : nullptr;
         if (grant_ && !owner_.GrantOpenKey(*grant_, key, path, known)) result.complete = false;
     }
     void Failed(const std::wstring& path, WalkFailure failure, LSTATUS status) override {
