@@ -65,9 +65,12 @@ std::vector<std::wstring> JournalTextLines(const std::vector<RunListing>& runs) 
     if (runs.empty()) return {L"No journaled runs."};
     std::vector<std::wstring> lines;
     for (const RunListing& entry : runs) {
-        std::wstring options;
-        for (int option : entry.options) options += (options.empty() ? L"" : L" ") + std::wstring(OptionName(option));
-        std::wstring line = entry.run.id + L"  " + entry.run.started + L"  options: " + (options.empty() ? L"(none)" : options) +
+        std::wstring options = entry.run.options ? L"(none)" : L"(not recorded)";
+        if (entry.run.options && !entry.run.options->empty()) {
+            options.clear();
+            for (int option : *entry.run.options) options += (options.empty() ? L"" : L" ") + std::wstring(OptionName(option));
+        }
+        std::wstring line = entry.run.id + L"  " + entry.run.started + L"  options: " + options +
                             L"  changes: " + std::to_wstring(entry.changes) + L" (" + std::to_wstring(entry.failed) +
                             L" failed, " + std::to_wstring(entry.notReversible) + L" not reversible)";
         if (entry.run.undone) line += L"  undone";
@@ -83,7 +86,12 @@ void WriteJournalMembers(JsonWriter& json, const std::vector<RunListing>& runs) 
         json.BeginObject();
         json.Member(L"id", entry.run.id);
         json.Member(L"started", entry.run.started);
-        WriteOptionNames(json, entry.options);
+        if (entry.run.options) {
+            WriteOptionNames(json, *entry.run.options);
+        } else {
+            json.Key(L"options");
+            json.Null();  // an older manifest did not note them
+        }
         json.Member(L"changes", entry.changes);
         json.Member(L"failed", entry.failed);
         json.Member(L"notReversible", entry.notReversible);

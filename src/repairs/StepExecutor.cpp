@@ -1,5 +1,6 @@
 #include "repairs/StepExecutor.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
@@ -66,11 +67,19 @@ auto RecordFile(const std::wstring& path) {
 
 }  // namespace
 
-void StepExecutor::RunSequence(std::span<const RunEntry> run) noexcept {
+void StepExecutor::RunSequence(std::span<const RunEntry> run, const GroupRan& ran) noexcept {
+    std::vector<int> noted;  // options the journal was told of
     for (const RunEntry& entry : run) {
         if (stopped_) return;
-        if (entry.option != kAlways && !Ticked(entry.option)) continue;
-        RunGroup(entry.group());
+        if (entry.option != kAlways) {
+            if (!Ticked(entry.option)) continue;
+            if (context_.journal && std::find(noted.begin(), noted.end(), entry.option) == noted.end()) {
+                noted.push_back(entry.option);
+                SkipOnError([&] { context_.journal->NoteOption(entry.option); });
+            }
+        }
+        const GroupTally tally = RunGroup(entry.group());
+        if (ran) SkipOnError([&] { ran(entry, tally); });
     }
 }
 
