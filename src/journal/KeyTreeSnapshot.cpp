@@ -115,7 +115,7 @@ private:
         everyone.accessMask = KEY_ALL_ACCESS;
         return registry::ApplyKeyDacl(guarded.Get(), everyone);
     }
-    bool Entered(HKEY key, const std::wstring& path, int depth) override { return reader_.Read(key, path, depth); }
+    DWORD Entered(HKEY key, const std::wstring& path, int depth) override { return reader_.Read(key, path, depth); }
     void Failed(const std::wstring& path, registry::WalkFailure, LSTATUS) override { reader_.Missed(path); }
 
     SnapshotReader& reader_;
@@ -178,7 +178,7 @@ void SnapshotReader::Add(SnapshotKey key, HKEY opened) {
 
 void SnapshotReader::Locked(HKEY key, const std::wstring& path) { beforeUnlock_[path] = ReadSecurity(key); }
 
-bool SnapshotReader::Read(HKEY key, const std::wstring& path, int depth) {
+DWORD SnapshotReader::Read(HKEY key, const std::wstring& path, int depth) {
     SnapshotKey entry;
     entry.path = depth == 0 ? std::wstring() : path.substr(std::min(path.size(), start_.size() + 1));
     if (const auto unlocked = beforeUnlock_.find(path); unlocked != beforeUnlock_.end()) {
@@ -188,7 +188,7 @@ bool SnapshotReader::Read(HKEY key, const std::wstring& path, int depth) {
     DWORD subkeys = 0;
     if (ReadKey(key, entry, subkeys)) {
         Add(std::move(entry), key);
-        return subkeys > 0;
+        return subkeys;
     }
     // Listable only: its descriptor at least, when one was read before its unlock, so it can be put back.
     snapshot_.complete = false;
@@ -197,7 +197,7 @@ bool SnapshotReader::Read(HKEY key, const std::wstring& path, int depth) {
         entry.isLink = false;
         Add(std::move(entry), key);
     }
-    return true;
+    return registry::kSubkeysUnknown;
 }
 
 const host::ByteArray* SnapshotReader::Descriptor(HKEY key) const {

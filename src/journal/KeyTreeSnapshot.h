@@ -51,7 +51,7 @@ public:
     const KeyTreeSnapshot* Snapshot() const { return snapshot_.keys.empty() ? nullptr : &snapshot_; }
 
     void Locked(HKEY key, const std::wstring& path) override;
-    bool Read(HKEY key, const std::wstring& path, int depth) override;
+    DWORD Read(HKEY key, const std::wstring& path, int depth) override;
     const host::ByteArray* Descriptor(HKEY key) const override;
     void Missed(const std::wstring& path) override;
     void Finished() override;

@@ -112,10 +112,10 @@ int KeyTreeWalk::Run(HKEY root, const std::wstring& path) {
     // Opens the key's frame: its subkey names are read now, before anything below it changes. An
     // entry that cannot be read is skipped and reported; the others are still walked.
     const auto enter = [&](host::UniqueRegKey key, std::wstring keyPath) {
-        const bool listed = Entered(key.Get(), keyPath, static_cast<int>(stack.size()));
+        const DWORD subkeys = Entered(key.Get(), keyPath, static_cast<int>(stack.size()));
         Frame frame{std::move(key), std::move(keyPath), {}, 0};
         int failedInARow = 0;
-        for (DWORD index = 0; listed && failedInARow < kMaxFailedEntriesInARow; ++index) {
+        for (DWORD index = 0; index < subkeys && failedInARow < kMaxFailedEntriesInARow; ++index) {
             wchar_t name[256] = {};  // a key name has at most 255 characters
             DWORD length = 256;
             const LSTATUS status = RegEnumKeyExW(frame.key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);

@@ -16,6 +16,9 @@ namespace tarvo::registry {
 // Windows nests keys at most 512 levels deep; a walk goes no deeper below its start key.
 constexpr int kMaxKeyDepth = 512;
 
+// What a walk's Entered returns when it does not know how many subkeys a key has: list them all.
+constexpr DWORD kSubkeysUnknown = MAXDWORD;
+
 enum class WalkFailure {
     Unreadable,     // the key could not be opened (its subtree is left alone)
     SubkeyUnlisted, // one entry of a key's subkey list could not be read
@@ -47,9 +50,10 @@ protected:
 
     // A key that cannot be opened: make it openable if this walk may; true asks for a second attempt.
     virtual bool Unlock(HKEY /*parent*/, const std::wstring& /*name*/, const std::wstring& /*path*/) { return false; }
-    // `key` is open with the walk's access. `depth` 0 is the start key. False: the key is known to have
-    // no subkeys, so they are not listed (a delete then fails on a subkey added meanwhile).
-    virtual bool Entered(HKEY /*key*/, const std::wstring& /*path*/, int /*depth*/) { return true; }
+    // `key` is open with the walk's access. `depth` 0 is the start key. Returns how many subkeys the key
+    // has when that is known (so no more entries are read; a delete then fails on a subkey added
+    // meanwhile), otherwise kSubkeysUnknown.
+    virtual DWORD Entered(HKEY /*key*/, const std::wstring& /*path*/, int /*depth*/) { return kSubkeysUnknown; }
     // A walk that reads first: every key was entered, nothing was left or deleted yet.
     virtual void AllRead() {}
     // After the keys below it, before the key itself is deleted; `key` is null for a key that could not

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/Variant.h"
+#include "registry/KeyTreeWalk.h"
 
 namespace tarvo::registry {
 
@@ -18,9 +19,9 @@ public:
     // descriptor can be read before the unlock changes it.
     virtual void Locked(HKEY key, const std::wstring& path) = 0;
     // A key of the tree in pre-order (depth 0 is the start key), open with KEY_READ or, when it could
-    // be listed only, with KEY_ENUMERATE_SUB_KEYS. `path` is the walk's full path. False when the key
-    // has no subkeys, so they need not be listed.
-    virtual bool Read(HKEY key, const std::wstring& path, int depth) = 0;
+    // be listed only, with KEY_ENUMERATE_SUB_KEYS. `path` is the walk's full path. Returns the key's
+    // subkey count as read, or kSubkeysUnknown, so the walk lists no more than that.
+    virtual DWORD Read(HKEY key, const std::wstring& path, int depth) = 0;
     // The descriptor (owner, group and DACL, self-relative) read for `key`, a handle Read was given
     // that the walk still holds open, or null.
     virtual const host::ByteArray* Descriptor(HKEY key) const = 0;

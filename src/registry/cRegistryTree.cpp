@@ -66,11 +66,11 @@ private:
     }
     // SectionKey's grant comes first (with a reader, once all was read); the others follow in
     // post-order as each key is left.
-    bool Entered(HKEY key, const std::wstring& path, int depth) override {
+    DWORD Entered(HKEY key, const std::wstring& path, int depth) override {
         if (depth == 0) start_ = key;
         if (!reader_) {
             if (depth == 0) Grant(key, path);
-            return true;
+            return kSubkeysUnknown;
         }
         return reader_->Read(key, path, depth);
     }
