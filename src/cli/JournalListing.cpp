@@ -1,21 +1,11 @@
 #include "cli/JournalListing.h"
 
-#include <windows.h>
-
 #include "journal/RunJournal.h"
 
 namespace tarvo::cli {
 
-namespace {
-
+using journal::FieldText;
 using journal::JsonFields;
-
-std::wstring Field(const JsonFields& record, std::string_view name) {
-    const auto found = record.find(name);
-    return found == record.end() ? std::wstring() : found->second;
-}
-
-}  // namespace
 
 std::vector<RunListing> ListJournal(const std::wstring& root) {
     std::vector<RunListing> listing;
@@ -27,8 +17,8 @@ std::vector<RunListing> ListJournal(const std::wstring& root) {
         entry.run = *run;
         for (const JsonFields& record : *manifest) {
             if (record.contains("kind")) ++entry.changes;
-            if (Field(record, "kind") == L"command") ++entry.notReversible;
-            if (Field(record, "outcome") == L"failed") ++entry.failed;
+            if (FieldText(record, "kind") == L"command") ++entry.notReversible;
+            if (FieldText(record, "outcome") == L"failed") ++entry.failed;
         }
         listing.push_back(std::move(entry));
     }
