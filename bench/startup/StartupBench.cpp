@@ -1,0 +1,100 @@
+// Start-up of the real program against a bare window with the same manifest, started in turns:
+// from CreateProcess to a visible top-level window of the new process, and to its input idle
+// (WaitForInputIdle: the window has been painted and the message loop waits for input). Each
+// program is then closed with WM_CLOSE and waited for before the next starts.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "host/UniqueHandle.h"
+#include "support/SideBySide.h"
+
+namespace {
+
+using namespace tarvo;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+std::wstring BesideThisProgram(const wchar_t* fileName) {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L'\\') + 1) + fileName;
+}
+
+struct Search {
+    DWORD processId;
+    HWND found;
+};
+
+HWND VisibleWindowOf(DWORD processId) {
+    Search search{processId, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != s->processId || !IsWindowVisible(window)) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+struct Startup {
+    double visibleMs = -1;
+    double idleMs = -1;
+};
+
+Startup Start(const std::wstring& program) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::wstring line = L"\"" + program + L"\"";
+    Startup result;
+    const auto start = Clock::now();
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return result;
+    const host::UniqueKernelHandle process(info.hProcess);
+    const host::UniqueKernelHandle thread(info.hThread);
+    HWND window = nullptr;
+    while (!window && MsSince(start) < 20000) {
+        window = VisibleWindowOf(info.dwProcessId);
+        if (!window) Sleep(1);
+    }
+    result.visibleMs = MsSince(start);
+    WaitForInputIdle(process.Get(), 20000);
+    result.idleMs = MsSince(start);
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.Get(), 20000) != WAIT_OBJECT_0) TerminateProcess(process.Get(), 1);
+    return result;
+}
+
+}  // namespace
+
+int main() {
+    const std::wstring program = BesideThisProgram(L"Tarvo USB Repair.exe");
+    const std::wstring minimal = BesideThisProgram(L"minimal_window.exe");
+    Startup last[2];
+    bench::Side programIdle{"Tarvo USB Repair.exe, start to input idle", [&] { return (last[0] = Start(program)).idleMs; }};
+    bench::Side minimalIdle{"minimal window, start to input idle", [&] { return (last[1] = Start(minimal)).idleMs; }};
+    bench::Side programVisible{"Tarvo USB Repair.exe, start to visible", {}};
+    bench::Side minimalVisible{"minimal window, start to visible", {}};
+    constexpr int kWarmUp = 2;
+    constexpr int kRounds = 15;
+    for (int round = 0; round < kWarmUp + kRounds; ++round) {
+        programIdle.measure();
+        minimalIdle.measure();
+        if (round < kWarmUp) continue;
+        programIdle.samples.push_back(last[0].idleMs);
+        programVisible.samples.push_back(last[0].visibleMs);
+        minimalIdle.samples.push_back(last[1].idleMs);
+        minimalVisible.samples.push_back(last[1].visibleMs);
+    }
+    bench::PrintComparison(programIdle, minimalIdle, "ms", 1.5);
+    bench::PrintComparison(programVisible, minimalVisible, "ms", 1.3);
+    return 0;
+}
