@@ -1,7 +1,8 @@
 // A full repair run in the real window, every option ticked, on the sandboxed registry and a
 // temporary Windows folder, with the window's real pauses, log list and progress bar. The USB question
-// is answered Yes by a test double; the commands are started for real by the program's launcher, each
-// as a trivial console program in place of the system one. The run is measured as wall time minus its
+// is answered Yes by a test double; the commands are started for real by the program's launchers
+// (queued, then a new process with its console), each as a trivial console program in place of the
+// system one. The run is measured as wall time minus its
 // nominal pauses; in turns with it, the same window's pauses alone, with the same nominal length.
 // Every round runs in the same window, so the later rounds see a log list that is already full.
 #include <windows.h>
@@ -22,6 +23,7 @@
 #include "support/TempFolder.h"
 #include "system/Pause.h"
 #include "system/ProcessLauncher.h"
+#include "system/QueuedLauncher.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ std::wstring BesideThisProgram(const wchar_t* fileName) {
     return folder.substr(0, folder.find_last_of(L'\\') + 1) + fileName;
 }
 
-// The program's own launcher, starting the trivial command whatever line it is given.
+// The program's process launcher, starting the trivial command whatever line it is given.
 class TrivialCommandLauncher final : public system::CommandLauncher {
 public:
     bool Start(const std::wstring&) override {
@@ -82,7 +84,8 @@ int main() {
     windows.MakeFolder(L"system32\\drivers");
     windows.MakeFile(L"system32\\drivers\\disk.sys", 512);  // the sweep reads a folder that keeps its files
     windows.MakeFile(L"system32\\drivers\\usbstor.sys", 512);
-    TrivialCommandLauncher launcher;
+    TrivialCommandLauncher processes;
+    system::QueuedLauncher launcher(processes);  // as the program starts its commands
     const app::RepairRunPlatform platform{[&] { return windows.Path(); }, &launcher};
 
     std::int32_t nominalMs = 0;
@@ -106,7 +109,9 @@ int main() {
                         boxes.Answer(IDYES);  // the USB question
                         const auto start = Clock::now();
                         form->Command1_Click();
-                        return MsSince(start) - nominalMs;
+                        const double beyondMs = MsSince(start) - nominalMs;
+                        launcher.WaitUntilStarted();  // untimed: no round inherits the last one's commands
+                        return beyondMs;
                     }};
     bench::Side pauses{"the window's pauses alone, beyond nominal", [&] {
                            app::Form1RunWindow window(*form);
@@ -117,7 +122,7 @@ int main() {
     bench::RunInTurns(run, pauses, 1, 9);
 
     std::printf("every option ticked; nominal pauses %d ms a run; %d commands started in all; %d log lines at the end\n",
-                nominalMs, launcher.started,
+                nominalMs, processes.started,
                 static_cast<int>(SendMessageW(form->Control(app::kList1Id), LB_GETCOUNT, 0, 0)));
     bench::PrintSide(run, "ms");
     bench::PrintSide(pauses, "ms");
