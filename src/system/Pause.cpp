@@ -1,7 +1,6 @@
 #include "system/Pause.h"
 
 #include <windows.h>
-#include <timeapi.h>
 
 #include <chrono>
 
@@ -17,6 +16,28 @@ constexpr std::int32_t kSliceMs = 5;
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION (Windows 10 1803 and later); older SDK headers lack the name.
 constexpr DWORD kHighResolutionTimer = 0x00000002;
 
+using TimerPeriodFunction = UINT(WINAPI*)(UINT);
+
+// timeBeginPeriod and timeEndPeriod, from the multimedia library loaded only where a pause needs it
+// (a system without high-resolution timers), so it does not add to every start-up. It stays loaded.
+struct TimerPeriod {
+    TimerPeriodFunction begin = nullptr;
+    TimerPeriodFunction end = nullptr;
+};
+
+const TimerPeriod& TimerPeriodEntries() noexcept {
+    static const TimerPeriod entries = [] {
+        TimerPeriod found;
+        if (const HMODULE winmm = LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+            found.begin = reinterpret_cast<TimerPeriodFunction>(reinterpret_cast<void*>(GetProcAddress(winmm, "timeBeginPeriod")));
+            found.end = reinterpret_cast<TimerPeriodFunction>(reinterpret_cast<void*>(GetProcAddress(winmm, "timeEndPeriod")));
+        }
+        if (!found.begin || !found.end) found = {};
+        return found;
+    }();
+    return entries;
+}
+
 // What a slice waits on: a private waitable timer, so no other process can end a wait early. Where
 // the platform has high-resolution timers it is one; elsewhere the system timer runs at 1 ms for
 // the length of the pause, as a 5 ms wait would otherwise last a whole default tick (15.6 ms).
@@ -27,12 +48,13 @@ public:
                                         TIMER_MODIFY_STATE | SYNCHRONIZE)) {
         if (timer_) return;
         timer_.Reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_MODIFY_STATE | SYNCHRONIZE));
-        finerPeriod_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        const TimerPeriod& period = TimerPeriodEntries();
+        finerPeriod_ = period.begin && period.begin(1) == 0;  // TIMERR_NOERROR
     }
     SliceTimer(const SliceTimer&) = delete;
     SliceTimer& operator=(const SliceTimer&) = delete;
     ~SliceTimer() {
-        if (finerPeriod_) timeEndPeriod(1);
+        if (finerPeriod_) TimerPeriodEntries().end(1);
     }
 
     // Returns when `deadline` has passed (at once when it already has).
