@@ -1,6 +1,9 @@
 // The yardstick of the start-up benchmark: a bare Win32 window of the main window's size and styles,
-// centred and shown, with the program's manifest; it closes on WM_CLOSE like the program.
+// centred and shown, with the program's manifest; it closes on WM_CLOSE like the program. Built a
+// second time with TARVO_LOAD_COMMON_CONTROLS, it also loads the common controls 6 its manifest names
+// (as any window with themed controls must), to show what that load costs on its own.
 #include <windows.h>
+#include <commctrl.h>
 
 namespace {
 
@@ -15,6 +18,10 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+#ifdef TARVO_LOAD_COMMON_CONTROLS
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_USEREX_CLASSES};
+    InitCommonControlsEx(&classes);
+#endif
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProc;

@@ -1,4 +1,5 @@
-// Start-up of the real program against a bare window with the same manifest, started in turns:
+// Start-up of the real program against a bare window with the same manifest (and, for reference, the
+// same bare window loading the common controls 6), started in turns:
 // from CreateProcess to a visible top-level window of the new process, and to its input idle
 // (WaitForInputIdle: the window has been painted and the message loop waits for input). Each
 // program is then closed with WM_CLOSE and waited for before the next starts.
@@ -76,25 +77,31 @@ Startup Start(const std::wstring& program) {
 }  // namespace
 
 int main() {
-    const std::wstring program = BesideThisProgram(L"Tarvo USB Repair.exe");
-    const std::wstring minimal = BesideThisProgram(L"minimal_window.exe");
-    Startup last[2];
-    bench::Side programIdle{"Tarvo USB Repair.exe, start to input idle", [&] { return (last[0] = Start(program)).idleMs; }};
-    bench::Side minimalIdle{"minimal window, start to input idle", [&] { return (last[1] = Start(minimal)).idleMs; }};
-    bench::Side programVisible{"Tarvo USB Repair.exe, start to visible", {}};
-    bench::Side minimalVisible{"minimal window, start to visible", {}};
+    struct Program {
+        const wchar_t* file;
+        bench::Side idle;
+        bench::Side visible;
+    };
+    Program programs[] = {
+        {L"Tarvo USB Repair.exe", {"Tarvo USB Repair.exe, start to input idle"}, {"Tarvo USB Repair.exe, start to visible"}},
+        {L"minimal_window.exe", {"minimal window, start to input idle"}, {"minimal window, start to visible"}},
+        {L"minimal_window_controls.exe", {"minimal + common controls 6, to input idle"},
+         {"minimal + common controls 6, to visible"}},
+    };
     constexpr int kWarmUp = 2;
-    constexpr int kRounds = 15;
+    constexpr int kRounds = 21;
     for (int round = 0; round < kWarmUp + kRounds; ++round) {
-        programIdle.measure();
-        minimalIdle.measure();
-        if (round < kWarmUp) continue;
-        programIdle.samples.push_back(last[0].idleMs);
-        programVisible.samples.push_back(last[0].visibleMs);
-        minimalIdle.samples.push_back(last[1].idleMs);
-        minimalVisible.samples.push_back(last[1].visibleMs);
+        for (Program& program : programs) {
+            const Startup startup = Start(BesideThisProgram(program.file));
+            if (round < kWarmUp) continue;
+            program.idle.samples.push_back(startup.idleMs);
+            program.visible.samples.push_back(startup.visibleMs);
+        }
     }
-    bench::PrintComparison(programIdle, minimalIdle, "ms", 1.5);
-    bench::PrintComparison(programVisible, minimalVisible, "ms", 1.3);
+    bench::PrintComparison(programs[0].idle, programs[1].idle, "ms", 1.5);
+    bench::PrintComparison(programs[0].visible, programs[1].visible, "ms", 1.3);
+    std::printf("for reference, the bare window when it also loads the common controls 6 of the manifest:\n");
+    bench::PrintComparison(programs[0].idle, programs[2].idle, "ms", 1.5);
+    bench::PrintComparison(programs[0].visible, programs[2].visible, "ms", 1.3);
     return 0;
 }
