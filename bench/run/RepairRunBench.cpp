@@ -19,6 +19,7 @@
 #include "support/RecordingCommandLauncher.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RegistrySandbox.h"
+#include "support/BenchTools.h"
 #include "support/SideBySide.h"
 #include "support/TempFolder.h"
 #include "system/Pause.h"
@@ -28,16 +29,9 @@
 namespace {
 
 using namespace tarvo;
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-std::wstring BesideThisProgram(const wchar_t* fileName) {
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L'\\') + 1) + fileName;
-}
+using bench::BesideThisProgram;
+using bench::Clock;
+using bench::MsSince;
 
 // The program's process launcher, starting the trivial command whatever line it is given.
 class TrivialCommandLauncher final : public system::CommandLauncher {
