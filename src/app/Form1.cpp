@@ -173,15 +173,33 @@ std::wstring Form1::Text1() const {
 void Form1::Text1(const std::wstring& text) { SetWindowTextW(Control(kText1Id), text.c_str()); }
 
 void Form1::AddLogLine(const std::wstring& text) {
+    QueueLogLine(text);
+    ShowLastLogLine();
+}
+
+void Form1::QueueLogLine(const std::wstring& text) {
     const HWND list = Control(kList1Id);
-    const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    if (index < 0) return;
-    // Keep the newest line in view.
+    if (!logDrawingHeld_) {
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        logDrawingHeld_ = true;
+    }
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void Form1::ShowLastLogLine() {
+    if (!logDrawingHeld_) return;
+    logDrawingHeld_ = false;
+    const HWND list = Control(kList1Id);
+    const LRESULT last = SendMessageW(list, LB_GETCOUNT, 0, 0) - 1;
     RECT client{};
     GetClientRect(list, &client);
     const LRESULT itemHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
     const LRESULT visible = itemHeight > 0 ? std::max<LRESULT>(1, client.bottom / itemHeight) : 1;
-    SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max<LRESULT>(0, index - visible + 1)), 0);
+    const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+    // Keep the newest line in view, scrolling only when it is below the visible lines.
+    if (last >= top + visible) SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(last - visible + 1), 0);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
 }
 
 // --- the window's handlers ---

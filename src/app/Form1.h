@@ -56,6 +56,11 @@ public:
 
     // List1: appends a line at the end and scrolls it into view.
     void AddLogLine(const std::wstring& text);
+    // List1 for a stream of lines (the repair run): appends with the list's drawing held, so adding a
+    // line neither scrolls nor repaints; ShowLastLogLine then scrolls once, only when the last line
+    // is out of view, and repaints the list. Nothing to show: nothing happens.
+    void QueueLogLine(const std::wstring& text);
+    void ShowLastLogLine();
 
     // Command1's Click: one repair run. A close request during the run is carried out when it ends;
     // logoff and shutdown are held off with a reason while it runs.
@@ -104,6 +109,7 @@ private:
     bool unloaded_ = false;
     bool runInProgress_ = false;
     bool closeAfterRun_ = false;
+    bool logDrawingHeld_ = false;  // List1 has lines that are not shown yet
     std::unique_ptr<registry::cRegistry> registry_;
     std::unique_ptr<controls::XP_ProgressBar> progressBar1_;
     // One font object per distinct design font; released with the window.
