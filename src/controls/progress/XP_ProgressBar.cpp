@@ -115,6 +115,9 @@ LRESULT XP_ProgressBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_GETFONT: return reinterpret_cast<LRESULT>(model_.Font()->Handle());
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED: DrawProgressBar(); return 0;
+    case WM_GETOBJECT:
+        if (const auto answer = AnswerGetObject(window, wParam, lParam, accessible_)) return *answer;
+        return DefWindowProcW(window, message, wParam, lParam);
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
