@@ -58,18 +58,24 @@ Variant PictureAsVariant(const StdPicture& picture) {
     for (std::size_t i = 0; i < picture.Pixels().size(); ++i) {
         for (std::size_t b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<std::uint8_t>(picture.Pixels()[i] >> (8 * b));
     }
-    return Variant(VariantList{Variant(std::int32_t{picture.Width()}), Variant(std::int32_t{picture.Height()}), Variant(std::move(bytes))});
+    VariantList items{Variant(std::int32_t{picture.Width()}), Variant(std::int32_t{picture.Height()}), Variant(std::move(bytes))};
+    // A plain bitmap keeps the three-item form pictures were first saved in.
+    if (picture.Type() != PictureType::Bitmap) items.emplace_back(static_cast<std::int32_t>(picture.Type()));
+    return Variant(std::move(items));
 }
 
 std::shared_ptr<StdPicture> PictureFromVariant(const Variant& v) {
     const VariantList& items = v.AsList();
-    if (items.size() != 3 || items[2].AsBytes().size() % 4 != 0) throw std::invalid_argument("malformed picture");
+    if ((items.size() != 3 && items.size() != 4) || items[2].AsBytes().size() % 4 != 0) {
+        throw std::invalid_argument("malformed picture");
+    }
+    const auto type = items.size() == 4 ? static_cast<PictureType>(items[3].AsInt32()) : PictureType::Bitmap;
     const ByteArray& bytes = items[2].AsBytes();
     std::vector<std::uint32_t> pixels(bytes.size() / 4);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         for (std::size_t b = 0; b < 4; ++b) pixels[i] |= static_cast<std::uint32_t>(bytes[i * 4 + b]) << (8 * b);
     }
-    return std::make_shared<StdPicture>(items[0].AsInt32(), items[1].AsInt32(), std::move(pixels));
+    return std::make_shared<StdPicture>(items[0].AsInt32(), items[1].AsInt32(), std::move(pixels), type);
 }
 
 constexpr std::wstring_view kFontTag = L"font:";

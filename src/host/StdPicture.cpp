@@ -20,8 +20,11 @@ BITMAPINFO TopDown32(int width, int height) {
 
 }  // namespace
 
-StdPicture::StdPicture(int width, int height, std::vector<std::uint32_t> pixels)
-    : width_(width), height_(height), pixels_(std::move(pixels)) {
+StdPicture::StdPicture(int width, int height, std::vector<std::uint32_t> pixels, PictureType type)
+    : width_(width), height_(height), pixels_(std::move(pixels)), type_(type) {
+    if (type != PictureType::Bitmap && type != PictureType::AlphaBitmap && type != PictureType::Icon) {
+        throw std::invalid_argument("unknown picture type");
+    }
     if (width <= 0 || height <= 0 ||
         pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         throw std::invalid_argument("picture size does not match its pixels");
