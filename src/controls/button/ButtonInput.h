@@ -10,10 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace tarvo::controls {
+#include "controls/button/ButtonVisualState.h"
 
-// The runtime ButtonState: Down also stands for a checked toggle or option button.
-enum class ButtonState : std::int32_t { Normal = 0, Hot = 1, Down = 2 };
+namespace tarvo::controls {
 
 // Mouse buttons and shift keys in the container's numbering.
 constexpr std::int16_t kLeftButton = 1;
@@ -108,6 +107,8 @@ public:
     void DisplayAsDefault(bool shown) noexcept { displayAsDefault_ = shown; }
     // The parent's activation when watching starts.
     void ParentActive(bool active) noexcept { parentActive_ = active; }
+    // The stored alignment shows no menu.
+    void MenuNotShown() noexcept { menuShowing_ = false; }
     // UnsetPopupMenu clears the flag with the menu.
     void ForgetMenu() noexcept {
         menuClosedOnButton_ = false;
