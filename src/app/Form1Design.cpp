@@ -21,4 +21,30 @@ host::PropertyBag XP_ProgressBar1DesignBag() {
     return bag;
 }
 
+host::PropertyBag Command1DesignBag() {
+    host::FontDescription tahoma;
+    tahoma.name = kCommandFont.face;
+    tahoma.size = kCommandFont.points;
+    tahoma.charset = kCommandFont.charSet;
+    const auto font = host::StdFont::Create(tahoma);
+
+    constexpr std::int32_t kTrue = -1;
+    host::PropertyBag bag;
+    bag.WriteProperty(L"ButtonStyle", std::int32_t{3});
+    bag.WriteFont(L"Font", font.get());
+    bag.WriteProperty(L"BackColor", std::int32_t{0x00E3E3E3});
+    bag.WriteProperty(L"Caption", L"FIX");
+    bag.WriteProperty(L"HandPointer", kTrue);
+    bag.WriteProperty(L"PictureEffectOnOver", std::int32_t{0});
+    bag.WriteProperty(L"PictureEffectOnDown", std::int32_t{0});
+    bag.WriteProperty(L"CaptionEffects", std::int32_t{0});
+    bag.WriteProperty(L"TooltipTitle", L"Tarvo USB Fix");
+    bag.WriteProperty(L"ToolTip", L"Fast Fix Registry & USB");
+    bag.WriteProperty(L"TooltipIcon", std::int32_t{1});
+    bag.WriteProperty(L"TooltipType", std::int32_t{1});
+    bag.WriteProperty(L"TooltipBackColor", std::int32_t{0});
+    bag.WriteProperty(L"ColorScheme", std::int32_t{2});
+    return bag;
+}
+
 }  // namespace tarvo::app
