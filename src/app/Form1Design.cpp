@@ -4,12 +4,20 @@
 
 namespace tarvo::app {
 
+namespace {
+
+std::shared_ptr<host::StdFont> DesignFont(const FontDesign& design) {
+    host::FontDescription description;
+    description.name = design.face;
+    description.size = design.points;
+    description.charset = design.charSet;
+    return host::StdFont::Create(description);
+}
+
+}  // namespace
+
 host::PropertyBag XP_ProgressBar1DesignBag() {
-    host::FontDescription arial;
-    arial.name = kProgressFont.face;
-    arial.size = kProgressFont.points;
-    arial.charset = kProgressFont.charSet;
-    const auto font = host::StdFont::Create(arial);
+    const auto font = DesignFont(kProgressFont);
 
     host::PropertyBag bag;
     bag.WriteFont(L"Font", font.get());
@@ -22,11 +30,7 @@ host::PropertyBag XP_ProgressBar1DesignBag() {
 }
 
 host::PropertyBag Command1DesignBag() {
-    host::FontDescription tahoma;
-    tahoma.name = kCommandFont.face;
-    tahoma.size = kCommandFont.points;
-    tahoma.charset = kCommandFont.charSet;
-    const auto font = host::StdFont::Create(tahoma);
+    const auto font = DesignFont(kCommandFont);
 
     constexpr std::int32_t kTrue = -1;
     host::PropertyBag bag;
