@@ -33,7 +33,7 @@ public:
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
         if (!object) return E_POINTER;
-        if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
+        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -156,14 +156,14 @@ private:
 std::optional<LRESULT> AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, std::weak_ptr<AccessibleFacts> facts) {
     if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) return std::nullopt;
     ComPtr<IAccessible> standard;
-    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
+    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(standard.GetAddressOf())))) {
         return std::nullopt;
     }
     // Made with one reference, which the ComPtr takes over and gives back on return.
     ComPtr<IAccessible> object;
     object.Attach(std::make_unique<AccessibleControl>(std::move(standard), std::move(facts)).release());
-    return LresultFromObject(IID_IAccessible, wParam, object.Get());
+    return LresultFromObject(__uuidof(IAccessible), wParam, object.Get());
 }
 
 }  // namespace tarvo::controls

@@ -112,6 +112,9 @@ InputSteps ButtonInput::MouseUp(const ButtonSnapshot& snapshot, std::int16_t but
             if (snapshot.mode == kOptionMode) steps.Add(Kind::SelectOption);
             steps.Force(ButtonState::Normal);
             steps.Raise(Kind::RaiseClick);
+        } else if (!spaceDown_) {
+            // No click (released on the edge or outside): the button does not stay drawn pressed.
+            steps.Become(inside_ ? ButtonState::Hot : ButtonState::Normal);
         }
     }
     steps.Raise(Kind::RaiseMouseUp, button, shift, x, y);

@@ -1,0 +1,223 @@
+// The Command button's input rules without a window: sequences of events and what they raise.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controls/button/ButtonInput.h"
+
+using namespace tarvo::controls;
+using Kind = InputStep::Kind;
+
+namespace {
+
+constexpr int kWidth = 100;
+constexpr int kHeight = 30;
+
+// Carries out the steps as the window would and writes down what was raised or requested.
+struct Machine {
+    ButtonInput input;
+    ButtonSnapshot snapshot;
+    std::vector<std::string> log;
+
+    void Apply(const InputSteps& steps) {
+        for (const InputStep& step : steps) {
+            switch (step.kind) {
+            case Kind::SetState: snapshot.state = step.state; break;
+            case Kind::SetValue: snapshot.value = step.value; break;
+            case Kind::SelectOption: snapshot.value = true; break;
+            case Kind::RaiseClick: log.push_back("Click"); break;
+            case Kind::RaiseDblClick: log.push_back("DblClick"); break;
+            case Kind::RaiseMouseDown: log.push_back("MouseDown"); break;
+            case Kind::RaiseMouseUp: log.push_back("MouseUp"); break;
+            case Kind::RaiseKeyDown: log.push_back("KeyDown " + std::to_string(step.code)); break;
+            case Kind::RaiseKeyUp: log.push_back("KeyUp " + std::to_string(step.code)); break;
+            case Kind::ShowMenu: log.push_back("ShowMenu"); break;
+            case Kind::CreateTooltip: log.push_back("Tooltip"); break;
+            case Kind::FocusPrevious: log.push_back("FocusPrevious"); break;
+            case Kind::FocusNext: log.push_back("FocusNext"); break;
+            default: break;
+            }
+        }
+    }
+    void Move(bool over) { Apply(input.MouseMove(snapshot, over)); }
+    void Down(float x = 10, float y = 10) { Apply(input.MouseDown(snapshot, kLeftButton, 0, x, y)); }
+    void Up(float x = 10, float y = 10) { Apply(input.MouseUp(snapshot, kLeftButton, 0, x, y, kWidth, kHeight)); }
+    void Key(std::int16_t key, std::int16_t shift = 0) { Apply(input.KeyDown(snapshot, key, shift)); }
+    void KeyRelease(std::int16_t key) { Apply(input.KeyUp(snapshot, key, 0)); }
+    int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+};
+
+}  // namespace
+
+TEST(ButtonInput, PressLeaveReturnAndReleaseOutsideRaisesNoClick) {
+    Machine m;
+    m.Move(true);
+    EXPECT_EQ(m.snapshot.state, ButtonState::Hot);
+    m.Down();
+    EXPECT_EQ(m.snapshot.state, ButtonState::Down);
+    m.Move(false);
+    EXPECT_EQ(m.snapshot.state, ButtonState::Normal);
+    m.Move(true);
+    EXPECT_EQ(m.snapshot.state, ButtonState::Down);
+    m.Move(false);
+    m.Up(-5, 10);
+    EXPECT_EQ(m.Count("Click"), 0);
+    EXPECT_EQ(m.Count("MouseUp"), 1);
+    EXPECT_EQ(m.snapshot.state, ButtonState::Normal);
+}
+
+TEST(ButtonInput, OnlyAReleaseStrictlyInsideClicks) {
+    struct Case {
+        float x, y;
+        int clicks;
+    };
+    const Case cases[] = {{1, 1, 1}, {0, 10, 0}, {10, 0, 0}, {kWidth - 1, kHeight - 1, 1}, {kWidth, 10, 0}, {10, kHeight, 0}};
+    for (const Case& c : cases) {
+        Machine m;
+        m.Move(true);
+        m.Down();
+        m.Up(c.x, c.y);
+        EXPECT_EQ(m.Count("Click"), c.clicks) << c.x << "," << c.y;
+        // Pressed no longer, click or not.
+        EXPECT_NE(m.snapshot.state, ButtonState::Down) << c.x << "," << c.y;
+    }
+}
+
+TEST(ButtonInput, AReleaseWithoutAPressOnTheButtonDoesNotClick) {
+    Machine m;
+    m.Move(true);
+    m.Up();
+    EXPECT_EQ(m.Count("Click"), 0);
+}
+
+TEST(ButtonInput, EnterClicksWithoutTogglingSpaceTogglesOnceAndClicksOnRelease) {
+    Machine m;
+    m.snapshot.mode = 1;
+    m.Key(kKeyEnter);
+    EXPECT_EQ(m.Count("Click"), 1);
+    EXPECT_FALSE(m.snapshot.value);
+    m.Key(kKeySpace);
+    m.Key(kKeySpace);  // the keyboard's repeat
+    EXPECT_TRUE(m.snapshot.value);
+    EXPECT_EQ(m.snapshot.state, ButtonState::Down);
+    EXPECT_EQ(m.Count("Click"), 1);
+    m.KeyRelease(kKeySpace);
+    EXPECT_EQ(m.Count("Click"), 2);
+    EXPECT_EQ(m.Count("KeyUp 32"), 1);
+}
+
+TEST(ButtonInput, AnotherKeyCancelsAHeldSpace) {
+    Machine m;
+    m.Key(kKeySpace);
+    m.Key('A');
+    EXPECT_EQ(m.snapshot.state, ButtonState::Normal);
+    m.KeyRelease(kKeySpace);
+    EXPECT_EQ(m.Count("Click"), 0);
+    EXPECT_EQ(m.Count("KeyDown 65"), 1);
+}
+
+TEST(ButtonInput, AltSpaceIsLeftToTheSystemAndOnlySpaceRaisesKeyUp) {
+    Machine m;
+    m.Key(kKeySpace, kAltMask);
+    EXPECT_TRUE(m.log.empty());
+    EXPECT_FALSE(m.input.SpaceDown());
+    m.KeyRelease(kKeyEnter);
+    m.KeyRelease('A');
+    EXPECT_TRUE(m.log.empty());
+}
+
+TEST(ButtonInput, ArrowKeysMoveTheFocus) {
+    Machine m;
+    for (const std::int16_t key : {kKeyLeft, kKeyUp, kKeyRight, kKeyDown}) m.Key(key);
+    EXPECT_EQ(m.Count("FocusPrevious"), 2);
+    EXPECT_EQ(m.Count("FocusNext"), 2);
+    EXPECT_EQ(m.Count("KeyDown 37"), 1);
+}
+
+TEST(ButtonInput, AButtonWithAMenuRaisesNoMouseEventsAndAClickThatClosedTheMenuDoesNotReopenIt) {
+    Machine m;
+    m.snapshot.menuAttached = true;
+    m.Move(true);
+    m.Down();
+    EXPECT_EQ(m.Count("ShowMenu"), 1);
+    // The menu took the mouse, then a click on the button closed it.
+    m.Apply(m.input.MouseLeave(m.snapshot));
+    m.Apply(m.input.MenuClosed(m.snapshot, true));
+    m.Down();
+    m.Up();
+    m.Apply(m.input.DoubleClick(m.snapshot));
+    m.Up();
+    EXPECT_EQ(m.Count("ShowMenu"), 2);  // the double click opens it again, once
+    for (const char* event : {"Click", "MouseDown", "MouseUp", "DblClick"}) EXPECT_EQ(m.Count(event), 0) << event;
+    // The next press after the release opens it again.
+    m.Apply(m.input.MenuClosed(m.snapshot, false));
+    m.Down();
+    EXPECT_EQ(m.Count("ShowMenu"), 3);
+}
+
+TEST(ButtonInput, TheTooltipIsMadeAtEachHoverThatMakesTheButtonHot) {
+    Machine m;
+    m.Move(true);
+    m.Move(true);
+    EXPECT_EQ(m.Count("Tooltip"), 1);
+    m.Apply(m.input.MouseLeave(m.snapshot));
+    m.Move(true);
+    EXPECT_EQ(m.Count("Tooltip"), 2);
+    m.snapshot.enabled = false;
+    m.Apply(m.input.MouseLeave(m.snapshot));
+    m.Move(true);
+    EXPECT_EQ(m.Count("Tooltip"), 2);
+}
+
+TEST(ButtonInput, OptionAndToggleModesByMouseAndAccessKey) {
+    Machine toggle;
+    toggle.snapshot.mode = 1;
+    toggle.Move(true);
+    toggle.Down();
+    toggle.Up();
+    EXPECT_TRUE(toggle.snapshot.value);
+    toggle.Apply(toggle.input.AccessKey(toggle.snapshot, 'f'));
+    EXPECT_FALSE(toggle.snapshot.value);
+    toggle.Apply(toggle.input.AccessKey(toggle.snapshot, kKeyEnter));
+    EXPECT_FALSE(toggle.snapshot.value);  // a default button's Enter clicks without toggling
+    EXPECT_EQ(toggle.Count("Click"), 3);
+
+    Machine disabled;
+    disabled.snapshot.enabled = false;
+    disabled.Apply(disabled.input.AccessKey(disabled.snapshot, 'f'));
+    EXPECT_EQ(disabled.Count("Click"), 0);
+}
+
+TEST(ButtonInput, LosingFocusOrActivationEndsAPressWithoutAClick) {
+    Machine m;
+    m.input.ParentActive(true);
+    m.Move(true);
+    m.Key(kKeySpace);
+    m.Apply(m.input.FocusLost(m.snapshot));
+    EXPECT_EQ(m.snapshot.state, ButtonState::Hot);
+    m.KeyRelease(kKeySpace);
+    EXPECT_EQ(m.Count("Click"), 0);
+
+    m.Down();
+    m.Apply(m.input.ParentActivation(m.snapshot, false));
+    EXPECT_EQ(m.snapshot.state, ButtonState::Normal);
+    EXPECT_FALSE(m.input.LeftButtonDown());
+    m.Up();
+    EXPECT_EQ(m.Count("Click"), 0);
+}
+
+TEST(ButtonInput, EveryFlagIsSetBeforeTheClickIsRaised) {
+    // A Click handler that lets messages run sees the machine as the click left it.
+    ButtonInput input;
+    ButtonSnapshot snapshot;
+    input.KeyDown(snapshot, kKeySpace, 0);
+    snapshot.state = ButtonState::Down;
+    const InputSteps steps = input.KeyUp(snapshot, kKeySpace, 0);
+    EXPECT_FALSE(input.SpaceDown());
+    EXPECT_FALSE(input.LeftButtonDown());
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().kind, Kind::RaiseKeyUp);
+    EXPECT_EQ(steps[steps.size() - 2].kind, Kind::RaiseClick);
+}
