@@ -378,6 +378,12 @@ void ButtonModel::ApplyColorScheme() {
     if (IsStyle(buttonStyle_, CommandStyle::ToolbarBox)) picturePushOnHover_ = true;
 }
 
+void ButtonModel::FallBackFromSystemTheme() {
+    buttonStyle_ = static_cast<std::int32_t>(CommandStyle::RoundedBlue);
+    colorScheme_ = 0;
+    ApplyColorScheme();
+}
+
 void ButtonModel::DefaultSchemeForStyle() {
     switch (static_cast<CommandStyle>(buttonStyle_)) {
     case CommandStyle::Glass:

@@ -240,6 +240,11 @@ public:
     void ApplyColorScheme();
     void DefaultSchemeForStyle();
     void UpdateAccessKey();
+    // Redraw of style 13 without an active visual style: ButtonStyle 2, ColorScheme 0, ApplyColorScheme.
+    // The property stays changed; no notification (the redraw that runs this draws the result).
+    void FallBackFromSystemTheme();
+    // Style 6 sets ForeColor itself on every drawing (white when pressed); no notification.
+    void StyleForeColor(host::OleColor color) noexcept { foreColor_ = color; }
     // The access key UpdateAccessKey finds in a caption (0 for none).
     static wchar_t AccessKeyOf(std::wstring_view caption);
     // LightenTable[v] = min(255, v * 293 \ 255), DarkenTable[v] = v * 217 \ 255.

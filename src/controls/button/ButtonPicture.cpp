@@ -1,0 +1,165 @@
+// DrawPicture: the picture blended pixel by pixel into the surface, with its effect, opacity,
+// disabled look or as a silhouette. Only the part of the picture inside the surface is read and
+// written, so a picture larger than the button or placed partly outside it stays within both buffers.
+#include <algorithm>
+#include <vector>
+
+#include "controls/button/ButtonStyles.h"
+#include "host/UniqueHandle.h"
+
+namespace tarvo::controls::detail {
+
+namespace {
+
+constexpr host::OleColor kIconKey = 0xC0C0C0u;
+constexpr std::uint32_t kDisabledOpacity = 52;
+
+// A 32-bit top-down copy of a block of the surface, written back with one BitBlt.
+class SurfaceBlock {
+public:
+    SurfaceBlock(HDC surface, const RECT& block) : surface_(surface), block_(block), memory_(CreateCompatibleDC(surface)) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = Width();
+        info.bmiHeader.biHeight = -Height();
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        if (memory_) bitmap_.Reset(CreateDIBSection(memory_.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!bitmap_ || !bits) return;
+        previous_ = SelectObject(memory_.Get(), bitmap_.Get());
+        if (BitBlt(memory_.Get(), 0, 0, Width(), Height(), surface_, block_.left, block_.top, SRCCOPY)) {
+            GdiFlush();
+            pixels_ = static_cast<std::uint32_t*>(bits);
+        }
+    }
+    SurfaceBlock(const SurfaceBlock&) = delete;
+    SurfaceBlock& operator=(const SurfaceBlock&) = delete;
+    ~SurfaceBlock() {
+        if (previous_) SelectObject(memory_.Get(), previous_);
+    }
+
+    int Width() const noexcept { return block_.right - block_.left; }
+    int Height() const noexcept { return block_.bottom - block_.top; }
+    // Null when the surface could not be read.
+    std::uint32_t* Pixels() const noexcept { return pixels_; }
+    void WriteBack() const { BitBlt(surface_, block_.left, block_.top, Width(), Height(), memory_.Get(), 0, 0, SRCCOPY); }
+
+private:
+    HDC surface_;
+    RECT block_;
+    host::UniqueMemoryDc memory_;
+    host::UniqueBitmap bitmap_;
+    HGDIOBJ previous_ = nullptr;
+    std::uint32_t* pixels_ = nullptr;
+};
+
+// The DIB's 0x00RRGGBB as a colour value 0x00BBGGRR and back.
+host::OleColor ColorOfDib(std::uint32_t pixel) { return host::MakeColor((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF); }
+std::uint32_t DibOfColor(host::OleColor color) { return (host::RedOf(color) << 16) | (host::GreenOf(color) << 8) | host::BlueOf(color); }
+
+// round(0.3 r + 0.59 g + 0.11 b), halves to even, in integers.
+std::uint32_t Grey(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    const std::uint32_t sum = 30 * r + 59 * g + 11 * b;
+    std::uint32_t grey = sum / 100;
+    const std::uint32_t rest = sum % 100;
+    if (rest > 50 || (rest == 50 && grey % 2 != 0)) ++grey;
+    return std::min<std::uint32_t>(grey, 255);
+}
+
+struct PictureLook {
+    const std::array<std::uint8_t, 256>* table = nullptr;  // lighten or darken; null keeps the channels
+    std::uint32_t opacity = 255;
+    bool grey = false;
+};
+
+PictureLook LookOf(const ButtonContext& c) {
+    const ButtonModel& m = c.model;
+    PictureLook look;
+    const auto effect = static_cast<PictureEffect>(c.Is(ButtonState::Hot)    ? m.PictureEffectOnOver()
+                                                   : c.Is(ButtonState::Down) ? m.PictureEffectOnDown()
+                                                                             : 0);
+    if (effect == PictureEffect::Lighten) look.table = &m.LightenTable();
+    if (effect == PictureEffect::Darken) look.table = &m.DarkenTable();
+    if (c.enabled) {
+        look.opacity = c.Is(ButtonState::Hot) ? m.PictureOpacityOnOver() : m.PictureOpacity();
+    } else if (static_cast<DisabledPicture>(m.DisabledPictureMode()) == DisabledPicture::Faded) {
+        look.opacity = kDisabledOpacity;
+    } else {
+        look.opacity = static_cast<std::uint32_t>(Round(m.PictureOpacity() * 0.75));
+        look.grey = true;
+    }
+    return look;
+}
+
+// surface x (255 - o) + value x o, over 256; o = 255 writes the value.
+std::uint32_t Blend(std::uint32_t surface, std::uint32_t value, std::uint32_t opacity) {
+    return opacity >= 255 ? value : (surface * (255 - opacity) + value * opacity) / 256;
+}
+
+}  // namespace
+
+void DrawPicture(const ButtonContext& c, const host::StdPicture* picture, RECT rect, std::int64_t silhouette) {
+    if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return;
+    const PictureLook look = LookOf(c);
+    if (look.opacity == 0) return;
+    const bool icon = picture->Type() == host::PictureType::Icon;
+    const bool alpha = picture->Type() == host::PictureType::AlphaBitmap;
+    const host::OleColor key = icon ? Rgb(kIconKey) : Rgb(c.model.MaskColor());
+    const bool useMask = c.model.UseMaskColor();
+    const bool palette = (GetDeviceCaps(c.dc, RASTERCAPS) & RC_PALETTE) != 0;
+
+    RECT block{};
+    const RECT surface{0, 0, c.w, c.h};
+    if (!IntersectRect(&block, &rect, &surface)) return;
+    const SurfaceBlock target(c.dc, block);
+    std::uint32_t* out = target.Pixels();
+    if (!out) return;  // the surface cannot be read: draw nothing rather than garbage
+
+    const std::vector<std::uint32_t>& source = picture->Pixels();
+    const auto pictureWidth = static_cast<std::size_t>(picture->Width());
+    for (int y = 0; y < target.Height(); ++y) {
+        const auto py = static_cast<std::size_t>(block.top - rect.top + y);
+        for (int x = 0; x < target.Width(); ++x) {
+            const auto px = static_cast<std::size_t>(block.left - rect.left + x);
+            const std::uint32_t pixel = source[py * pictureWidth + px];
+            const std::uint32_t a = pixel >> 24;
+            std::uint32_t rgb = pixel & 0xFFFFFFu;
+            if (icon) {  // drawn over the key colour, as DrawIconEx onto a bitmap filled with it
+                const std::uint32_t k = DibOfColor(key);
+                std::uint32_t composed = 0;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const std::uint32_t s = (rgb >> shift) & 0xFF;
+                    const std::uint32_t b = (k >> shift) & 0xFF;
+                    composed |= ((s * a + b * (255 - a)) / 255) << shift;
+                }
+                rgb = composed;
+            }
+            host::OleColor color = ColorOfDib(rgb);
+            if (palette) color = GetNearestColor(c.dc, color);
+            if (useMask && color == key) continue;
+            const std::uint32_t opacity = alpha ? a * look.opacity / 255 : look.opacity;
+            if (opacity == 0) continue;
+
+            std::uint32_t value[3] = {host::RedOf(color), host::GreenOf(color), host::BlueOf(color)};
+            if (silhouette >= 0) {
+                const auto s = static_cast<host::OleColor>(silhouette);
+                value[0] = host::RedOf(s);
+                value[1] = host::GreenOf(s);
+                value[2] = host::BlueOf(s);
+            } else if (look.grey) {
+                value[0] = value[1] = value[2] = Grey(value[0], value[1], value[2]);
+            } else if (look.table) {
+                for (std::uint32_t& v : value) v = (*look.table)[v];
+            }
+            std::uint32_t& dest = out[static_cast<std::size_t>(y) * static_cast<std::size_t>(target.Width()) + static_cast<std::size_t>(x)];
+            const host::OleColor under = ColorOfDib(dest);
+            dest = DibOfColor(host::MakeColor(Blend(host::RedOf(under), value[0], opacity), Blend(host::GreenOf(under), value[1], opacity),
+                                              Blend(host::BlueOf(under), value[2], opacity)));
+        }
+    }
+    target.WriteBack();
+}
+
+}  // namespace tarvo::controls::detail
