@@ -74,27 +74,6 @@ std::int16_t MouseButtonOf(UINT message) {
     }
 }
 
-// The system cursor for a MousePointer code; null for the class cursor (0) or an unknown code.
-LPCWSTR PointerCursor(std::int16_t pointer) {
-    switch (pointer) {
-    case 1: return IDC_ARROW;
-    case 2: return IDC_CROSS;
-    case 3: return IDC_IBEAM;
-    case 5: return IDC_SIZEALL;
-    case 6: return IDC_SIZENESW;
-    case 7: return IDC_SIZENS;
-    case 8: return IDC_SIZENWSE;
-    case 9: return IDC_SIZEWE;
-    case 10: return IDC_UPARROW;
-    case 11: return IDC_WAIT;
-    case 12: return IDC_NO;
-    case 13: return IDC_APPSTARTING;
-    case 14: return IDC_HELP;
-    case 15: return IDC_SIZEALL;
-    default: return nullptr;
-    }
-}
-
 }  // namespace
 
 bool Command::Register(HINSTANCE instance) {
@@ -490,15 +469,10 @@ void Command::CreateTooltip() {
 }
 
 bool Command::SetButtonCursor() {
-    if (model_.HandPointer() && handCursor_) {
-        SetCursor(handCursor_);
-        return true;
-    }
-    if (const LPCWSTR shape = PointerCursor(model_.MousePointer())) {
-        SetCursor(LoadCursorW(nullptr, shape));
-        return true;
-    }
-    return false;  // the class cursor (the arrow)
+    const HCURSOR cursor = cursor_.For(model_.HandPointer(), model_.MousePointer(), model_.MouseIcon());
+    if (!cursor) return false;  // the class cursor (the arrow)
+    SetCursor(cursor);
+    return true;
 }
 
 // --- drawing ---
@@ -590,8 +564,7 @@ void Command::EnabledChanged(bool enabled) {
 }
 
 void Command::HandCursorRequested() {
-    if (!handCursor_) handCursor_ = LoadCursorW(nullptr, IDC_HAND);
-    if (!handCursor_) model_.HandPointerUnavailable();
+    if (!cursor_.Hand()) model_.HandPointerUnavailable();
 }
 
 void Command::PopupMenuChanged() {

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "controls/button/ButtonAccessible.h"
+#include "controls/button/ButtonCursor.h"
 #include "controls/button/ButtonEvents.h"
 #include "controls/button/ButtonInput.h"
 #include "controls/button/ButtonModel.h"
@@ -118,7 +119,7 @@ private:
     ButtonTooltip tooltip_;
     host::WindowSubclass buttonWatch_;
     host::WindowSubclass parentWatch_;
-    HCURSOR handCursor_ = nullptr;  // shared system cursor: never destroyed
+    ButtonCursor cursor_;
     bool trackingAvailable_ = false;
     bool closing_ = false;
     bool clickRunning_ = false;

@@ -307,3 +307,33 @@ TEST_F(CommandWindowTest, DisablingTheWindowIsTheEnabledProperty) {
     button_->Model().Enabled(true);
     EXPECT_TRUE(IsWindowEnabled(Button()));
 }
+
+TEST_F(CommandWindowTest, AnOptionButtonClearsTheOtherOptionButtonsOfItsContainerOnly) {
+    Command second(host_.Get(), RECT{40, 100, 160, 140}, kButtonId + 1);
+    second.InitProperties(ButtonAmbient{});
+    UniqueWindow elsewhere(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 200, 100, 150, 80, host_.Get(), nullptr,
+                                           GetModuleHandleW(nullptr), nullptr));
+    Command third(elsewhere.Get(), RECT{0, 0, 100, 40}, kButtonId + 2);
+    third.InitProperties(ButtonAmbient{});
+    for (Command* option : {button_.get(), &second, &third}) {
+        option->Model().Mode(2);
+        option->Model().Value(true);  // from code: the others keep theirs
+    }
+    EXPECT_TRUE(button_->Model().Value());
+    Key(VK_SPACE);
+    EXPECT_TRUE(button_->Model().Value());
+    EXPECT_FALSE(second.Model().Value());
+    EXPECT_TRUE(third.Model().Value());  // another container's
+}
+
+TEST_F(CommandWindowTest, ThePointerIsTheHandWhileHandPointerIsTrue) {
+    const auto cursorOverButton = [&] {
+        SendMessageW(Button(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Button()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    button_->Model().HandPointer(true);
+    EXPECT_EQ(cursorOverButton(), LoadCursorW(nullptr, IDC_HAND));
+    button_->Model().HandPointer(false);
+    button_->Model().MousePointer(11);
+    EXPECT_EQ(cursorOverButton(), LoadCursorW(nullptr, IDC_WAIT));
+}
