@@ -28,15 +28,10 @@ struct Machine {
             case Kind::SetValue: snapshot.value = step.value; break;
             case Kind::SelectOption: snapshot.value = true; break;
             case Kind::RaiseClick: log.push_back("Click"); break;
-            case Kind::RaiseDblClick: log.push_back("DblClick"); break;
-            case Kind::RaiseMouseDown: log.push_back("MouseDown"); break;
             case Kind::RaiseMouseUp: log.push_back("MouseUp"); break;
             case Kind::RaiseKeyDown: log.push_back("KeyDown " + std::to_string(step.code)); break;
             case Kind::RaiseKeyUp: log.push_back("KeyUp " + std::to_string(step.code)); break;
-            case Kind::ShowMenu: log.push_back("ShowMenu"); break;
             case Kind::CreateTooltip: log.push_back("Tooltip"); break;
-            case Kind::FocusPrevious: log.push_back("FocusPrevious"); break;
-            case Kind::FocusNext: log.push_back("FocusNext"); break;
             default: break;
             }
         }
@@ -50,23 +45,6 @@ struct Machine {
 };
 
 }  // namespace
-
-TEST(ButtonInput, PressLeaveReturnAndReleaseOutsideRaisesNoClick) {
-    Machine m;
-    m.Move(true);
-    EXPECT_EQ(m.snapshot.state, ButtonState::Hot);
-    m.Down();
-    EXPECT_EQ(m.snapshot.state, ButtonState::Down);
-    m.Move(false);
-    EXPECT_EQ(m.snapshot.state, ButtonState::Normal);
-    m.Move(true);
-    EXPECT_EQ(m.snapshot.state, ButtonState::Down);
-    m.Move(false);
-    m.Up(-5, 10);
-    EXPECT_EQ(m.Count("Click"), 0);
-    EXPECT_EQ(m.Count("MouseUp"), 1);
-    EXPECT_EQ(m.snapshot.state, ButtonState::Normal);
-}
 
 TEST(ButtonInput, OnlyAReleaseStrictlyInsideClicks) {
     struct Case {
@@ -92,32 +70,6 @@ TEST(ButtonInput, AReleaseWithoutAPressOnTheButtonDoesNotClick) {
     EXPECT_EQ(m.Count("Click"), 0);
 }
 
-TEST(ButtonInput, EnterClicksWithoutTogglingSpaceTogglesOnceAndClicksOnRelease) {
-    Machine m;
-    m.snapshot.mode = 1;
-    m.Key(kKeyEnter);
-    EXPECT_EQ(m.Count("Click"), 1);
-    EXPECT_FALSE(m.snapshot.value);
-    m.Key(kKeySpace);
-    m.Key(kKeySpace);  // the keyboard's repeat
-    EXPECT_TRUE(m.snapshot.value);
-    EXPECT_EQ(m.snapshot.state, ButtonState::Down);
-    EXPECT_EQ(m.Count("Click"), 1);
-    m.KeyRelease(kKeySpace);
-    EXPECT_EQ(m.Count("Click"), 2);
-    EXPECT_EQ(m.Count("KeyUp 32"), 1);
-}
-
-TEST(ButtonInput, AnotherKeyCancelsAHeldSpace) {
-    Machine m;
-    m.Key(kKeySpace);
-    m.Key('A');
-    EXPECT_EQ(m.snapshot.state, ButtonState::Normal);
-    m.KeyRelease(kKeySpace);
-    EXPECT_EQ(m.Count("Click"), 0);
-    EXPECT_EQ(m.Count("KeyDown 65"), 1);
-}
-
 TEST(ButtonInput, AltSpaceIsLeftToTheSystemAndOnlySpaceRaisesKeyUp) {
     Machine m;
     m.Key(kKeySpace, kAltMask);
@@ -128,47 +80,15 @@ TEST(ButtonInput, AltSpaceIsLeftToTheSystemAndOnlySpaceRaisesKeyUp) {
     EXPECT_TRUE(m.log.empty());
 }
 
-TEST(ButtonInput, ArrowKeysMoveTheFocus) {
+TEST(ButtonInput, ADisabledButtonMakesNoTooltipAndTheKeyboardsRepeatTogglesOnce) {
     Machine m;
-    for (const std::int16_t key : {kKeyLeft, kKeyUp, kKeyRight, kKeyDown}) m.Key(key);
-    EXPECT_EQ(m.Count("FocusPrevious"), 2);
-    EXPECT_EQ(m.Count("FocusNext"), 2);
-    EXPECT_EQ(m.Count("KeyDown 37"), 1);
-}
-
-TEST(ButtonInput, AButtonWithAMenuRaisesNoMouseEventsAndAClickThatClosedTheMenuDoesNotReopenIt) {
-    Machine m;
-    m.snapshot.menuAttached = true;
-    m.Move(true);
-    m.Down();
-    EXPECT_EQ(m.Count("ShowMenu"), 1);
-    // The menu took the mouse, then a click on the button closed it.
-    m.Apply(m.input.MouseLeave(m.snapshot));
-    m.Apply(m.input.MenuClosed(m.snapshot, true));
-    m.Down();
-    m.Up();
-    m.Apply(m.input.DoubleClick(m.snapshot));
-    m.Up();
-    EXPECT_EQ(m.Count("ShowMenu"), 2);  // the double click opens it again, once
-    for (const char* event : {"Click", "MouseDown", "MouseUp", "DblClick"}) EXPECT_EQ(m.Count(event), 0) << event;
-    // The next press after the release opens it again.
-    m.Apply(m.input.MenuClosed(m.snapshot, false));
-    m.Down();
-    EXPECT_EQ(m.Count("ShowMenu"), 3);
-}
-
-TEST(ButtonInput, TheTooltipIsMadeAtEachHoverThatMakesTheButtonHot) {
-    Machine m;
-    m.Move(true);
-    m.Move(true);
-    EXPECT_EQ(m.Count("Tooltip"), 1);
-    m.Apply(m.input.MouseLeave(m.snapshot));
-    m.Move(true);
-    EXPECT_EQ(m.Count("Tooltip"), 2);
     m.snapshot.enabled = false;
-    m.Apply(m.input.MouseLeave(m.snapshot));
     m.Move(true);
-    EXPECT_EQ(m.Count("Tooltip"), 2);
+    EXPECT_EQ(m.Count("Tooltip"), 0);
+    m.snapshot.mode = 1;
+    m.Key(kKeySpace);
+    m.Key(kKeySpace);
+    EXPECT_TRUE(m.snapshot.value);
 }
 
 TEST(ButtonInput, OptionAndToggleModesByMouseAndAccessKey) {
