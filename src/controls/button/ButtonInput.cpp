@@ -293,4 +293,14 @@ InputSteps ButtonInput::CaptureLost(const ButtonSnapshot& snapshot) {
     return steps.Take();
 }
 
+InputSteps ButtonInput::Disabled(const ButtonSnapshot& snapshot) {
+    Builder steps(snapshot);
+    const bool captured = leftDown_ || spaceDown_;
+    leftDown_ = false;
+    spaceDown_ = false;
+    if (captured) steps.Add(Kind::ReleaseCapture);
+    steps.Force(ButtonState::Normal);
+    return steps.Take();
+}
+
 }  // namespace tarvo::controls

@@ -94,6 +94,8 @@ public:
     InputSteps MenuClosed(const ButtonSnapshot& snapshot, bool cursorOverButton);
     // Another window took the mouse capture while the left button was held on this one.
     InputSteps CaptureLost(const ButtonSnapshot& snapshot);
+    // The window was disabled: a press or a held space ends without a click.
+    InputSteps Disabled(const ButtonSnapshot& snapshot);
 
     bool LeftButtonDown() const noexcept { return leftDown_; }
     bool CursorInside() const noexcept { return inside_; }

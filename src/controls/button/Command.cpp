@@ -169,7 +169,11 @@ LRESULT Command::WatchParent(HWND window, UINT message, WPARAM wParam, LPARAM lP
     // An MDI child learns of its activation from WM_NCACTIVATE only.
     const bool mdiChild = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0;
     const UINT watched = mdiChild ? WM_NCACTIVATE : WM_ACTIVATE;
-    if (message == watched && !closing_ && window_) {
+    if (message == WM_DESTROY) {
+        // The container is going: from now on nothing of the control reacts.
+        closing_ = true;
+        tooltip_.Destroy();
+    } else if (message == watched && !closing_ && window_) {
         const bool active = mdiChild ? wParam != 0 : LOWORD(wParam) != WA_INACTIVE;
         Run(input_.ParentActivation(Snapshot(), active));
     }
@@ -234,11 +238,9 @@ LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
         // EnableWindow from outside (the container disabling FIX for a run) is the Enabled property.
         if ((wParam != 0) != model_.Enabled()) model_.Enabled(wParam != 0);
-        if (!wParam) {
+        if (!wParam && !closing_) {
             tooltip_.Destroy();
-            if (GetCapture() == window) ReleaseCapture();
-            visual_.state = ButtonState::Normal;
-            Redraw();
+            Run(input_.Disabled(Snapshot()));
         }
         return 0;
     case WM_SETCURSOR:
@@ -288,6 +290,8 @@ LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool Command::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND window = window_.Get();
+    // A disabled button gets no input from the system; posted input does nothing either.
+    const bool ignored = closing_ || !IsWindowEnabled(window);
     const auto x = static_cast<float>(GET_X_LPARAM(lParam));
     const auto y = static_cast<float>(GET_Y_LPARAM(lParam));
     const std::int16_t shift = ShiftState();
@@ -295,7 +299,7 @@ bool Command::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        if (closing_) return true;
+        if (ignored) return true;
         if (message == WM_LBUTTONDOWN && GetFocus() != window) SetFocus(window);
         // Moves outside still reach the button while it is held, as the container gives its controls.
         SetCapture(window);
@@ -304,7 +308,7 @@ bool Command::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
-        if (closing_) return true;
+        if (ignored) return true;
         const SIZE size = ClientSize();
         InputSteps steps = input_.MouseUp(Snapshot(), MouseButtonOf(message), shift, x, y, size.cx, size.cy);
         // Let go before the handlers run: a Click handler that pauses must not hold the mouse.
@@ -314,10 +318,10 @@ bool Command::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
         return true;
     }
     case WM_LBUTTONDBLCLK:
-        if (!closing_) Run(input_.DoubleClick(Snapshot()));
+        if (!ignored) Run(input_.DoubleClick(Snapshot()));
         return true;
     case WM_MOUSEMOVE:
-        if (!closing_) Run(input_.MouseMove(Snapshot(), CursorOverButton()));
+        if (!ignored) Run(input_.MouseMove(Snapshot(), CursorOverButton()));
         return true;
     default: return false;
     }
@@ -325,17 +329,18 @@ bool Command::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool Command::HandleKey(UINT message, WPARAM wParam) {
     const auto code = static_cast<std::int16_t>(wParam);
+    const bool ignored = closing_ || !IsWindowEnabled(window_.Get());
     switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (!closing_) Run(input_.KeyDown(Snapshot(), code, ShiftState()));
+        if (!ignored) Run(input_.KeyDown(Snapshot(), code, ShiftState()));
         return true;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        if (!closing_) Run(input_.KeyUp(Snapshot(), code, ShiftState()));
+        if (!ignored) Run(input_.KeyUp(Snapshot(), code, ShiftState()));
         return true;
     case WM_CHAR:
-        if (!closing_) Run(input_.KeyPress(code));
+        if (!ignored) Run(input_.KeyPress(code));
         return true;
     default: return false;
     }

@@ -301,9 +301,19 @@ TEST_F(CommandWindowTest, ParentDeactivationEndsAPress) {
     EXPECT_EQ(events_.clicks, 0);
 }
 
-TEST_F(CommandWindowTest, DisablingTheWindowIsTheEnabledProperty) {
+TEST_F(CommandWindowTest, DisablingTheWindowIsTheEnabledPropertyAndEndsAPressWithoutAClick) {
+    MoveTo(10, 10);
+    Press();
     EnableWindow(Button(), FALSE);
     EXPECT_FALSE(button_->Model().Enabled());
+    EXPECT_EQ(button_->State(), ButtonState::Normal);
+    EXPECT_NE(GetCapture(), Button());
+    Release();
+    Key(VK_SPACE);  // posted input to a disabled button does nothing
+    EnableWindow(Button(), TRUE);
+    Release();
+    EXPECT_EQ(events_.clicks, 0);
+    EnableWindow(Button(), FALSE);
     button_->Model().Enabled(true);
     EXPECT_TRUE(IsWindowEnabled(Button()));
 }
