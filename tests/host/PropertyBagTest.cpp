@@ -89,6 +89,18 @@ TEST(PropertyBag, MalformedTextIsRefused) {
     EXPECT_EQ(PropertyBag::Parse(L"\r\n\nA=i32:5\r\n").ReadProperty(L"a"), Variant(5));
 }
 
+TEST(PropertyBag, PicturesKeepTheirTypeAndTheThreeItemFormIsABitmap) {
+    const PropertyBag plain = PropertyBag::Parse(L"p=picture:[i32:1,i32:1,bytes:01020304]\n");
+    ASSERT_NE(plain.ReadPicture(L"p"), nullptr);
+    EXPECT_EQ(plain.ReadPicture(L"p")->Type(), tarvo::host::PictureType::Bitmap);
+    PropertyBag bag;
+    bag.WritePicture(L"Icon", std::make_shared<StdPicture>(1, 1, std::vector<std::uint32_t>{1}, tarvo::host::PictureType::Icon));
+    const auto icon = PropertyBag::Parse(bag.Serialize()).ReadPicture(L"icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->Type(), tarvo::host::PictureType::Icon);
+    EXPECT_THROW(PropertyBag::Parse(L"p=picture:[i32:1,i32:1,bytes:01020304,i32:7]\n"), std::invalid_argument);
+}
+
 TEST(VariantText, ControlCharactersNeverSpanLines) {
     const std::wstring encoded = EncodeVariant(Variant(std::wstring(L"a\r\nb\x01", 5)));
     EXPECT_EQ(encoded.find(L'\n'), std::wstring::npos);

@@ -126,16 +126,16 @@ RECT PlacePicture(const ButtonContext& c, const RECT& caption, SIZE picture, boo
 }
 
 // DrawPictureShadow: two silhouettes from the average of grey and BackColor, then the picture.
-void DrawPictureShadow(const ButtonContext& c, const host::StdPicture* picture, RECT rect) {
+void DrawPictureShadow(const ButtonContext& c, const SurfaceBlock& block, const host::StdPicture* picture, RECT rect) {
     if (c.model.PicturePushOnHover() && c.Is(ButtonState::Hot)) Move(rect, -2, -2);
     const host::OleColor base = AverageColors(Rgb(0x808080u), c.bg);
     RECT shadow = rect;
     Move(shadow, 2, 2);
-    DrawPicture(c, picture, shadow, ShiftColor(base, 0.05));
+    DrawPicture(c, block, picture, shadow, ShiftColor(base, 0.05));
     shadow = rect;
     Move(shadow, 1, 1);
-    DrawPicture(c, picture, shadow, ShiftColor(base, -0.1));
-    DrawPicture(c, picture, rect, -1);
+    DrawPicture(c, block, picture, shadow, ShiftColor(base, -0.1));
+    DrawPicture(c, block, picture, rect, -1);
 }
 
 // DrawCaptionEffect, ending with the caption itself in ForeColor (or grey text).
@@ -211,16 +211,25 @@ void DrawForeground(const ButtonContext& c) {
         Move(dropDownRect, 1, 1);
     }
 
-    const bool pushed = m.PicturePushOnHover() && c.Is(ButtonState::Hot);
-    if (pushed) {
-        DrawPicture(c, picture, pictureRect, Rgb(kSilhouetteGrey));
-        RECT lifted = pictureRect;
-        Move(lifted, -2, -2);
-        DrawPicture(c, picture, lifted, -1);
-    } else {
-        DrawPicture(c, picture, pictureRect, -1);
+    if (picture) {
+        // Every copy of the picture lands within 2 pixels of its rectangle: one block serves them all.
+        RECT area{};
+        const RECT reach{pictureRect.left - 2, pictureRect.top - 2, pictureRect.right + 2, pictureRect.bottom + 2};
+        const RECT surface{0, 0, c.w, c.h};
+        IntersectRect(&area, &reach, &surface);
+        const SurfaceBlock block(c.dc, VisiblePart(c.dc, area));
+        const bool pushed = m.PicturePushOnHover() && c.Is(ButtonState::Hot);
+        if (pushed) {
+            DrawPicture(c, block, picture, pictureRect, Rgb(kSilhouetteGrey));
+            RECT lifted = pictureRect;
+            Move(lifted, -2, -2);
+            DrawPicture(c, block, picture, lifted, -1);
+        } else {
+            DrawPicture(c, block, picture, pictureRect, -1);
+        }
+        if (m.PictureShadow() && !pushed) DrawPictureShadow(c, block, picture, pictureRect);
+        block.WriteBack();
     }
-    if (m.PictureShadow() && !pushed) DrawPictureShadow(c, picture, pictureRect);
 
     const host::OleColor grayText = Rgb(kGrayTextRef);
     const host::OleColor captionColor = c.enabled ? c.fore : grayText;

@@ -20,17 +20,31 @@ void SetCornerPixels(HDC dc, SIZE size, host::OleColor color) {
     SetPixelV(dc, w - 2, h - 2, color);
 }
 
+RECT VisiblePart(HDC dc, const RECT& rect) {
+    RECT clip{};
+    RECT visible{};
+    const int kind = GetClipBox(dc, &clip);
+    if (kind == ERROR) return rect;
+    if (kind == NULLREGION || !IntersectRect(&visible, &rect, &clip)) return RECT{};
+    return visible;
+}
+
 void DrawGradient(HDC dc, SIZE surface, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, host::OleColor from,
                   host::OleColor to, GradientDirection direction) {
     if (w <= 0 || h <= 0) return;
     // The visible part, in 64 bits: x + w may pass the 32-bit range.
-    const std::int64_t left = std::max<std::int64_t>(x, 0);
-    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    std::int64_t left = std::max<std::int64_t>(x, 0);
+    std::int64_t top = std::max<std::int64_t>(y, 0);
     const std::int64_t right = std::min<std::int64_t>(static_cast<std::int64_t>(x) + w, surface.cx);
     const std::int64_t bottom = std::min<std::int64_t>(static_cast<std::int64_t>(y) + h, surface.cy);
     if (left >= right || top >= bottom) return;
-    const auto visibleW = static_cast<int>(right - left);
-    const auto visibleH = static_cast<int>(bottom - top);
+    const RECT visible = VisiblePart(dc, RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                                              static_cast<LONG>(bottom)});
+    if (visible.left >= visible.right || visible.top >= visible.bottom) return;
+    left = visible.left;
+    top = visible.top;
+    const auto visibleW = static_cast<int>(visible.right - visible.left);
+    const auto visibleH = static_cast<int>(visible.bottom - visible.top);
 
     std::int64_t steps = 0;
     switch (direction) {
@@ -52,20 +66,36 @@ void DrawGradient(HDC dc, SIZE surface, std::int32_t x, std::int32_t y, std::int
     };
 
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(visibleW) * static_cast<std::size_t>(visibleH));
+    // The step of a pixel is its column, its row or their sum: the colours of one row are a run of
+    // consecutive steps, so each row copies from one table of the steps it spans.
+    const std::int64_t firstPx = left - x;
+    const std::int64_t firstPy = top - y;
+    std::vector<std::uint32_t> stepColors;
+    std::int64_t stepBase = 0;  // the step of stepColors[0]
+    if (direction == GradientDirection::TopToBottom) {
+        stepBase = firstPy;
+        for (int row = 0; row < visibleH; ++row) stepColors.push_back(pixelOf(stepBase + row));
+    } else {
+        const std::int64_t low = direction == GradientDirection::LeftToRight ? firstPx
+                                 : direction == GradientDirection::DownRight ? firstPx + firstPy
+                                                                             : firstPx + (h - 1 - (firstPy + visibleH - 1));
+        const std::int64_t count = visibleW + (direction == GradientDirection::LeftToRight ? 0 : visibleH - 1);
+        stepBase = low;
+        for (std::int64_t i = 0; i < count; ++i) stepColors.push_back(pixelOf(low + i));
+    }
     for (int row = 0; row < visibleH; ++row) {
-        const std::int64_t py = top + row - y;  // counted from the gradient's own top
+        const std::int64_t py = firstPy + row;  // counted from the gradient's own top
         std::uint32_t* line = pixels.data() + static_cast<std::size_t>(visibleH - 1 - row) * static_cast<std::size_t>(visibleW);
-        for (int column = 0; column < visibleW; ++column) {
-            const std::int64_t px = left + column - x;
-            std::int64_t i = 0;
-            switch (direction) {
-            case GradientDirection::LeftToRight: i = px; break;
-            case GradientDirection::TopToBottom: i = py; break;
-            case GradientDirection::DownRight: i = px + py; break;
-            case GradientDirection::UpRight: i = px + (h - 1 - py); break;
-            }
-            line[column] = pixelOf(i);
+        std::int64_t rowStart = 0;  // the step of the row's first pixel
+        switch (direction) {
+        case GradientDirection::TopToBottom:
+            std::fill(line, line + visibleW, stepColors[static_cast<std::size_t>(row)]);
+            continue;
+        case GradientDirection::LeftToRight: rowStart = firstPx; break;
+        case GradientDirection::DownRight: rowStart = firstPx + py; break;
+        case GradientDirection::UpRight: rowStart = firstPx + (h - 1 - py); break;
         }
+        std::copy_n(stepColors.begin() + (rowStart - stepBase), visibleW, line);
     }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

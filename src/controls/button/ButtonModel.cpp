@@ -83,6 +83,13 @@ void ButtonModel::Redraw() {
     if (observer_) observer_->RedrawRequested();
 }
 
+template <typename T, typename V>
+void ButtonModel::Assign(T& member, V&& value, const wchar_t* name) {
+    member = std::forward<V>(value);
+    Redraw();
+    Notify(name);
+}
+
 void ButtonModel::WatchFont() {
     fontSubscription_ = font_->Subscribe([this] {
         if (observer_) observer_->FontChanged();
@@ -116,17 +123,9 @@ void ButtonModel::Caption(std::wstring caption) {
     Notify(L"Caption");
 }
 
-void ButtonModel::CaptionAlign(std::int32_t align) {
-    captionAlign_ = Clamp(align, 0, 2);
-    Redraw();
-    Notify(L"CaptionAlign");
-}
+void ButtonModel::CaptionAlign(std::int32_t align) { Assign(captionAlign_, Clamp(align, 0, 2), L"CaptionAlign"); }
 
-void ButtonModel::CaptionEffects(std::int32_t effect) {
-    captionEffects_ = Clamp(effect, 0, 5);
-    Redraw();
-    Notify(L"CaptionEffects");
-}
+void ButtonModel::CaptionEffects(std::int32_t effect) { Assign(captionEffects_, Clamp(effect, 0, 5), L"CaptionEffects"); }
 
 void ButtonModel::ColorScheme(std::int32_t scheme) {
     colorScheme_ = Clamp(scheme, 0, kCustomColorScheme);
@@ -135,23 +134,11 @@ void ButtonModel::ColorScheme(std::int32_t scheme) {
     Notify(L"ColorScheme");
 }
 
-void ButtonModel::DisabledPictureMode(std::int32_t mode) {
-    disabledPictureMode_ = Clamp(mode, 0, 1);
-    Redraw();
-    Notify(L"DisabledPictureMode");
-}
+void ButtonModel::DisabledPictureMode(std::int32_t mode) { Assign(disabledPictureMode_, Clamp(mode, 0, 1), L"DisabledPictureMode"); }
 
-void ButtonModel::DropDownSeparator(bool shown) {
-    dropDownSeparator_ = shown;
-    Redraw();
-    Notify(L"DropDownSeparator");
-}
+void ButtonModel::DropDownSeparator(bool shown) { Assign(dropDownSeparator_, shown, L"DropDownSeparator"); }
 
-void ButtonModel::DropDownSymbol(std::int32_t symbol) {
-    dropDownSymbol_ = std::max(symbol, 0);
-    Redraw();
-    Notify(L"DropDownSymbol");
-}
+void ButtonModel::DropDownSymbol(std::int32_t symbol) { Assign(dropDownSymbol_, std::max(symbol, 0), L"DropDownSymbol"); }
 
 void ButtonModel::Enabled(bool enabled) {
     enabled_ = enabled;
@@ -195,11 +182,7 @@ void ButtonModel::HandPointer(bool hand) {
     Notify(L"HandPointer");
 }
 
-void ButtonModel::MaskColor(host::OleColor color) {
-    maskColor_ = color;
-    Redraw();
-    Notify(L"MaskColor");
-}
+void ButtonModel::MaskColor(host::OleColor color) { Assign(maskColor_, color, L"MaskColor"); }
 
 void ButtonModel::Mode(std::int32_t mode) {
     mode_ = Clamp(mode, 0, 2);
@@ -251,104 +234,52 @@ void ButtonModel::PictureNormal(std::shared_ptr<host::StdPicture> picture) {
     Notify(L"PictureNormal");
 }
 
-void ButtonModel::PictureHot(std::shared_ptr<host::StdPicture> picture) {
-    if (!pictureNormal_) {
+void ButtonModel::AssignStatePicture(std::shared_ptr<host::StdPicture>& member, std::shared_ptr<host::StdPicture> picture,
+                                     const wchar_t* name) {
+    if (!pictureNormal_) {  // the first picture is the normal one, whichever property it came through
         pictureNormal_ = std::move(picture);
         Notify(L"PictureNormal");
         return;
     }
-    pictureHot_ = std::move(picture);
-    Notify(L"PictureHot");
+    member = std::move(picture);
+    Notify(name);
     Redraw();
 }
+
+void ButtonModel::PictureHot(std::shared_ptr<host::StdPicture> picture) { AssignStatePicture(pictureHot_, std::move(picture), L"PictureHot"); }
 
 void ButtonModel::PictureDown(std::shared_ptr<host::StdPicture> picture) {
-    if (!pictureNormal_) {
-        pictureNormal_ = std::move(picture);
-        Notify(L"PictureNormal");
-        return;
-    }
-    pictureDown_ = std::move(picture);
-    Notify(L"PictureDown");
-    Redraw();
+    AssignStatePicture(pictureDown_, std::move(picture), L"PictureDown");
 }
 
-void ButtonModel::PictureEffectOnDown(std::int32_t effect) {
-    pictureEffectOnDown_ = Clamp(effect, 0, 2);
-    Redraw();
-    Notify(L"PictureEffectOnDown");
-}
+void ButtonModel::PictureEffectOnDown(std::int32_t effect) { Assign(pictureEffectOnDown_, Clamp(effect, 0, 2), L"PictureEffectOnDown"); }
 
-void ButtonModel::PictureEffectOnOver(std::int32_t effect) {
-    pictureEffectOnOver_ = Clamp(effect, 0, 2);
-    Redraw();
-    Notify(L"PictureEffectOnOver");
-}
+void ButtonModel::PictureEffectOnOver(std::int32_t effect) { Assign(pictureEffectOnOver_, Clamp(effect, 0, 2), L"PictureEffectOnOver"); }
 
-void ButtonModel::PictureOpacity(std::uint8_t opacity) {
-    pictureOpacity_ = opacity;
-    Redraw();
-    Notify(L"PictureOpacity");
-}
+void ButtonModel::PictureOpacity(std::uint8_t opacity) { Assign(pictureOpacity_, opacity, L"PictureOpacity"); }
 
-void ButtonModel::PictureOpacityOnOver(std::uint8_t opacity) {
-    pictureOpacityOnOver_ = opacity;
-    Redraw();
-    Notify(L"PictureOpacityOnOver");
-}
+void ButtonModel::PictureOpacityOnOver(std::uint8_t opacity) { Assign(pictureOpacityOnOver_, opacity, L"PictureOpacityOnOver"); }
 
-void ButtonModel::PicturePushOnHover(bool push) {
-    picturePushOnHover_ = push;
-    Redraw();
-    Notify(L"PicturePushOnHover");
-}
+void ButtonModel::PicturePushOnHover(bool push) { Assign(picturePushOnHover_, push, L"PicturePushOnHover"); }
 
-void ButtonModel::PictureShadow(bool shadow) {
-    pictureShadow_ = shadow;
-    Redraw();
-    Notify(L"PictureShadow");
-}
+void ButtonModel::PictureShadow(bool shadow) { Assign(pictureShadow_, shadow, L"PictureShadow"); }
 
-void ButtonModel::RightToLeft(bool rightToLeft) {
-    rightToLeft_ = rightToLeft;
-    Redraw();
-    Notify(L"RightToLeft");
-}
+void ButtonModel::RightToLeft(bool rightToLeft) { Assign(rightToLeft_, rightToLeft, L"RightToLeft"); }
 
 void ButtonModel::ShowFocusRect(bool show) {
     showFocusRect_ = show;
     Notify(L"ShowFocusRect");
 }
 
-void ButtonModel::ToolTip(std::wstring text) {
-    toolTip_ = std::move(text);
-    Redraw();
-    Notify(L"ToolTip");
-}
+void ButtonModel::ToolTip(std::wstring text) { Assign(toolTip_, std::move(text), L"ToolTip"); }
 
-void ButtonModel::TooltipBackColor(host::OleColor color) {
-    tooltipBackColor_ = color;
-    Redraw();
-    Notify(L"TooltipBackcolor");
-}
+void ButtonModel::TooltipBackColor(host::OleColor color) { Assign(tooltipBackColor_, color, L"TooltipBackcolor"); }
 
-void ButtonModel::ToolTipIcon(std::int32_t icon) {
-    toolTipIcon_ = Clamp(icon, 0, 3);
-    Redraw();
-    Notify(L"TooltipIcon");
-}
+void ButtonModel::ToolTipIcon(std::int32_t icon) { Assign(toolTipIcon_, Clamp(icon, 0, 3), L"TooltipIcon"); }
 
-void ButtonModel::TooltipTitle(std::wstring title) {
-    tooltipTitle_ = std::move(title);
-    Redraw();
-    Notify(L"TooltipTitle");
-}
+void ButtonModel::TooltipTitle(std::wstring title) { Assign(tooltipTitle_, std::move(title), L"TooltipTitle"); }
 
-void ButtonModel::ToolTipType(std::int32_t type) {
-    toolTipType_ = Clamp(type, 0, 1);
-    Redraw();
-    Notify(L"ToolTipType");
-}
+void ButtonModel::ToolTipType(std::int32_t type) { Assign(toolTipType_, Clamp(type, 0, 1), L"ToolTipType"); }
 
 void ButtonModel::UseMaskColor(bool use) {
     useMaskColor_ = use;

@@ -279,7 +279,13 @@ public:
 private:
     void Notify(std::wstring_view name);
     void Redraw();
+    // Stores, redraws and notifies: what most assignments do.
+    template <typename T, typename V>
+    void Assign(T& member, V&& value, const wchar_t* name);
     void ClearPictures();
+    // The picture rule of PictureHot and PictureDown.
+    void AssignStatePicture(std::shared_ptr<host::StdPicture>& member, std::shared_ptr<host::StdPicture> picture,
+                            const wchar_t* name);
     void WatchFont();
 
     ButtonModelObserver* observer_ = nullptr;

@@ -1,5 +1,5 @@
-// DrawPicture: the picture blended pixel by pixel into the surface, with its effect, opacity,
-// disabled look or as a silhouette. Only the part of the picture inside the surface is read and
+// DrawPicture: the picture blended pixel by pixel into a copy of the surface, with its effect,
+// opacity, disabled look or as a silhouette. Only the part of the picture inside the copy is read and
 // written, so a picture larger than the button or placed partly outside it stays within both buffers.
 #include <algorithm>
 #include <vector>
@@ -13,47 +13,6 @@ namespace {
 
 constexpr host::OleColor kIconKey = 0xC0C0C0u;
 constexpr std::uint32_t kDisabledOpacity = 52;
-
-// A 32-bit top-down copy of a block of the surface, written back with one BitBlt.
-class SurfaceBlock {
-public:
-    SurfaceBlock(HDC surface, const RECT& block) : surface_(surface), block_(block), memory_(CreateCompatibleDC(surface)) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = Width();
-        info.bmiHeader.biHeight = -Height();
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        if (memory_) bitmap_.Reset(CreateDIBSection(memory_.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        if (!bitmap_ || !bits) return;
-        previous_ = SelectObject(memory_.Get(), bitmap_.Get());
-        if (BitBlt(memory_.Get(), 0, 0, Width(), Height(), surface_, block_.left, block_.top, SRCCOPY)) {
-            GdiFlush();
-            pixels_ = static_cast<std::uint32_t*>(bits);
-        }
-    }
-    SurfaceBlock(const SurfaceBlock&) = delete;
-    SurfaceBlock& operator=(const SurfaceBlock&) = delete;
-    ~SurfaceBlock() {
-        if (previous_) SelectObject(memory_.Get(), previous_);
-    }
-
-    int Width() const noexcept { return block_.right - block_.left; }
-    int Height() const noexcept { return block_.bottom - block_.top; }
-    // Null when the surface could not be read.
-    std::uint32_t* Pixels() const noexcept { return pixels_; }
-    void WriteBack() const { BitBlt(surface_, block_.left, block_.top, Width(), Height(), memory_.Get(), 0, 0, SRCCOPY); }
-
-private:
-    HDC surface_;
-    RECT block_;
-    host::UniqueMemoryDc memory_;
-    host::UniqueBitmap bitmap_;
-    HGDIOBJ previous_ = nullptr;
-    std::uint32_t* pixels_ = nullptr;
-};
 
 // The DIB's 0x00RRGGBB as a colour value 0x00BBGGRR and back.
 host::OleColor ColorOfDib(std::uint32_t pixel) { return host::MakeColor((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF); }
@@ -100,7 +59,36 @@ std::uint32_t Blend(std::uint32_t surface, std::uint32_t value, std::uint32_t op
 
 }  // namespace
 
-void DrawPicture(const ButtonContext& c, const host::StdPicture* picture, RECT rect, std::int64_t silhouette) {
+SurfaceBlock::SurfaceBlock(HDC surface, const RECT& block) : surface_(surface), block_(block) {
+    if (block.right <= block.left || block.bottom <= block.top) return;
+    memory_.Reset(CreateCompatibleDC(surface));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = Width();
+    info.bmiHeader.biHeight = -Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    if (memory_) bitmap_.Reset(CreateDIBSection(memory_.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap_ || !bits) return;
+    previous_ = SelectObject(memory_.Get(), bitmap_.Get());
+    if (BitBlt(memory_.Get(), 0, 0, Width(), Height(), surface_, block_.left, block_.top, SRCCOPY)) {
+        GdiFlush();
+        pixels_ = static_cast<std::uint32_t*>(bits);
+    }
+}
+
+SurfaceBlock::~SurfaceBlock() {
+    if (previous_) SelectObject(memory_.Get(), previous_);
+}
+
+void SurfaceBlock::WriteBack() const {
+    if (pixels_) BitBlt(surface_, block_.left, block_.top, Width(), Height(), memory_.Get(), 0, 0, SRCCOPY);
+}
+
+void DrawPicture(const ButtonContext& c, const SurfaceBlock& target, const host::StdPicture* picture, RECT rect,
+                 std::int64_t silhouette) {
     if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return;
     const PictureLook look = LookOf(c);
     if (look.opacity == 0) return;
@@ -111,18 +99,17 @@ void DrawPicture(const ButtonContext& c, const host::StdPicture* picture, RECT r
     const bool palette = (GetDeviceCaps(c.dc, RASTERCAPS) & RC_PALETTE) != 0;
 
     RECT block{};
-    const RECT surface{0, 0, c.w, c.h};
-    if (!IntersectRect(&block, &rect, &surface)) return;
-    const SurfaceBlock target(c.dc, block);
-    std::uint32_t* out = target.Pixels();
+    if (!IntersectRect(&block, &rect, &target.Area())) return;
+    std::uint32_t* const out = target.Pixels();
     if (!out) return;  // the surface cannot be read: draw nothing rather than garbage
 
     const std::vector<std::uint32_t>& source = picture->Pixels();
     const auto pictureWidth = static_cast<std::size_t>(picture->Width());
-    for (int y = 0; y < target.Height(); ++y) {
-        const auto py = static_cast<std::size_t>(block.top - rect.top + y);
-        for (int x = 0; x < target.Width(); ++x) {
-            const auto px = static_cast<std::size_t>(block.left - rect.left + x);
+    const RECT& area = target.Area();
+    for (LONG y = block.top; y < block.bottom; ++y) {
+        const auto py = static_cast<std::size_t>(y - rect.top);
+        for (LONG x = block.left; x < block.right; ++x) {
+            const auto px = static_cast<std::size_t>(x - rect.left);
             const std::uint32_t pixel = source[py * pictureWidth + px];
             const std::uint32_t a = pixel >> 24;
             std::uint32_t rgb = pixel & 0xFFFFFFu;
@@ -153,13 +140,13 @@ void DrawPicture(const ButtonContext& c, const host::StdPicture* picture, RECT r
             } else if (look.table) {
                 for (std::uint32_t& v : value) v = (*look.table)[v];
             }
-            std::uint32_t& dest = out[static_cast<std::size_t>(y) * static_cast<std::size_t>(target.Width()) + static_cast<std::size_t>(x)];
+            std::uint32_t& dest = out[static_cast<std::size_t>(y - area.top) * static_cast<std::size_t>(target.Width()) +
+                                      static_cast<std::size_t>(x - area.left)];
             const host::OleColor under = ColorOfDib(dest);
             dest = DibOfColor(host::MakeColor(Blend(host::RedOf(under), value[0], opacity), Blend(host::GreenOf(under), value[1], opacity),
                                               Blend(host::BlueOf(under), value[2], opacity)));
         }
     }
-    target.WriteBack();
 }
 
 }  // namespace tarvo::controls::detail

@@ -9,6 +9,7 @@
 #include "controls/button/ButtonGdi.h"
 #include "controls/button/ButtonModel.h"
 #include "controls/button/ButtonPainter.h"
+#include "host/UniqueHandle.h"
 
 namespace tarvo::controls::detail {
 
@@ -53,8 +54,35 @@ std::int32_t Round(double value);
 // symbol and separator. Fills the result's three rectangles.
 void DrawForeground(const ButtonContext& c);
 
-// DrawPicture at rect; silhouette -1 draws the picture, any other value its shape in that colour.
-void DrawPicture(const ButtonContext& c, const host::StdPicture* picture, RECT rect, std::int64_t silhouette);
+// A 32-bit top-down copy of a block of the surface that the pictures of one redraw are blended into,
+// read with one BitBlt and written back with one.
+class SurfaceBlock {
+public:
+    SurfaceBlock(HDC surface, const RECT& block);
+    SurfaceBlock(const SurfaceBlock&) = delete;
+    SurfaceBlock& operator=(const SurfaceBlock&) = delete;
+    ~SurfaceBlock();
+
+    const RECT& Area() const noexcept { return block_; }
+    int Width() const noexcept { return block_.right - block_.left; }
+    int Height() const noexcept { return block_.bottom - block_.top; }
+    // Null when the block is empty or the surface could not be read.
+    std::uint32_t* Pixels() const noexcept { return pixels_; }
+    void WriteBack() const;
+
+private:
+    HDC surface_;
+    RECT block_;
+    host::UniqueMemoryDc memory_;
+    host::UniqueBitmap bitmap_;
+    HGDIOBJ previous_ = nullptr;
+    std::uint32_t* pixels_ = nullptr;
+};
+
+// DrawPicture at rect into the block; silhouette -1 draws the picture, any other value its shape in
+// that colour.
+void DrawPicture(const ButtonContext& c, const SurfaceBlock& target, const host::StdPicture* picture, RECT rect,
+                 std::int64_t silhouette);
 
 // Style procedures.
 void DrawGlass(const ButtonContext& c);          // 3

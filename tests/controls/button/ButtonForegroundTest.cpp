@@ -2,6 +2,7 @@
 // objects. Most cases draw SoftBlue (7) on a custom grey: its normal and disabled looks are a plain fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "controls/button/ButtonGdi.h"
@@ -198,6 +199,42 @@ TEST(ButtonForeground, CaptionAlignmentsAndTheDropDownRoom) {
     EXPECT_EQ(Draw(canvas, model).captionRect.right, 100 - 4 - 16);
 }
 
+TEST(ButtonForeground, TheSeparatorIsADarkAndALightLineShiftedFromThePixelAt7And7) {
+    ButtonModel model;
+    SoftGrey(model);
+    model.DropDownSeparator(true);
+    DibCanvas canvas(kW, kH);
+    Draw(canvas, model);
+    EXPECT_EQ(canvas.Pixel(kW - 16, 3), 0x666666u) << "128 - 25.5 rounds to 102";
+    EXPECT_EQ(canvas.Pixel(kW - 16, kH - 4), 0x666666u);
+    EXPECT_EQ(canvas.Pixel(kW - 16, kH - 3), kGrey) << "the end point is not painted";
+    EXPECT_EQ(canvas.Pixel(kW - 15, 10), 0x9A9A9Au) << "128 + 25.5 rounds to 154";
+    EXPECT_EQ(canvas.Pixel(kW - 16, 2), kGrey);
+}
+
+TEST(ButtonForeground, TheShadowCaptionEffectAddsLightGreyWhereThePlainCaptionLeftTheBackground) {
+    const auto render = [](std::int32_t effect) {
+        ButtonModel model;
+        SoftGrey(model);
+        model.ForeColor(0x000000);
+        model.Caption(L"IIII");
+        model.CaptionEffects(effect);
+        DibCanvas canvas(kW, kH);
+        Draw(canvas, model);
+        return canvas.Pixels();
+    };
+    const std::vector<OleColor> plain = render(0);
+    const std::vector<OleColor> shadowed = render(3);
+    int silvered = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const OleColor c = shadowed[i];
+        const bool lightGrey = tarvo::host::RedOf(c) == tarvo::host::GreenOf(c) && tarvo::host::GreenOf(c) == tarvo::host::BlueOf(c) &&
+                               tarvo::host::RedOf(c) > 0xA8;  // text may be smoothed: silver blended into the grey
+        silvered += plain[i] == kGrey && lightGrey;
+    }
+    EXPECT_GT(silvered, 0);
+}
+
 TEST(ButtonGradient, DiagonalStepsAndTheSingleStepColour) {
     DibCanvas canvas(8, 8);
     const SIZE surface{8, 8};
@@ -258,4 +295,17 @@ TEST(ButtonPainter, TinyButtonsDrawOnlyInsideThemselvesAndReleaseEveryGdiObject)
     ASSERT_GT(before, 0);
     paintAll(true);
     EXPECT_EQ(tarvo::testing::GdiObjectCount(), before);
+}
+
+TEST(ButtonPainter, AHugeSizeOnASmallSurfaceBuildsOnlyWhatCanBeSeen) {
+    DibCanvas canvas(16, 16);
+    for (std::int32_t style = 0; style <= 13; ++style) {
+        ButtonModel model;
+        model.ButtonStyle(style);
+        model.PictureNormal(Solid(4, 4, kRedPixel));
+        model.PictureShadow(true);
+        ButtonVisualState visual;
+        visual.themeActive = style == 13;
+        EXPECT_NO_THROW(Redraw(canvas.Dc(), SIZE{1 << 30, 1 << 30}, model, visual)) << "style " << style;
+    }
 }
