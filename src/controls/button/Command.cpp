@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/ControlWindow.h"
 #include "controls/button/ButtonMenu.h"
 #include "controls/button/ButtonPainter.h"
 #include "host/StdFont.h"
@@ -18,20 +19,6 @@ namespace tarvo::controls {
 namespace {
 
 HINSTANCE ThisModule() { return GetModuleHandleW(nullptr); }
-
-// BeginPaint and EndPaint as a pair: the window is validated even when the redraw throws.
-class PaintScope {
-public:
-    explicit PaintScope(HWND window) noexcept : window_(window) { BeginPaint(window_, &paint_); }
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-    ~PaintScope() { EndPaint(window_, &paint_); }
-    HDC Dc() const noexcept { return paint_.hdc; }
-
-private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-};
 
 // Sets a flag for the length of a scope, unless the owner went away meanwhile.
 class ScopedFlag {
@@ -77,17 +64,7 @@ std::int16_t MouseButtonOf(UINT message) {
 }  // namespace
 
 bool Command::Register(HINSTANCE instance) {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, kClassName, &existing)) return true;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = &Command::WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kClassName;
-    return RegisterClassExW(&windowClass) != 0;
+    return RegisterControlClass(instance, kClassName, &Command::WindowProc, CS_DBLCLKS);
 }
 
 Command::Command(HWND parent, const RECT& pixels, int controlId, Options options)
