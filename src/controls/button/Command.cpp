@@ -473,24 +473,19 @@ void Command::OpenTheme() {
 
 void Command::Redraw() {
     if (!window_ || closing_) return;
-    // The painter may change the model (style 13 without a theme), which asks for a redraw again:
-    // that one runs once this one is done.
-    if (redrawing_) {
+    // A redraw asked for while the painter runs (style 13 without a theme changes the model) is
+    // made by that paint once the painter is done.
+    if (painting_) {
         redrawAgain_ = true;
         return;
     }
-    const ScopedFlag drawing(redrawing_, alive_);
-    for (int pass = 0; pass < 2; ++pass) {
-        redrawAgain_ = false;
-        const host::WindowDc dc(window_.Get());
-        if (dc) PaintTo(dc.Get());
-        if (!redrawAgain_) break;
-    }
+    const host::WindowDc dc(window_.Get());
+    if (dc) PaintTo(dc.Get());
 }
 
 void Command::PaintTo(HDC target) {
     const SIZE size = ClientSize();
-    if (!target || size.cx <= 0 || size.cy <= 0) return;
+    if (!target || size.cx <= 0 || size.cy <= 0 || painting_) return;
     visual_.hasFocus = input_.HasFocus();
     visual_.parentActive = input_.ParentActive();
     visual_.cursorInside = input_.CursorInside();
@@ -501,7 +496,12 @@ void Command::PaintTo(HDC target) {
     ButtonPaintResult result;
     {
         const host::SelectedObject selected(memory.Get(), bitmap.Get());
-        result = controls::Redraw(memory.Get(), size, model_, visual_);
+        for (int pass = 0; pass < 2; ++pass) {
+            redrawAgain_ = false;
+            const ScopedFlag painting(painting_, alive_);
+            result = controls::Redraw(memory.Get(), size, model_, visual_);
+            if (!redrawAgain_) break;
+        }
         BitBlt(target, 0, 0, size.cx, size.cy, memory.Get(), 0, 0, SRCCOPY);
     }
     if (result.region) HandRegion(std::move(result.region));

@@ -123,7 +123,7 @@ private:
     bool trackingAvailable_ = false;
     bool closing_ = false;
     bool clickRunning_ = false;
-    bool redrawing_ = false;
+    bool painting_ = false;
     bool redrawAgain_ = false;
     CommandEvents* events_ = nullptr;
     std::function<void(std::wstring_view)> propertyChanged_;
