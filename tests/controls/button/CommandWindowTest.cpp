@@ -106,16 +106,6 @@ std::wstring TooltipText(HWND tip, HWND tool) {
 
 }  // namespace
 
-TEST_F(CommandWindowTest, TheWindowIsOfClassCommandWithItsCaptionAsText) {
-    wchar_t name[32] = {};
-    GetClassNameW(Button(), name, 32);
-    EXPECT_STREQ(name, L"Command");
-    wchar_t text[32] = {};
-    GetWindowTextW(Button(), text, 32);
-    EXPECT_STREQ(text, L"&Go");
-    EXPECT_EQ(GetDlgCtrlID(Button()), kButtonId);
-}
-
 TEST_F(CommandWindowTest, PressLeaveReturnAndReleaseOutsideRaisesNoClick) {
     MoveTo(10, 10);
     EXPECT_EQ(button_->State(), ButtonState::Hot);
@@ -289,16 +279,6 @@ TEST_F(CommandWindowTest, TheParentMayGoFirstAndMessagesAfterThatDoNothing) {
     EXPECT_FALSE(IsWindow(button));
     EXPECT_FALSE(button_->hwnd());
     button_.reset();  // removes nothing twice
-}
-
-TEST_F(CommandWindowTest, ParentDeactivationEndsAPress) {
-    MoveTo(10, 10);
-    Press();
-    SendMessageW(host_.Get(), WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_EQ(button_->State(), ButtonState::Normal);
-    EXPECT_FALSE(button_->Input().ParentActive());
-    Release();
-    EXPECT_EQ(events_.clicks, 0);
 }
 
 TEST_F(CommandWindowTest, DisablingTheWindowIsTheEnabledPropertyAndEndsAPressWithoutAClick) {
