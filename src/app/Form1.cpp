@@ -53,7 +53,7 @@ ChildClass ChildClassFor(const ControlDesign& design) {
     case ControlKind::CheckBox:
         // Three-state so a grayed Value can be shown; clicks are toggled by the form.
         return {WC_BUTTONW, BS_3STATE | BS_MULTILINE | WS_TABSTOP, 0};
-    case ControlKind::CommandButton: return {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::CommandButton: break;  // Command1 is the Command control
     case ControlKind::Label: return {WC_STATICW, SS_LEFT, 0};
     case ControlKind::ListBox:
         return {WC_LISTBOXW, LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
@@ -116,6 +116,10 @@ void Form1::CreateControls() {
             CreateProgressBar(pixels);
             continue;
         }
+        if (design.kind == ControlKind::CommandButton) {
+            CreateCommand1(pixels);
+            continue;
+        }
         const ChildClass childClass = ChildClassFor(design);
         DWORD style = WS_CHILD | childClass.style;
         if (design.kind != ControlKind::Label) style |= WS_VISIBLE;  // Label4 is hidden until a run
@@ -135,6 +139,15 @@ void Form1::CreateProgressBar(const RECT& pixels) {
     progressBar1_ = std::make_unique<controls::XP_ProgressBar>(hwnd_, pixels, kProgressBar1Id,
                                                                controls::XP_ProgressBar::Options{instance_, {}});
     progressBar1_->ReadProperties(XP_ProgressBar1DesignBag());
+}
+
+void Form1::CreateCommand1(const RECT& pixels) {
+    controls::Command::Register(instance_);
+    command1_ = std::make_unique<controls::Command>(hwnd_, pixels, kCommand1Id, controls::Command::Options{instance_});
+    controls::ButtonAmbient ambient;
+    ambient.displayName = L"Command1";
+    command1_->ReadProperties(Command1DesignBag(), ambient);
+    command1_->Events(this);
 }
 
 void Form1::Show(int showCommand) {
@@ -228,6 +241,10 @@ void Form1::Command1_Click() {
     RepairRun(window, *registry_, platform_).Run();
     if (hwnd_) ShutdownBlockReasonDestroy(hwnd_);
     runInProgress_ = false;
+    // Disabling FIX for the run took the keyboard focus from it: give it back when nothing else has it.
+    if (hwnd_ && GetActiveWindow() == hwnd_ && (!GetFocus() || GetFocus() == hwnd_) && IsWindowEnabled(Control(kCommand1Id))) {
+        SetFocus(Control(kCommand1Id));
+    }
     UpdateUndoMenuItem();
     // The window was asked to close while the run paused: nothing was torn down under it; close now.
     if (closeAfterRun_ && hwnd_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
@@ -304,8 +321,6 @@ void Form1::OnCommand(int id, int notification) {
     if (id > kCheckBaseId && id <= kCheckBaseId + kOptionCount && notification == BN_CLICKED) {
         const int number = id - kCheckBaseId;
         CheckValue(number, CheckValue(number) == 1 ? 0 : 1);
-    } else if (id == kCommand1Id && notification == BN_CLICKED) {
-        Command1_Click();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/LogListMenu.h"
 #include "app/RepairRunPlatform.h"
 #include "app/ScanMenu.h"
+#include "controls/button/Command.h"
 #include "controls/progress/XP_ProgressBar.h"
 #include "host/MessageBoxes.h"
 #include "host/UniqueHandle.h"
@@ -20,14 +21,14 @@
 
 namespace tarvo::app {
 
-class Form1 {
+class Form1 : private controls::CommandEvents {
 public:
     // Creates the window and its controls with their design-time values and runs Form_Load; the window
     // is not shown yet. Returns null when the window cannot be created.
     // `platform` gives the repair run its Windows folder and command launcher (the real ones by default).
     static std::unique_ptr<Form1> Create(HINSTANCE instance, host::MessageBoxes& boxes = host::SystemMessageBoxes(),
                                          const RepairRunPlatform& platform = SystemRunPlatform());
-    ~Form1();
+    ~Form1() override;
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
@@ -53,6 +54,7 @@ public:
     registry::cRegistry& Registry() { return *registry_; }
     host::MessageBoxes& Boxes() const { return boxes_; }
     controls::XP_ProgressBar& ProgressBar() { return *progressBar1_; }
+    controls::Command& Command1() { return *command1_; }
 
     // List1: appends a line at the end and scrolls it into view.
     void AddLogLine(const std::wstring& text);
@@ -87,6 +89,9 @@ private:
     void Unload(bool& cancel);  // Form_Unload once, whether the window closes or is destroyed
     void CreateControls();
     void CreateProgressBar(const RECT& pixels);
+    void CreateCommand1(const RECT& pixels);
+    // Command1's events: its Click is the repair run.
+    void Click() override { Command1_Click(); }
     HFONT FontFor(const FontDesign& design);
     void OnActivate(WPARAM wParam, LPARAM lParam);
     void OnCommand(int id, int notification);
@@ -112,6 +117,7 @@ private:
     bool logDrawingHeld_ = false;  // List1 has lines that are not shown yet
     std::unique_ptr<registry::cRegistry> registry_;
     std::unique_ptr<controls::XP_ProgressBar> progressBar1_;
+    std::unique_ptr<controls::Command> command1_;
     // One font object per distinct design font; released with the window.
     struct OwnedFont {
         const FontDesign* design;
