@@ -301,8 +301,13 @@ void Form1::Unload(bool& cancel) {
     unloaded_ = !cancel;
 }
 
-void Form1::OnActivate(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == WA_INACTIVE) return;
+bool Form1::OnActivate(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        // Remember which control had the keyboard focus, as a dialog does, to give it back later.
+        const HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) focusOnDeactivate_ = focus;
+        return false;
+    }
     // The program's active window changes on the first activation and when activation moves here from
     // another of the program's forms; switching applications or closing a message box is not one, so
     // what the user typed into Text1 survives those.
@@ -315,6 +320,20 @@ void Form1::OnActivate(WPARAM wParam, LPARAM lParam) {
         activatedOnce_ = true;
         Form_Activate();
     }
+    if (!hwnd_ || HIWORD(wParam)) return false;  // minimised: the focus stays with the window
+    return RestoreFocus();
+}
+
+// The control that had the focus when the window was last deactivated, or else the first control in
+// tab order (FIX), gets the keyboard focus, so the keyboard works at once after start and after a switch.
+bool Form1::RestoreFocus() {
+    HWND target = focusOnDeactivate_;
+    if (!target || !IsChild(hwnd_, target) || !IsWindowEnabled(target) || !IsWindowVisible(target)) {
+        target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+    }
+    if (!target) return false;
+    SetFocus(target);
+    return true;
 }
 
 void Form1::OnCommand(int id, int notification) {
@@ -337,7 +356,9 @@ LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 
 LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ACTIVATE: OnActivate(wParam, lParam); break;
+    case WM_ACTIVATE:
+        if (OnActivate(wParam, lParam)) return 0;  // the focus went to a control, not to the window
+        break;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_INITMENUPOPUP:
         if (HIWORD(lParam)) UpdateUndoMenuItem();  // the system menu

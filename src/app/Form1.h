@@ -93,7 +93,8 @@ private:
     // Command1's events: its Click is the repair run.
     void Click() override { Command1_Click(); }
     HFONT FontFor(const FontDesign& design);
-    void OnActivate(WPARAM wParam, LPARAM lParam);
+    bool OnActivate(WPARAM wParam, LPARAM lParam);  // true when it set the keyboard focus
+    bool RestoreFocus();
     void OnCommand(int id, int notification);
     void AddUndoMenuItem();
     void UpdateUndoMenuItem();
@@ -110,6 +111,7 @@ private:
     HWND hwnd_ = nullptr;
     int dpi_ = 96;
     bool activatedOnce_ = false;
+    HWND focusOnDeactivate_ = nullptr;  // the control to give the focus back to
     bool quitOnDestroy_ = false;
     bool unloaded_ = false;
     bool runInProgress_ = false;
