@@ -1,10 +1,8 @@
 #pragma once
 // Generated key trees for the registry benchmarks: 10,000 keys below HKCU\<name>, breadth first,
-// each key holding a number and a text; and the timing helpers the benchmarks share.
+// each key holding a number and a text.
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -55,24 +53,9 @@ inline int BuildTree(const std::wstring& rootName, const TreeShape& shape = kBus
     return made;
 }
 
-template <typename Action>
-inline double Milliseconds(Action action) {
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 inline bool Exists(const std::wstring& path) {
     host::UniqueRegKey key;
     return RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, key.Put()) == ERROR_SUCCESS;
-}
-
-struct Spread {
-    double min, median, max;
-};
-inline Spread SpreadOf(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2], times.back()};
 }
 
 }  // namespace tarvo::bench

@@ -53,7 +53,7 @@ ChildClass ChildClassFor(const ControlDesign& design) {
     case ControlKind::CheckBox:
         // Three-state so a grayed Value can be shown; clicks are toggled by the form.
         return {WC_BUTTONW, BS_3STATE | BS_MULTILINE | WS_TABSTOP, 0};
-    case ControlKind::CommandButton: return {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::CommandButton: break;  // Command1 is the Command control
     case ControlKind::Label: return {WC_STATICW, SS_LEFT, 0};
     case ControlKind::ListBox:
         return {WC_LISTBOXW, LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
@@ -116,6 +116,10 @@ void Form1::CreateControls() {
             CreateProgressBar(pixels);
             continue;
         }
+        if (design.kind == ControlKind::CommandButton) {
+            CreateCommand1(pixels);
+            continue;
+        }
         const ChildClass childClass = ChildClassFor(design);
         DWORD style = WS_CHILD | childClass.style;
         if (design.kind != ControlKind::Label) style |= WS_VISIBLE;  // Label4 is hidden until a run
@@ -135,6 +139,15 @@ void Form1::CreateProgressBar(const RECT& pixels) {
     progressBar1_ = std::make_unique<controls::XP_ProgressBar>(hwnd_, pixels, kProgressBar1Id,
                                                                controls::XP_ProgressBar::Options{instance_, {}});
     progressBar1_->ReadProperties(XP_ProgressBar1DesignBag());
+}
+
+void Form1::CreateCommand1(const RECT& pixels) {
+    controls::Command::Register(instance_);
+    command1_ = std::make_unique<controls::Command>(hwnd_, pixels, kCommand1Id, controls::Command::Options{instance_});
+    controls::ButtonAmbient ambient;
+    ambient.displayName = L"Command1";
+    command1_->ReadProperties(Command1DesignBag(), ambient);
+    command1_->Events(this);
 }
 
 void Form1::Show(int showCommand) {
@@ -173,15 +186,33 @@ std::wstring Form1::Text1() const {
 void Form1::Text1(const std::wstring& text) { SetWindowTextW(Control(kText1Id), text.c_str()); }
 
 void Form1::AddLogLine(const std::wstring& text) {
+    QueueLogLine(text);
+    ShowLastLogLine();
+}
+
+void Form1::QueueLogLine(const std::wstring& text) {
     const HWND list = Control(kList1Id);
-    const LRESULT index = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    if (index < 0) return;
-    // Keep the newest line in view.
+    if (!logDrawingHeld_) {
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        logDrawingHeld_ = true;
+    }
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void Form1::ShowLastLogLine() {
+    if (!logDrawingHeld_) return;
+    logDrawingHeld_ = false;
+    const HWND list = Control(kList1Id);
+    const LRESULT last = SendMessageW(list, LB_GETCOUNT, 0, 0) - 1;
     RECT client{};
     GetClientRect(list, &client);
     const LRESULT itemHeight = SendMessageW(list, LB_GETITEMHEIGHT, 0, 0);
     const LRESULT visible = itemHeight > 0 ? std::max<LRESULT>(1, client.bottom / itemHeight) : 1;
-    SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max<LRESULT>(0, index - visible + 1)), 0);
+    const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+    // Keep the newest line in view, scrolling only when it is below the visible lines.
+    if (last >= top + visible) SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(last - visible + 1), 0);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
 }
 
 // --- the window's handlers ---
@@ -210,6 +241,10 @@ void Form1::Command1_Click() {
     RepairRun(window, *registry_, platform_).Run();
     if (hwnd_) ShutdownBlockReasonDestroy(hwnd_);
     runInProgress_ = false;
+    // Disabling FIX for the run took the keyboard focus from it: give it back when nothing else has it.
+    if (hwnd_ && GetActiveWindow() == hwnd_ && (!GetFocus() || GetFocus() == hwnd_) && IsWindowEnabled(Control(kCommand1Id))) {
+        SetFocus(Control(kCommand1Id));
+    }
     UpdateUndoMenuItem();
     // The window was asked to close while the run paused: nothing was torn down under it; close now.
     if (closeAfterRun_ && hwnd_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
@@ -266,8 +301,13 @@ void Form1::Unload(bool& cancel) {
     unloaded_ = !cancel;
 }
 
-void Form1::OnActivate(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == WA_INACTIVE) return;
+bool Form1::OnActivate(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        // Remember which control had the keyboard focus, as a dialog does, to give it back later.
+        const HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) focusOnDeactivate_ = focus;
+        return false;
+    }
     // The program's active window changes on the first activation and when activation moves here from
     // another of the program's forms; switching applications or closing a message box is not one, so
     // what the user typed into Text1 survives those.
@@ -280,14 +320,26 @@ void Form1::OnActivate(WPARAM wParam, LPARAM lParam) {
         activatedOnce_ = true;
         Form_Activate();
     }
+    if (!hwnd_ || HIWORD(wParam)) return false;  // minimised: the focus stays with the window
+    return RestoreFocus();
+}
+
+// The control that had the focus when the window was last deactivated, or else the first control in
+// tab order (FIX), gets the keyboard focus, so the keyboard works at once after start and after a switch.
+bool Form1::RestoreFocus() {
+    HWND target = focusOnDeactivate_;
+    if (!target || !IsChild(hwnd_, target) || !IsWindowEnabled(target) || !IsWindowVisible(target)) {
+        target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+    }
+    if (!target) return false;
+    SetFocus(target);
+    return true;
 }
 
 void Form1::OnCommand(int id, int notification) {
     if (id > kCheckBaseId && id <= kCheckBaseId + kOptionCount && notification == BN_CLICKED) {
         const int number = id - kCheckBaseId;
         CheckValue(number, CheckValue(number) == 1 ? 0 : 1);
-    } else if (id == kCommand1Id && notification == BN_CLICKED) {
-        Command1_Click();
     }
 }
 
@@ -304,7 +356,9 @@ LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 
 LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ACTIVATE: OnActivate(wParam, lParam); break;
+    case WM_ACTIVATE:
+        if (OnActivate(wParam, lParam)) return 0;  // the focus went to a control, not to the window
+        break;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_INITMENUPOPUP:
         if (HIWORD(lParam)) UpdateUndoMenuItem();  // the system menu

@@ -12,6 +12,7 @@
 #include "app/LogListMenu.h"
 #include "app/RepairRunPlatform.h"
 #include "app/ScanMenu.h"
+#include "controls/button/Command.h"
 #include "controls/progress/XP_ProgressBar.h"
 #include "host/MessageBoxes.h"
 #include "host/UniqueHandle.h"
@@ -20,14 +21,14 @@
 
 namespace tarvo::app {
 
-class Form1 {
+class Form1 : private controls::CommandEvents {
 public:
     // Creates the window and its controls with their design-time values and runs Form_Load; the window
     // is not shown yet. Returns null when the window cannot be created.
     // `platform` gives the repair run its Windows folder and command launcher (the real ones by default).
     static std::unique_ptr<Form1> Create(HINSTANCE instance, host::MessageBoxes& boxes = host::SystemMessageBoxes(),
                                          const RepairRunPlatform& platform = SystemRunPlatform());
-    ~Form1();
+    ~Form1() override;
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
@@ -53,9 +54,15 @@ public:
     registry::cRegistry& Registry() { return *registry_; }
     host::MessageBoxes& Boxes() const { return boxes_; }
     controls::XP_ProgressBar& ProgressBar() { return *progressBar1_; }
+    controls::Command& Command1() { return *command1_; }
 
     // List1: appends a line at the end and scrolls it into view.
     void AddLogLine(const std::wstring& text);
+    // List1 for a stream of lines (the repair run): appends with the list's drawing held, so adding a
+    // line neither scrolls nor repaints; ShowLastLogLine then scrolls once, only when the last line
+    // is out of view, and repaints the list. Nothing to show: nothing happens.
+    void QueueLogLine(const std::wstring& text);
+    void ShowLastLogLine();
 
     // Command1's Click: one repair run. A close request during the run is carried out when it ends;
     // logoff and shutdown are held off with a reason while it runs.
@@ -82,8 +89,12 @@ private:
     void Unload(bool& cancel);  // Form_Unload once, whether the window closes or is destroyed
     void CreateControls();
     void CreateProgressBar(const RECT& pixels);
+    void CreateCommand1(const RECT& pixels);
+    // Command1's events: its Click is the repair run.
+    void Click() override { Command1_Click(); }
     HFONT FontFor(const FontDesign& design);
-    void OnActivate(WPARAM wParam, LPARAM lParam);
+    bool OnActivate(WPARAM wParam, LPARAM lParam);  // true when it set the keyboard focus
+    bool RestoreFocus();
     void OnCommand(int id, int notification);
     void AddUndoMenuItem();
     void UpdateUndoMenuItem();
@@ -100,12 +111,15 @@ private:
     HWND hwnd_ = nullptr;
     int dpi_ = 96;
     bool activatedOnce_ = false;
+    HWND focusOnDeactivate_ = nullptr;  // the control to give the focus back to
     bool quitOnDestroy_ = false;
     bool unloaded_ = false;
     bool runInProgress_ = false;
     bool closeAfterRun_ = false;
+    bool logDrawingHeld_ = false;  // List1 has lines that are not shown yet
     std::unique_ptr<registry::cRegistry> registry_;
     std::unique_ptr<controls::XP_ProgressBar> progressBar1_;
+    std::unique_ptr<controls::Command> command1_;
     // One font object per distinct design font; released with the window.
     struct OwnedFont {
         const FontDesign* design;

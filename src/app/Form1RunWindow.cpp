@@ -8,7 +8,10 @@ namespace tarvo::app {
 
 bool Form1RunWindow::OptionTicked(int option) { return form_.IsTicked(option); }
 
-void Form1RunWindow::AddLogLine(const std::wstring& text) { form_.AddLogLine(text); }
+Form1RunWindow::~Form1RunWindow() { form_.ShowLastLogLine(); }
+
+// The log lines a run adds between two pauses are shown together, when the next pause begins.
+void Form1RunWindow::AddLogLine(const std::wstring& text) { form_.QueueLogLine(text); }
 
 void Form1RunWindow::LogLineText(int index, const std::wstring& text) {
     const HWND list = form_.Control(kList1Id);
@@ -34,6 +37,7 @@ void Form1RunWindow::FixButtonEnabled(bool enabled) { EnableWindow(form_.Control
 
 // Tab and the arrow keys keep moving between the window's controls while the run pauses.
 void Form1RunWindow::Pause(std::int32_t milliseconds) {
+    form_.ShowLastLogLine();
     const HWND window = form_.hwnd();
     system::PauseFor(milliseconds, [window] { system::ProcessPendingEvents(window); });
 }
@@ -41,6 +45,7 @@ void Form1RunWindow::Pause(std::int32_t milliseconds) {
 void Form1RunWindow::ProcessPendingEvents() { system::ProcessPendingEvents(form_.hwnd()); }
 
 bool Form1RunWindow::AskYesNo(const std::wstring& text, const std::wstring& title) {
+    form_.ShowLastLogLine();  // the question's own message loop repaints the list while it waits
     return form_.Boxes().Show(form_.hwnd(), text, title, MB_YESNO | MB_DEFBUTTON1 | MB_ICONSTOP | MB_APPLMODAL) == IDYES;
 }
 

@@ -10,6 +10,10 @@ class Form1;
 class Form1RunWindow final : public RepairRunWindow {
 public:
     explicit Form1RunWindow(Form1& form) : form_(form) {}
+    // The run's last lines come after its last pause: they are shown when the run is over.
+    ~Form1RunWindow() override;
+    Form1RunWindow(const Form1RunWindow&) = delete;
+    Form1RunWindow& operator=(const Form1RunWindow&) = delete;
 
     bool OptionTicked(int option) override;
     void AddLogLine(const std::wstring& text) override;

@@ -2,13 +2,79 @@
 
 #include <windows.h>
 
+#include <chrono>
+
 #include "host/UniqueHandle.h"
 
 namespace tarvo::system {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::int32_t kSliceMs = 5;
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION (Windows 10 1803 and later); older SDK headers lack the name.
+constexpr DWORD kHighResolutionTimer = 0x00000002;
+
+using TimerPeriodFunction = UINT(WINAPI*)(UINT);
+
+// timeBeginPeriod and timeEndPeriod, from the multimedia library loaded only where a pause needs it
+// (a system without high-resolution timers), so it does not add to every start-up. It stays loaded.
+struct TimerPeriod {
+    TimerPeriodFunction begin = nullptr;
+    TimerPeriodFunction end = nullptr;
+};
+
+const TimerPeriod& TimerPeriodEntries() noexcept {
+    static const TimerPeriod entries = [] {
+        TimerPeriod found;
+        if (const HMODULE winmm = LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+            found.begin = reinterpret_cast<TimerPeriodFunction>(reinterpret_cast<void*>(GetProcAddress(winmm, "timeBeginPeriod")));
+            found.end = reinterpret_cast<TimerPeriodFunction>(reinterpret_cast<void*>(GetProcAddress(winmm, "timeEndPeriod")));
+        }
+        if (!found.begin || !found.end) found = {};
+        return found;
+    }();
+    return entries;
+}
+
+// What a slice waits on: a private waitable timer, so no other process can end a wait early. Where
+// the platform has high-resolution timers it is one; elsewhere the system timer runs at 1 ms for
+// the length of the pause, as a 5 ms wait would otherwise last a whole default tick (15.6 ms).
+class SliceTimer {
+public:
+    SliceTimer()
+        : timer_(CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer,
+                                        TIMER_MODIFY_STATE | SYNCHRONIZE)) {
+        if (timer_) return;
+        timer_.Reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_MODIFY_STATE | SYNCHRONIZE));
+        const TimerPeriod& period = TimerPeriodEntries();
+        finerPeriod_ = period.begin && period.begin(1) == 0;  // TIMERR_NOERROR
+    }
+    SliceTimer(const SliceTimer&) = delete;
+    SliceTimer& operator=(const SliceTimer&) = delete;
+    ~SliceTimer() {
+        if (finerPeriod_) TimerPeriodEntries().end(1);
+    }
+
+    // Returns when `deadline` has passed (at once when it already has).
+    void WaitUntil(Clock::time_point deadline) const {
+        const auto remaining = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+        if (remaining.count() <= 0) return;
+        LARGE_INTEGER due{};
+        due.QuadPart = -remaining.count() * 10;  // relative, in 100 ns units
+        const auto boundMs = static_cast<DWORD>(remaining.count() / 1000 + kSliceMs);
+        if (timer_ && SetWaitableTimer(timer_.Get(), &due, 0, nullptr, nullptr, FALSE)) {
+            WaitForSingleObject(timer_.Get(), boundMs);
+        } else {
+            Sleep(static_cast<DWORD>((remaining.count() + 999) / 1000));
+        }
+    }
+
+private:
+    host::UniqueKernelHandle timer_;
+    bool finerPeriod_ = false;
+};
 
 }  // namespace
 
@@ -17,13 +83,16 @@ void PauseFor(std::int32_t milliseconds) {
 }
 
 void PauseFor(std::int32_t milliseconds, const std::function<void()>& processPendingEvents) {
-    // An unnamed auto-reset event that nothing signals: each wait lasts its full slice, and no other
-    // process can shorten it. If it cannot be made, each wait fails at once and only the processing
-    // remains. The handle closes on every path.
-    const host::UniqueKernelHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (milliseconds <= 0) return;
+    const SliceTimer timer;
+    // Slice n ends n x 5 ms after the pause began: the message processing after a slice is part of
+    // the next one, and a late wake-up is not carried into the next, so the pause lasts its nominal
+    // length rather than that plus every slice's processing and timer lateness.
+    const Clock::time_point start = Clock::now();
     try {
-        for (std::int64_t elapsed = 0; elapsed < milliseconds; elapsed += kSliceMs) {
-            WaitForSingleObject(event.Get(), kSliceMs);
+        for (std::int64_t elapsed = 0; elapsed < milliseconds;) {
+            elapsed += kSliceMs;
+            timer.WaitUntil(start + std::chrono::milliseconds(elapsed));
             processPendingEvents();
         }
     } catch (...) {

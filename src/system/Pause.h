@@ -10,7 +10,9 @@ namespace tarvo::system {
 
 // Waits in 5 ms slices, processing pending window messages after every slice. The count is
 // nominal: each slice adds 5 ms, so PauseFor(7) makes two slices and PauseFor(50) ten; zero or a
-// negative number neither waits nor processes anything. Never throws.
+// negative number neither waits nor processes anything. Slice n ends n x 5 ms after the pause began
+// (on stock Windows too: a high-resolution timer, or a 1 ms timer period held for the pause), so the
+// processing is part of the slices and the whole pause lasts its nominal length. Never throws.
 void PauseFor(std::int32_t milliseconds);
 
 // The same with the message processing supplied by the caller (called once after each slice).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Form1.h"
+#include "app/Form1RunWindow.h"
 #include "RepairRunRecorder.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RegistryProbe.h"
@@ -28,6 +29,15 @@ std::vector<std::wstring> LogLines(HWND list) {
         lines.push_back(line);
     }
     return lines;
+}
+
+bool LastLineInView(HWND list) {
+    const LRESULT last = SendMessageW(list, LB_GETCOUNT, 0, 0) - 1;
+    const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+    RECT client{};
+    GetClientRect(list, &client);
+    const LRESULT visible = client.bottom / std::max<LRESULT>(1, SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    return top <= last && last < top + visible;
 }
 
 void PumpMessages() {
@@ -120,6 +130,19 @@ TEST_F(Form1RunTest, ASecondRunAppendsAfterTheFirst) {
     ASSERT_GT(lines.size(), first);
     EXPECT_EQ(lines[first], L"Please wait this might take a several minutes...");
     EXPECT_EQ(lines.front(), L"");
+}
+
+TEST_F(Form1RunTest, TheLogShowsItsLastLineWhenTheRunPausesAndWhenItEnds) {
+    const HWND list = form_->Control(kList1Id);
+    {
+        Form1RunWindow window(*form_);
+        for (int line = 0; line < 40; ++line) window.AddLogLine(L"line " + std::to_wstring(line));
+        window.Pause(5);
+        EXPECT_TRUE(LastLineInView(list));
+    }
+    form_->Command1_Click();  // its last four lines come after its last pause
+    EXPECT_EQ(LogLines(list).back(), L"}");
+    EXPECT_TRUE(LastLineInView(list));
 }
 
 TEST_F(Form1RunTest, AFreshWindowsFirstRunDisablesAutorunAndRunsTheUnconditionalGroups) {

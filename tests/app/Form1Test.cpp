@@ -269,3 +269,23 @@ TEST_F(Form1Test, ClosingTheWindowDestroysIt) {
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(form_->hwnd(), nullptr);
 }
+
+TEST_F(Form1Test, TheKeyboardFocusStartsOnFixAndComesBackToTheControlThatHadIt) {
+    ASSERT_TRUE(form_);
+    form_->Show(SW_SHOW);
+    SetForegroundWindow(form_->hwnd());
+    PumpMessages();
+    EXPECT_EQ(GetFocus(), form_->Control(kCommand1Id)) << "the first control in tab order";
+
+    const HWND check3 = form_->Control(CheckDesign(3).id);
+    SetFocus(check3);
+    const tarvo::host::UniqueWindow other(CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
+                                                          nullptr, GetModuleHandleW(nullptr), nullptr));
+    ASSERT_TRUE(other);
+    SetActiveWindow(other.Get());
+    PumpMessages();
+    ASSERT_NE(GetFocus(), check3);
+    SetActiveWindow(form_->hwnd());
+    PumpMessages();
+    EXPECT_EQ(GetFocus(), check3);
+}

@@ -5,32 +5,17 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
+#include "RunningProgram.h"
 #include "app/Form1Layout.h"
-#include "host/AppIdentity.h"
-#include "host/UniqueHandle.h"
 
 using namespace tarvo::app;
 using namespace std::chrono_literals;
+using tarvo::testing::RunningProgram;
+using tarvo::testing::WaitFor;
+using tarvo::testing::WindowText;
 
 namespace {
-
-std::wstring WindowText(HWND window) {
-    wchar_t text[512] = {};
-    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
-    return text;
-}
-
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
 
 std::wstring ProgramFilesDir() {
     wchar_t folder[MAX_PATH] = {};
@@ -39,27 +24,6 @@ std::wstring ProgramFilesDir() {
                  nullptr, folder, &size);
     return folder;
 }
-
-class RunningProgram {
-public:
-    RunningProgram() {
-        std::wstring commandLine = L"\"" + tarvo::host::ExecutableFolder() + L"\\Tarvo USB Repair.exe\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-            process_.Reset(info.hProcess);
-            tarvo::host::UniqueKernelHandle thread(info.hThread);
-        }
-    }
-    ~RunningProgram() {
-        if (process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) TerminateProcess(process_.Get(), 1);
-    }
-    HANDLE Process() const { return process_.Get(); }
-
-private:
-    tarvo::host::UniqueKernelHandle process_;
-};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <vector>
 
 #include "host/UniqueHandle.h"
 
@@ -52,13 +53,24 @@ TEST(PauseForTest, AFailureWhileProcessingEndsThePauseQuietly) {
     EXPECT_EQ(slices, 1);
 }
 
-TEST(PauseForTest, ClosesItsEvent) {
+TEST(PauseForTest, ClosesItsTimer) {
     DWORD before = 0, after = 0;
     ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &before));
     PauseFor(10, [] {});
     PauseFor(0, [] {});
     ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &after));
     EXPECT_EQ(after, before);
+}
+
+TEST(PauseForTest, EachSliceReallyWaitsUntilItsEnd) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    std::vector<double> processedAtMs;
+    PauseFor(30, [&] { processedAtMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count()); });
+    ASSERT_EQ(processedAtMs.size(), 6u);
+    for (std::size_t slice = 0; slice < processedAtMs.size(); ++slice) {
+        EXPECT_GE(processedAtMs[slice], 5.0 * static_cast<double>(slice + 1) - 0.5) << "slice " << slice;
+    }
 }
 
 // A message-only window that counts the WM_APP messages it is sent.

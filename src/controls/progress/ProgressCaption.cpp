@@ -33,18 +33,15 @@ RECT DrawCaption(const PaintContext& c) {
     const std::wstring text = style == ScrollingStyle::Searching ? std::wstring(L"Searching..") : c.model.ShowText();
     const HFONT font = c.model.Font()->Handle();
 
-    RECT caption{};
     const double barEnd = c.fraction * c.width;
-    {
-        const host::SelectedObject selected(c.dc, font);
-        SetBkMode(c.dc, TRANSPARENT);  // stays in force after the redraw
-        SetTextColor(c.dc, style == ScrollingStyle::Dark ? 0xC0C0C0 : 0x000000);
-        caption = CentreCaption(c.dc, text, c.width, c.height);
-        if (!(twoTone && barEnd > caption.right)) DrawText(c.dc, text, caption);
-    }
+    // One selection of the font for both colours: selecting a font is dearer than drawing the text.
+    const host::SelectedObject selected(c.dc, font);
+    SetBkMode(c.dc, TRANSPARENT);  // stays in force after the redraw
+    SetTextColor(c.dc, style == ScrollingStyle::Dark ? 0xC0C0C0 : 0x000000);
+    const RECT caption = CentreCaption(c.dc, text, c.width, c.height);
+    if (!(twoTone && barEnd > caption.right)) DrawText(c.dc, text, caption);
     if (twoTone && barEnd >= caption.left) {
         // Once the bar reaches the caption, the whole caption shows in the over-bar colour.
-        const host::SelectedObject selected(c.dc, font);
         SetTextColor(c.dc, style == ScrollingStyle::Dark ? host::ResolveColor(LightenColor(c.color, 80)) : 0xFFFFFF);
         DrawText(c.dc, text, caption);
     }

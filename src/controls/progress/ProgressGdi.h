@@ -1,6 +1,8 @@
 #pragma once
 // The drawing primitives of the progress bar: filled and framed rectangles, one-pixel lines and
-// line-by-line gradients, each with its own pen or brush made and deleted around the call.
+// line-by-line gradients. Plain RGB colours fill with the DC's own brush (a level or upright line is
+// the rectangle of pixels it covers); any other colour value gets its own pen or brush, made and
+// deleted around the call.
 #include <windows.h>
 
 #include <cstdint>

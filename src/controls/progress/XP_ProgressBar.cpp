@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "controls/ControlWindow.h"
 #include "controls/progress/ProgressGdi.h"
 #include "controls/progress/ProgressPainter.h"
 
@@ -12,34 +13,11 @@ namespace {
 
 HINSTANCE ThisModule() { return GetModuleHandleW(nullptr); }
 
-// BeginPaint and EndPaint as a pair: the window is validated even when the redraw throws.
-class PaintScope {
-public:
-    explicit PaintScope(HWND window) noexcept : window_(window) { BeginPaint(window_, &paint_); }
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-    ~PaintScope() { EndPaint(window_, &paint_); }
-
-private:
-    HWND window_;
-    PAINTSTRUCT paint_{};
-};
-
 }  // namespace
 
 bool XP_ProgressBar::Register(HINSTANCE instance) {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, kClassName, &existing)) return true;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
     // An own DC keeps its state (background mode, selected objects) from one redraw to the next.
-    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = &XP_ProgressBar::WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kClassName;
-    return RegisterClassExW(&windowClass) != 0;
+    return RegisterControlClass(instance, kClassName, &XP_ProgressBar::WindowProc, CS_OWNDC | CS_HREDRAW | CS_VREDRAW);
 }
 
 XP_ProgressBar::XP_ProgressBar(HWND parent, const RECT& pixels, int controlId, Options options)
@@ -115,6 +93,9 @@ LRESULT XP_ProgressBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_GETFONT: return reinterpret_cast<LRESULT>(model_.Font()->Handle());
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED: DrawProgressBar(); return 0;
+    case WM_GETOBJECT:
+        if (const auto answer = AnswerGetObject(window, wParam, lParam, accessible_)) return *answer;
+        return DefWindowProcW(window, message, wParam, lParam);
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "controls/progress/BackBuffer.h"
+#include "controls/progress/ProgressAccessible.h"
 #include "controls/progress/ProgressModel.h"
 #include "host/PropertyBag.h"
 #include "host/StdFont.h"
@@ -108,6 +109,8 @@ private:
     RECT captionRect_{};
     host::FontSubscription fontSubscription_;
     std::function<void(const std::wstring&)> propertyChanged_;
+    // Screen readers' view; their objects hold it weakly and go quiet when the bar goes.
+    std::shared_ptr<ProgressAccessible> accessible_ = std::make_shared<ProgressAccessible>(model_);
 };
 
 }  // namespace tarvo::controls

@@ -71,6 +71,22 @@ TEST(DrawGradient, AcrossDrawsVerticalLinesToTheEndCoordinate) {
     EXPECT_EQ(canvas.Pixel(6, 1), 0xFFFFFFu);
 }
 
+TEST(DrawGradient, NeighbouringColumnsOfOneColourKeepTheirOwnPixels) {
+    // Red 0 to 1 over six columns (as above): columns 2..4 hold 0, 0, 0 and 5..8 hold 1, 1, 1, 1,
+    // each from row 1 down to, not including, row 4.
+    DibCanvas canvas(12, 6);
+    FillRectColor(canvas.Dc(), canvas.Client(), 0xFFFFFF);
+    OleColor from = 0x000000, to = 0x000001;
+    DrawGradient(canvas.Dc(), from, to, 2, 1, 6, 4, true);
+    for (int x = 0; x < 12; ++x) {
+        const OleColor expected = x < 2 || x > 8 ? 0xFFFFFFu : x < 5 ? 0u : 1u;
+        EXPECT_EQ(canvas.Pixel(x, 0), 0xFFFFFFu) << x;
+        EXPECT_EQ(canvas.Pixel(x, 1), expected) << x;
+        EXPECT_EQ(canvas.Pixel(x, 3), expected) << x;
+        EXPECT_EQ(canvas.Pixel(x, 4), 0xFFFFFFu) << x;
+    }
+}
+
 TEST(DrawGradient, ZeroCountDrawsOneLineInTheFirstColourAndNegativeNone) {
     DibCanvas canvas(10, 10);
     FillRectColor(canvas.Dc(), canvas.Client(), 0xFFFFFF);

@@ -1,0 +1,67 @@
+// Command1, the FIX button, in the real window: the space bar starts the run, FIX is disabled for it,
+// and the keyboard focus is on FIX again afterwards.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+
+#include "app/Form1.h"
+#include "RepairRunRecorder.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RegistrySandbox.h"
+
+using namespace tarvo::app;
+
+namespace {
+
+void PumpMessages() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+class Command1Test : public tarvo::testing::RegistrySandboxTest {
+protected:
+    Command1Test() {
+        form_->Show(SW_SHOW);
+        SetForegroundWindow(form_->hwnd());
+        PumpMessages();
+        form_->CheckValue(2, 0);  // keep the run to the unconditional groups
+    }
+    tarvo::testing::RecordingMessageBoxes boxes_;
+    TestRunPlatform platform_;
+    std::unique_ptr<Form1> form_ = Form1::Create(GetModuleHandleW(nullptr), boxes_, platform_.platform);
+};
+
+}  // namespace
+
+TEST_F(Command1Test, TheSpaceBarRunsTheRepairsAndTheFocusComesBackToFix) {
+    const HWND fix = form_->Control(kCommand1Id);
+    wchar_t className[32] = {};
+    GetClassNameW(fix, className, 32);
+    EXPECT_STREQ(className, L"Command");
+
+    bool disabledDuringRun = false;
+    SetFocus(fix);
+    ASSERT_EQ(GetFocus(), fix);
+    // The run's first pause sees FIX disabled, as the property and as the window.
+    SetTimer(form_->hwnd(), 1, 1, nullptr);
+    tarvo::host::WindowSubclass watch;
+    watch.Install(form_->hwnd(), [&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        if (m == WM_TIMER && form_->RunInProgress()) {
+            disabledDuringRun = !IsWindowEnabled(fix) && !form_->Command1().Model().Enabled();
+            KillTimer(w, 1);
+        }
+        return tarvo::host::WindowSubclass::CallPrevious(w, m, wp, lp);
+    });
+    SendMessageW(fix, WM_KEYDOWN, VK_SPACE, 1);
+    SendMessageW(fix, WM_KEYUP, VK_SPACE, 0xC0000001);
+    watch.Remove();
+
+    EXPECT_TRUE(disabledDuringRun);
+    EXPECT_FALSE(form_->RunInProgress());
+    const HWND list = form_->Control(kList1Id);
+    EXPECT_GT(SendMessageW(list, LB_GETCOUNT, 0, 0), 4);  // the run went to its end
+    EXPECT_TRUE(IsWindowEnabled(fix));
+    EXPECT_TRUE(form_->Command1().Model().Enabled());
+    EXPECT_EQ(GetFocus(), fix);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The real Tarvo USB Repair.exe started for a test, and what a test needs to read its window from
+// another process.
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "host/AppIdentity.h"
+#include "host/UniqueHandle.h"
+
+namespace tarvo::testing {
+
+inline std::wstring WindowText(HWND window) {
+    wchar_t text[512] = {};
+    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
+    return text;
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
+    using namespace std::chrono_literals;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// Started on construction; ended by force on destruction if it is still running.
+class RunningProgram {
+public:
+    RunningProgram() {
+        std::wstring commandLine = L"\"" + host::ExecutableFolder() + L"\\Tarvo USB Repair.exe\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+            process_.Reset(info.hProcess);
+            processId_ = info.dwProcessId;
+            host::UniqueKernelHandle thread(info.hThread);
+        }
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    ~RunningProgram() {
+        if (process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) TerminateProcess(process_.Get(), 1);
+    }
+    HANDLE Process() const { return process_.Get(); }
+    DWORD ProcessId() const { return processId_; }
+
+private:
+    host::UniqueKernelHandle process_;
+    DWORD processId_ = 0;
+};
+
+}  // namespace tarvo::testing
