@@ -1,9 +1,8 @@
 #pragma once
-// A generated key tree for the registry benchmarks: 10,000 keys below HKCU\<name>, breadth first
-// with five children per key (depth up to 6), each key holding a number and a text; and timing.
+// Generated key trees for the registry benchmarks: 10,000 keys below HKCU\<name>, breadth first,
+// each key holding a number and a text.
 #include <windows.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,38 +11,46 @@
 namespace tarvo::bench {
 
 inline constexpr int kKeys = 10000;
-inline constexpr int kFanOut = 5;
 
-// Breadth first below HKCU\`rootName`; every key holds a number and a text. Returns the key count.
-inline int BuildTree(const std::wstring& rootName) {
+struct TreeShape {
+    const char* name;
+    int fanOut;       // children per key, breadth first
+    int chainLength;  // each child starts a chain this long (1: a plain tree)
+};
+inline constexpr TreeShape kBushyTree{"fan-out 5, depth 6", 5, 1};
+
+inline host::UniqueRegKey CreateBelow(HKEY parent, const std::wstring& name) {
+    host::UniqueRegKey key;
+    RegCreateKeyExW(parent, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr);
+    return key;
+}
+
+// Builds the shape below HKCU\`rootName`; every key holds a number and a text. Returns the key count.
+inline int BuildTree(const std::wstring& rootName, const TreeShape& shape = kBushyTree) {
     std::vector<std::wstring> level{rootName};
     int made = 0;
-    host::UniqueRegKey root;
-    RegCreateKeyExW(HKEY_CURRENT_USER, rootName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, root.Put(), nullptr);
+    CreateBelow(HKEY_CURRENT_USER, rootName);
     while (made < kKeys && !level.empty()) {
         std::vector<std::wstring> next;
         for (const std::wstring& parent : level) {
-            for (int child = 0; child < kFanOut && made < kKeys; ++child, ++made) {
-                const std::wstring path = parent + L"\\K" + std::to_wstring(child);
-                host::UniqueRegKey key;
-                RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr);
-                const DWORD number = static_cast<DWORD>(made);
-                RegSetValueExW(key.Get(), L"n", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
-                const wchar_t text[] = L"USBSTOR device";
-                RegSetValueExW(key.Get(), L"t", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
+            for (int child = 0; child < shape.fanOut && made < kKeys; ++child) {
+                std::wstring path = parent + L"\\K" + std::to_wstring(child);
+                host::UniqueRegKey key = CreateBelow(HKEY_CURRENT_USER, path);
+                for (int link = 0;; ++link) {
+                    const DWORD number = static_cast<DWORD>(made++);
+                    RegSetValueExW(key.Get(), L"n", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+                    const wchar_t text[] = L"USBSTOR device";
+                    RegSetValueExW(key.Get(), L"t", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
+                    if (link + 1 >= shape.chainLength || made >= kKeys) break;
+                    key = CreateBelow(key.Get(), L"C");
+                    path += L"\\C";
+                }
                 next.push_back(path);
             }
         }
         level = std::move(next);
     }
     return made;
-}
-
-template <typename Action>
-inline double Milliseconds(Action action) {
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 inline bool Exists(const std::wstring& path) {

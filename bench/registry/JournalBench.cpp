@@ -1,38 +1,37 @@
 // What the journal costs a tree delete: the repair step that deletes a key tree with its unlock and
-// journals it first (the tree read into a snapshot, written and flushed as a data file, the manifest
-// records) against cRegistry::DeleteKey(true) alone, on identical generated trees of 10,000 keys
-// (depth up to 6) in the registry sandbox. One warm-up round, then interleaved rounds; prints min,
-// median and max of each and the ratio of the medians. Target: at most 1.5.
+// journals it first (the whole tree read into a snapshot, written and flushed as a data file, the
+// manifest records, then the same open keys unlocked and deleted) against cRegistry::DeleteKey(true)
+// alone, on identical generated trees of 10,000 keys (depth up to 6) in the registry sandbox. Each
+// sample builds its tree first, untimed. Target: at most 1.5 x.
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "GeneratedTree.h"
 #include "journal/RunJournal.h"
 #include "registry/cRegistry.h"
 #include "repairs/StepExecutor.h"
+#include "support/BenchTools.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RecordingRunHost.h"
 #include "support/RegistrySandbox.h"
+#include "support/SideBySide.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using namespace tarvo;
 
+constexpr int kWarmUp = 1;
 constexpr int kRounds = 11;
 constexpr double kTarget = 1.5;
 
-struct Spread {
-    double min, median, max;
-};
-Spread Of(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2], times.back()};
+void BuildOrExit(const std::wstring& name) {
+    if (bench::BuildTree(name) == bench::kKeys) return;
+    std::fprintf(stderr, "the tree %ls was not built\n", name.c_str());
+    std::exit(1);
 }
 
 }  // namespace
@@ -45,49 +44,39 @@ int main() {
     tarvo::testing::RecordingRunHost host;
     constexpr repairs::RepairStep kDelete[] = {repairs::DeleteKeyTree(repairs::kHkcu, L"Journaled")};
     const repairs::RepairGroup group{L"Journaled delete", kDelete};
+    int runs = 0;
 
-    std::vector<double> plain;
-    std::vector<double> journaled;
-    for (int round = 0; round <= kRounds; ++round) {  // round 0 warms up
-        if (bench::BuildTree(L"Plain") != bench::kKeys || bench::BuildTree(L"Journaled") != bench::kKeys) {
-            std::fprintf(stderr, "round %d: a tree was not built\n", round);
-            return 1;
-        }
+    bench::Side journaled("DeleteKey(true) with snapshot+journal", [&] {
+        BuildOrExit(L"Journaled");
         SYSTEMTIME start{};
         GetSystemTime(&start);
-        start.wYear = static_cast<WORD>(2000 + round);  // a folder of its own per round
+        start.wYear = static_cast<WORD>(2000 + runs++);  // a folder of its own per sample
         journal::RunJournal journal(journalRoot.Path(), start);
         repairs::RunContext context{host, reg, {}, nullptr, &journal};
-        // Alternate which goes first, so neither always meets a warmer registry.
-        const auto runPlain = [&] {
-            reg.ClassKey(registry::RegistryRoot::CurrentUser);
-            reg.SectionKey(L"Plain");
-            return bench::Milliseconds([&] { reg.DeleteKey(true); });
-        };
-        const auto runJournaled = [&] { return bench::Milliseconds([&] { repairs::StepExecutor(context).RunGroup(group); }); };
-        double plainMs = 0;
-        double journaledMs = 0;
-        if (round % 2) {
-            plainMs = runPlain();
-            journaledMs = runJournaled();
-        } else {
-            journaledMs = runJournaled();
-            plainMs = runPlain();
+        const bench::Clock::time_point began = bench::Clock::now();
+        repairs::StepExecutor(context).RunGroup(group);
+        const double ms = bench::MsSince(began);
+        if (bench::Exists(L"Journaled") || journal.Failed() || !host.trace.empty()) {
+            std::fprintf(stderr, "the journaled tree was not deleted or the journal failed\n");
+            std::exit(1);
         }
-        if (bench::Exists(L"Plain") || bench::Exists(L"Journaled") || journal.Failed() || !host.trace.empty()) {
-            std::fprintf(stderr, "round %d: a tree was not deleted or the journal failed\n", round);
-            return 1;
+        return ms;
+    });
+    bench::Side plain("DeleteKey(true) without journal", [&] {
+        BuildOrExit(L"Plain");
+        reg.ClassKey(registry::RegistryRoot::CurrentUser);
+        reg.SectionKey(L"Plain");
+        const bench::Clock::time_point began = bench::Clock::now();
+        reg.DeleteKey(true);
+        const double ms = bench::MsSince(began);
+        if (bench::Exists(L"Plain")) {
+            std::fprintf(stderr, "the plain tree was not deleted\n");
+            std::exit(1);
         }
-        if (round == 0) continue;
-        plain.push_back(plainMs);
-        journaled.push_back(journaledMs);
-    }
-    const Spread p = Of(plain);
-    const Spread j = Of(journaled);
-    std::printf("%d keys, %d rounds after a warm-up, ms          min   median      max\n", bench::kKeys, kRounds);
-    std::printf("DeleteKey(true) without journal        %8.1f %8.1f %8.1f\n", p.min, p.median, p.max);
-    std::printf("DeleteKey(true) with snapshot+journal  %8.1f %8.1f %8.1f\n", j.min, j.median, j.max);
-    const double ratio = j.median / p.median;
-    std::printf("ratio of medians: %.2f (target: at most %.1f): %s\n", ratio, kTarget, ratio <= kTarget ? "met" : "NOT met");
+        return ms;
+    });
+    std::printf("%d keys, fan-out 5, every key a number and a text\n", bench::kKeys);
+    bench::RunInTurns(journaled, plain, kWarmUp, kRounds);
+    bench::PrintComparison(journaled, plain, "ms", kTarget);
     return 0;
 }

@@ -48,13 +48,11 @@ FixResult RunFix(const Arguments& arguments, FixContext& context, const std::fun
     CommandLineRunHost host(arguments, onLogLine);
     repairs::RunContext runContext{host, context.registry, context.windowsFolder, context.launcher, context.journal};
     repairs::StepExecutor executor(runContext);
-    // The window's sequence entry by entry (StepExecutor::RunSequence does the same), keeping each
-    // group's tally for the report.
-    for (const repairs::RunEntry& entry : repairs::RepairSequence()) {
-        if (entry.option != repairs::kAlways && !host.OptionTicked(entry.option)) continue;
+    // The window's sequence, keeping each group's tally for the report.
+    executor.RunSequence(repairs::RepairSequence(), [&](const repairs::RunEntry& entry, const repairs::GroupTally& tally) {
         const repairs::RepairGroup& group = entry.group();
-        result.groups.push_back({entry.option, std::wstring(group.name), SuccessLineOf(group), executor.RunGroup(group)});
-    }
+        result.groups.push_back({entry.option, std::wstring(group.name), SuccessLineOf(group), tally});
+    });
     for (int option : arguments.options) {
         OptionResult outcome{option, OptionResult::Status::Done, host.SkipReason(option)};
         const GroupResult* group = GroupOf(result.groups, option);

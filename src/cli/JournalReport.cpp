@@ -9,23 +9,19 @@ namespace tarvo::cli {
 
 namespace {
 
+using journal::FieldText;
 using journal::JsonFields;
-
-std::wstring Field(const JsonFields& record, std::string_view name) {
-    const auto found = record.find(name);
-    return found == record.end() ? std::wstring() : found->second;
-}
 
 // What a change touched, as the log names it.
 std::wstring Target(const JsonFields& record) {
-    const std::wstring kind = Field(record, "kind");
+    const std::wstring kind = FieldText(record, "kind");
     if (kind == L"value") {
-        const std::wstring name = Field(record, "name");
-        return Field(record, "root") + L"\\" + Field(record, "key") + L"\\" + (name.empty() ? L"(default)" : name);
+        const std::wstring name = FieldText(record, "name");
+        return FieldText(record, "root") + L"\\" + FieldText(record, "key") + L"\\" + (name.empty() ? L"(default)" : name);
     }
-    if (kind == L"file") return Field(record, "path");
-    if (kind == L"command") return Field(record, "line");
-    return Field(record, "root") + L"\\" + Field(record, "key");
+    if (kind == L"file") return FieldText(record, "path");
+    if (kind == L"command") return FieldText(record, "line");
+    return FieldText(record, "root") + L"\\" + FieldText(record, "key");
 }
 
 void WriteOptionNames(JsonWriter& json, const std::vector<int>& options) {
@@ -44,17 +40,17 @@ void WriteRunChanges(JsonWriter& json, const std::wstring& folder) {
     std::map<std::wstring, const JsonFields*> outcomes;
     if (manifest) {
         for (const JsonFields& record : *manifest) {
-            if (record.contains("outcome")) outcomes[Field(record, "change")] = &record;
+            if (record.contains("outcome")) outcomes[FieldText(record, "change")] = &record;
         }
         for (const JsonFields& record : *manifest) {
             if (!record.contains("kind")) continue;
-            const auto outcome = outcomes.find(Field(record, "change"));
+            const auto outcome = outcomes.find(FieldText(record, "change"));
             json.BeginObject();
-            json.Member(L"change", static_cast<std::int64_t>(std::wcstoll(Field(record, "change").c_str(), nullptr, 10)));
-            json.Member(L"kind", Field(record, "kind"));
+            json.Member(L"change", static_cast<std::int64_t>(std::wcstoll(FieldText(record, "change").c_str(), nullptr, 10)));
+            json.Member(L"kind", FieldText(record, "kind"));
             json.Member(L"target", Target(record));
-            json.Member(L"outcome", outcome == outcomes.end() ? std::wstring(L"unknown") : Field(*outcome->second, "outcome"));
-            json.Member(L"error", outcome == outcomes.end() ? std::wstring() : Field(*outcome->second, "error"));
+            json.Member(L"outcome", outcome == outcomes.end() ? std::wstring(L"unknown") : FieldText(*outcome->second, "outcome"));
+            json.Member(L"error", outcome == outcomes.end() ? std::wstring() : FieldText(*outcome->second, "error"));
             json.EndObject();
         }
     }
@@ -65,9 +61,12 @@ std::vector<std::wstring> JournalTextLines(const std::vector<RunListing>& runs) 
     if (runs.empty()) return {L"No journaled runs."};
     std::vector<std::wstring> lines;
     for (const RunListing& entry : runs) {
-        std::wstring options;
-        for (int option : entry.options) options += (options.empty() ? L"" : L" ") + std::wstring(OptionName(option));
-        std::wstring line = entry.run.id + L"  " + entry.run.started + L"  options: " + (options.empty() ? L"(none)" : options) +
+        std::wstring options = entry.run.options ? L"(none)" : L"(not recorded)";
+        if (entry.run.options && !entry.run.options->empty()) {
+            options.clear();
+            for (int option : *entry.run.options) options += (options.empty() ? L"" : L" ") + std::wstring(OptionName(option));
+        }
+        std::wstring line = entry.run.id + L"  " + entry.run.started + L"  options: " + options +
                             L"  changes: " + std::to_wstring(entry.changes) + L" (" + std::to_wstring(entry.failed) +
                             L" failed, " + std::to_wstring(entry.notReversible) + L" not reversible)";
         if (entry.run.undone) line += L"  undone";
@@ -83,7 +82,12 @@ void WriteJournalMembers(JsonWriter& json, const std::vector<RunListing>& runs) 
         json.BeginObject();
         json.Member(L"id", entry.run.id);
         json.Member(L"started", entry.run.started);
-        WriteOptionNames(json, entry.options);
+        if (entry.run.options) {
+            WriteOptionNames(json, *entry.run.options);
+        } else {
+            json.Key(L"options");
+            json.Null();  // an older manifest did not note them
+        }
         json.Member(L"changes", entry.changes);
         json.Member(L"failed", entry.failed);
         json.Member(L"notReversible", entry.notReversible);

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 #include <filesystem>
 
@@ -117,9 +118,16 @@ std::optional<JournaledRun> ReadRunSummary(const std::wstring& folder) {
     if (const auto started = manifest->front().find("started"); started != manifest->front().end()) {
         run.started = started->second;
     }
+    const auto version = manifest->front().find("journal");
+    if (std::wcstol(version->second.c_str(), nullptr, 10) >= kManifestVersion) run.options.emplace();
     for (const JsonFields& line : *manifest) {
         if (line.contains("undone")) run.undone = true;
+        const auto option = line.find("option");
+        if (option == line.end() || !run.options) continue;
+        const int number = static_cast<int>(std::wcstol(option->second.c_str(), nullptr, 10));
+        if (std::find(run.options->begin(), run.options->end(), number) == run.options->end()) run.options->push_back(number);
     }
+    if (run.options) std::sort(run.options->begin(), run.options->end());
     for (const JournaledChange& change : PairChanges(*manifest)) run.reversibleChanges += UndoCanPutBack(change) ? 1 : 0;
     return run;
 }

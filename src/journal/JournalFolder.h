@@ -17,6 +17,8 @@ struct JournaledRun {
     std::wstring started;    // "2026-12-07 10:15:00 UTC"
     int reversibleChanges = 0;  // changes that undo can put back (commands are not among them)
     bool undone = false;
+    // The ticked options the run reached, ascending; nothing for a manifest older than the notes.
+    std::optional<std::vector<int>> options;
 };
 
 // The run folders of `root` (named by their start time), oldest first.

@@ -102,6 +102,11 @@ JsonLine& JsonLine::Add(std::string_view name, bool flag) {
     return *this;
 }
 
+std::wstring FieldText(const JsonFields& fields, std::string_view name) {
+    const auto found = fields.find(name);
+    return found == fields.end() ? std::wstring() : found->second;
+}
+
 std::optional<JsonFields> ParseJsonLine(std::string_view line) {
     JsonFields fields;
     std::size_t at = 0;

@@ -30,6 +30,8 @@ private:
 // is not one flat object of that form.
 using JsonFields = std::map<std::string, std::wstring, std::less<>>;
 std::optional<JsonFields> ParseJsonLine(std::string_view line);
+// The text of field `name`, or "" when the line has none.
+std::wstring FieldText(const JsonFields& fields, std::string_view name);
 
 // Bytes as lower-case hex, and back (nothing for an odd length or another character).
 std::wstring ToHex(const host::ByteArray& bytes);

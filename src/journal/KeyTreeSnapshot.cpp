@@ -6,6 +6,7 @@
 
 #include "host/UniqueHandle.h"
 #include "registry/DaclApply.h"
+#include "registry/KeyTreeWalk.h"
 #include "registry/RegistryKeyIo.h"
 
 namespace tarvo::journal {
@@ -47,37 +48,25 @@ bool WriteSecurity(HKEY key, const host::ByteArray& security) {
            RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
 }
 
-// Opens `name` below `parent` to read it; one whose access list refuses that gets an allow-Everyone
-// entry first, after its descriptor was read into `security` (otherwise `security` stays empty).
-host::UniqueRegKey OpenForReading(HKEY parent, const std::wstring& name, host::ByteArray& security) {
-    host::UniqueRegKey key = OpenNoFollow(parent, name, kReadAccess);
-    if (key) return key;
-    const host::UniqueRegKey guarded = OpenNoFollow(parent, name, READ_CONTROL | WRITE_DAC);
-    if (!guarded) return {};
-    security = ReadSecurity(guarded.Get());
-    registry::AccountAce everyone;
-    everyone.accountName = L"everyone";
-    everyone.accessMask = KEY_ALL_ACCESS;
-    if (!registry::ApplyKeyDacl(guarded.Get(), everyone)) return {};
-    return OpenNoFollow(parent, name, kReadAccess);
-}
+}  // namespace
 
-// The key's descriptor (unless already read), values and subkey names, with as few calls as the
+// The key's descriptor (unless already read), values and subkey count, with as few calls as the
 // platform allows: one query for the counts and sizes, one call for the descriptor, one per value.
-bool ReadKey(HKEY key, SnapshotKey& snapshot, std::vector<std::wstring>& children) {
-    DWORD subkeys = 0, values = 0, longestName = 0, longestData = 0;
+bool SnapshotReader::ReadKey(HKEY key, SnapshotKey& snapshot, DWORD& subkeys) {
+    DWORD values = 0, longestName = 0, longestData = 0;
     if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, &longestName, &longestData,
                          nullptr, nullptr) != ERROR_SUCCESS) {
         return false;
     }
     if (snapshot.security.empty()) snapshot.security = ReadSecurity(key);
-    std::wstring name(longestName + 1, L'\0');
-    host::ByteArray data(std::max<DWORD>(longestData, 1));
+    if (name_.size() < longestName + 1) name_.resize(longestName + 1);
+    if (data_.size() < std::max<DWORD>(longestData, 1)) data_.resize(std::max<DWORD>(longestData, 1));
+    snapshot.values.reserve(values);
     for (DWORD index = 0; index < values; ++index) {
-        DWORD nameLength = static_cast<DWORD>(name.size());
-        DWORD dataSize = static_cast<DWORD>(data.size());
+        DWORD nameLength = static_cast<DWORD>(name_.size());
+        DWORD dataSize = static_cast<DWORD>(data_.size());
         DWORD type = REG_NONE;
-        const LSTATUS status = RegEnumValueW(key, index, name.data(), &nameLength, nullptr, &type, data.data(), &dataSize);
+        const LSTATUS status = RegEnumValueW(key, index, name_.data(), &nameLength, nullptr, &type, data_.data(), &dataSize);
         if (status == ERROR_MORE_DATA) {  // a value grew meanwhile: read it by name
             std::wstring longer(32768, L'\0');
             nameLength = static_cast<DWORD>(longer.size());
@@ -92,8 +81,8 @@ bool ReadKey(HKEY key, SnapshotKey& snapshot, std::vector<std::wstring>& childre
         }
         if (status == ERROR_NO_MORE_ITEMS) break;
         if (status != ERROR_SUCCESS) return false;
-        snapshot.values.push_back({std::wstring(name.data(), nameLength), type,
-                                   host::ByteArray(data.begin(), data.begin() + dataSize)});
+        snapshot.values.push_back({std::wstring(name_.data(), nameLength), type,
+                                   host::ByteArray(data_.begin(), data_.begin() + dataSize)});
     }
     // A registry link holds only its target: recorded as a link, never entered.
     for (const SnapshotValue& value : snapshot.values) {
@@ -101,12 +90,36 @@ bool ReadKey(HKEY key, SnapshotKey& snapshot, std::vector<std::wstring>& childre
             snapshot.isLink = true;
             snapshot.link = value.data;
             snapshot.values.clear();
+            subkeys = 0;
             return true;
         }
     }
-    if (subkeys) children = registry::SubkeyNames(key);
     return true;
 }
+
+namespace {
+
+// The read-only walk of ReadKeyTree: a key whose access list refuses reading gets an allow-Everyone
+// entry, after the reader recorded its descriptor.
+class SnapshotWalk final : public registry::KeyTreeWalk {
+public:
+    explicit SnapshotWalk(SnapshotReader& reader) : KeyTreeWalk(kReadAccess, false), reader_(reader) {}
+
+private:
+    bool Unlock(HKEY parent, const std::wstring& name, const std::wstring& path) override {
+        host::UniqueRegKey guarded;
+        if (registry::OpenKeyNoFollow(parent, name, READ_CONTROL | WRITE_DAC, guarded) != ERROR_SUCCESS) return false;
+        reader_.Locked(guarded.Get(), path);
+        registry::AccountAce everyone;
+        everyone.accountName = L"everyone";
+        everyone.accessMask = KEY_ALL_ACCESS;
+        return registry::ApplyKeyDacl(guarded.Get(), everyone);
+    }
+    DWORD Entered(HKEY key, const std::wstring& path, int depth) override { return reader_.Read(key, path, depth); }
+    void Failed(const std::wstring& path, registry::WalkFailure, LSTATUS) override { reader_.Missed(path); }
+
+    SnapshotReader& reader_;
+};
 
 std::wstring Join(const std::wstring& path, const std::wstring& relative) {
     return relative.empty() ? path : path + L"\\" + relative;
@@ -155,51 +168,64 @@ private:
 
 }  // namespace
 
-std::optional<KeyTreeSnapshot> ReadKeyTree(HKEY root, const std::wstring& path) {
-    // Depth first with one open key per level, so each key is opened by name below its parent.
-    struct Level {
-        host::UniqueRegKey key;
-        std::wstring path;                  // below the tree's root
-        std::vector<std::wstring> children;
-        std::size_t next = 0;
-    };
-    KeyTreeSnapshot snapshot;
-    std::vector<Level> levels;
-    levels.reserve(kMaxTreeDepth + 1);  // never moves, so a level stays in place while its child is read
-    const auto visit = [&](HKEY parent, const std::wstring& name, std::wstring relative) {
-        SnapshotKey key;
-        key.path = std::move(relative);
-        host::UniqueRegKey opened = OpenForReading(parent, name, key.security);
-        std::vector<std::wstring> children;
-        if (!opened || !ReadKey(opened.Get(), key, children)) {
-            if (key.security.empty()) return false;
-            // Unreadable even after the grant: its descriptor at least, so it can be put back.
-            snapshot.complete = false;
-            key.values.clear();
-            snapshot.keys.push_back(std::move(key));
-            return true;
-        }
-        if (!children.empty() && levels.size() >= static_cast<std::size_t>(kMaxTreeDepth)) {
-            snapshot.complete = false;  // deeper than the bound: not descended into
-            children.clear();
-        }
-        const std::wstring keyPath = key.path;
-        snapshot.keys.push_back(std::move(key));
-        if (!children.empty()) levels.push_back({std::move(opened), keyPath, std::move(children)});
-        return true;
-    };
-    if (!visit(root, path, L"")) return std::nullopt;
-    while (!levels.empty()) {
-        Level& level = levels.back();
-        if (level.next == level.children.size()) {
-            levels.pop_back();
-            continue;
-        }
-        const std::wstring& name = level.children[level.next++];
-        const std::wstring relative = level.path.empty() ? name : level.path + L"\\" + name;
-        if (!visit(level.key.Get(), name, relative)) snapshot.complete = false;
+SnapshotReader::SnapshotReader(std::wstring startPath, WhenRead whenRead)
+    : start_(std::move(startPath)), whenRead_(std::move(whenRead)) {}
+
+void SnapshotReader::Add(SnapshotKey key, HKEY opened) {
+    if (opened) byHandle_[opened] = snapshot_.keys.size();
+    snapshot_.keys.push_back(std::move(key));
+}
+
+void SnapshotReader::Locked(HKEY key, const std::wstring& path) { beforeUnlock_[path] = ReadSecurity(key); }
+
+DWORD SnapshotReader::Read(HKEY key, const std::wstring& path, int depth) {
+    SnapshotKey entry;
+    entry.path = depth == 0 ? std::wstring() : path.substr(std::min(path.size(), start_.size() + 1));
+    if (const auto unlocked = beforeUnlock_.find(path); unlocked != beforeUnlock_.end()) {
+        entry.security = std::move(unlocked->second);
+        beforeUnlock_.erase(unlocked);
     }
-    return snapshot;
+    DWORD subkeys = 0;
+    if (ReadKey(key, entry, subkeys)) {
+        Add(std::move(entry), key);
+        return subkeys;
+    }
+    // Listable only: its descriptor at least, when one was read before its unlock, so it can be put back.
+    snapshot_.complete = false;
+    if (!entry.security.empty()) {
+        entry.values.clear();
+        entry.isLink = false;
+        Add(std::move(entry), key);
+    }
+    return registry::kSubkeysUnknown;
+}
+
+const host::ByteArray* SnapshotReader::Descriptor(HKEY key) const {
+    const auto found = byHandle_.find(key);
+    return found == byHandle_.end() ? nullptr : &snapshot_.keys[found->second].security;
+}
+
+void SnapshotReader::Missed(const std::wstring& path) {
+    snapshot_.complete = false;
+    const auto unlocked = beforeUnlock_.find(path);
+    if (unlocked == beforeUnlock_.end() || unlocked->second.empty()) return;
+    // Unreadable even after the unlock: its descriptor, so it can be put back.
+    SnapshotKey entry;
+    entry.path = path.substr(std::min(path.size(), start_.size() + 1));
+    entry.security = std::move(unlocked->second);
+    beforeUnlock_.erase(unlocked);
+    Add(std::move(entry), nullptr);
+}
+
+void SnapshotReader::Finished() {
+    if (whenRead_) whenRead_(Snapshot());
+}
+
+std::optional<KeyTreeSnapshot> ReadKeyTree(HKEY root, const std::wstring& path) {
+    SnapshotReader reader(path);
+    SnapshotWalk(reader).Run(root, path);
+    if (!reader.Snapshot()) return std::nullopt;
+    return *reader.Snapshot();
 }
 
 bool RestoreDescriptors(HKEY root, const std::wstring& path, const KeyTreeSnapshot& snapshot) {
@@ -221,7 +247,13 @@ bool RestoreDescriptors(HKEY root, const std::wstring& path, const KeyTreeSnapsh
 }
 
 host::ByteArray SerializeSnapshot(const KeyTreeSnapshot& snapshot) {
+    std::size_t size = 16;  // reserved up front: the file of a large tree is megabytes
+    for (const SnapshotKey& key : snapshot.keys) {
+        size += 20 + key.path.size() * sizeof(wchar_t) + key.link.size() + key.security.size();
+        for (const SnapshotValue& value : key.values) size += 12 + value.name.size() * sizeof(wchar_t) + value.data.size();
+    }
     host::ByteArray out;
+    out.reserve(size);
     PutNumber(out, kMagic);
     PutNumber(out, kVersion);
     PutNumber(out, snapshot.complete ? 1 : 0);

@@ -1,19 +1,21 @@
 #pragma once
 // A key tree as it was before a delete: every key (pre-order), its security descriptor, every value
 // with its raw type and bytes. Registry links are recorded as links (their SymbolicLinkValue) and
-// never entered; the walk is iterative and stops descending at kMaxTreeDepth. The snapshot can be
+// never entered; the walk (registry::KeyTreeWalk) is iterative and stops descending at
+// registry::kMaxKeyDepth. The snapshot can be
 // written to bytes, read back, and put back into the registry.
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/Variant.h"
+#include "registry/TreeReader.h"
 
 namespace tarvo::journal {
-
-inline constexpr int kMaxTreeDepth = 512;
 
 struct SnapshotValue {
     std::wstring name;
@@ -34,10 +36,42 @@ struct KeyTreeSnapshot {
     bool complete = true;           // false: a key could not be read, or the depth bound was reached
 };
 
+// Builds a snapshot from what a tree walk shows it: cRegistry::DeleteKey with a reader, which reads
+// the whole tree before it unlocks and deletes anything, or ReadKeyTree. Per key: one query for the
+// counts and sizes, one call for the descriptor, one per value. A key unlocked to be read keeps the
+// descriptor it had before; one that stays unreadable is recorded with that descriptor only.
+class SnapshotReader final : public registry::TreeReader {
+public:
+    // `whenRead` is called once the whole tree was read, before anything is changed, with the
+    // snapshot (null when the start key could not be read at all).
+    using WhenRead = std::function<void(const KeyTreeSnapshot*)>;
+    explicit SnapshotReader(std::wstring startPath, WhenRead whenRead = {});
+
+    // The tree as read; null when its start key could not be read at all.
+    const KeyTreeSnapshot* Snapshot() const { return snapshot_.keys.empty() ? nullptr : &snapshot_; }
+
+    void Locked(HKEY key, const std::wstring& path) override;
+    DWORD Read(HKEY key, const std::wstring& path, int depth) override;
+    const host::ByteArray* Descriptor(HKEY key) const override;
+    void Missed(const std::wstring& path) override;
+    void Finished() override;
+
+private:
+    void Add(SnapshotKey key, HKEY opened);
+    bool ReadKey(HKEY key, SnapshotKey& snapshot, DWORD& subkeys);
+
+    std::wstring start_;
+    WhenRead whenRead_;
+    KeyTreeSnapshot snapshot_;
+    std::unordered_map<HKEY, std::size_t> byHandle_;                  // an open key -> its index in keys
+    std::unordered_map<std::wstring, host::ByteArray> beforeUnlock_;  // descriptors read before an unlock
+    std::wstring name_;                                               // value names and data, reused
+    host::ByteArray data_;
+};
+
 // Reads the tree at root\path. A key whose contents its access list hides is read after adding an
 // allow-Everyone entry to it (its descriptor is recorded first): the delete that follows grants the
-// same. A key that stays unreadable is recorded with its descriptor only. Nothing when root\path
-// cannot be opened at all.
+// same. Nothing when root\path cannot be opened at all.
 std::optional<KeyTreeSnapshot> ReadKeyTree(HKEY root, const std::wstring& path);
 
 // Puts each recorded descriptor back on the keys of the tree that still exist (a delete that could

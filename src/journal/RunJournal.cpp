@@ -110,7 +110,7 @@ RunJournal::RunJournal(const std::wstring& journalRoot, const SYSTEMTIME& startU
     std::swprintf(started, 40, L"%04u-%02u-%02u %02u:%02u:%02u UTC", startUtc.wYear, startUtc.wMonth, startUtc.wDay,
                   startUtc.wHour, startUtc.wMinute, startUtc.wSecond);
     JsonLine header;
-    header.Add("journal", std::int64_t{1}).Add("run", std::wstring_view(folder_).substr(journalRoot.size() + 1)).Add("started", std::wstring_view(started));
+    header.Add("journal", std::int64_t{kManifestVersion}).Add("run", std::wstring_view(folder_).substr(journalRoot.size() + 1)).Add("started", std::wstring_view(started));
     if (Append(header)) PruneRuns(journalRoot, kRunsKept);
 }
 
@@ -213,6 +213,12 @@ void RunJournal::End(int change, const std::wstring& failure) {
     }
     // Flushed with the next record: an outcome lost to a power cut only makes undo put that change
     // back without first comparing it with the state the run left.
+    Append(record, false);
+}
+
+void RunJournal::NoteOption(int option) {
+    JsonLine record;
+    record.Add("option", std::int64_t{option});
     Append(record, false);
 }
 

@@ -20,6 +20,8 @@
 namespace tarvo::journal {
 
 inline constexpr int kRunsKept = 20;
+// Version 2 manifests note each option the run reached ({"option":4}); version 1 ones did not.
+inline constexpr int kManifestVersion = 2;
 inline constexpr wchar_t kManifestName[] = L"manifest.jsonl";
 
 class RunJournal {
@@ -51,6 +53,9 @@ public:
     // The outcome of change `change`: "" done, otherwise the reason it failed. A value's record gets
     // the state it was left in.
     void End(int change, const std::wstring& failure);
+    // The run reached the groups of ticked option `option` (a check box is read when its groups come).
+    // Written with the next record, so it costs no flush of its own.
+    void NoteOption(int option);
 
 private:
     int Begin(JsonLine& record);

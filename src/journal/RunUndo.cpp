@@ -19,20 +19,15 @@ namespace {
 
 using Log = std::function<void(const std::wstring&)>;
 
-std::wstring Field(const JsonFields& fields, const char* name) {
-    const auto found = fields.find(name);
-    return found == fields.end() ? std::wstring() : found->second;
-}
-
 std::optional<ValueState> StateField(const JsonFields& fields, const char* kind, const char* type, const char* data) {
-    const std::wstring state = Field(fields, kind);
+    const std::wstring state = FieldText(fields, kind);
     ValueState value;
     if (state == L"absent") return value;
     if (state != L"present") return std::nullopt;
-    const std::optional<host::ByteArray> bytes = FromHex(Field(fields, data));
+    const std::optional<host::ByteArray> bytes = FromHex(FieldText(fields, data));
     if (!bytes) return std::nullopt;
     value.kind = ValueState::Kind::Present;
-    value.type = static_cast<DWORD>(std::wcstoul(Field(fields, type).c_str(), nullptr, 10));
+    value.type = static_cast<DWORD>(std::wcstoul(FieldText(fields, type).c_str(), nullptr, 10));
     value.data = *bytes;
     return value;
 }
@@ -79,10 +74,10 @@ private:
 };
 
 void Undo::Run(const Change& change) {
-    const std::wstring kind = Field(change.record, "kind");
+    const std::wstring kind = FieldText(change.record, "kind");
     if (kind == L"command") {
         ++summary.notReversible;
-        log_(L"Not reversible: " + Field(change.record, "line"));
+        log_(L"Not reversible: " + FieldText(change.record, "line"));
         return;
     }
     if (!UndoCanPutBack(change)) return;
@@ -90,8 +85,8 @@ void Undo::Run(const Change& change) {
         UndoFile(change);
         return;
     }
-    const std::optional<registry::RegistryRoot> root = registry::RootFromShortName(Field(change.record, "root"));
-    const std::wstring key = Field(change.record, "key");
+    const std::optional<registry::RegistryRoot> root = registry::RootFromShortName(FieldText(change.record, "root"));
+    const std::wstring key = FieldText(change.record, "key");
     if (!root) {
         Failed(key, L"unknown root");
         return;
@@ -103,8 +98,8 @@ void Undo::Run(const Change& change) {
 }
 
 void Undo::UndoValue(const Change& change, HKEY root, const std::wstring& where) {
-    const std::wstring key = Field(change.record, "key");
-    const std::wstring name = Field(change.record, "name");
+    const std::wstring key = FieldText(change.record, "key");
+    const std::wstring name = FieldText(change.record, "name");
     const std::wstring what = where + L"\\" + (name.empty() ? L"(default)" : name);
     const std::optional<ValueState> before = StateField(change.record, "before", "type", "data");
     if (!before) {
@@ -143,18 +138,18 @@ void Undo::UndoValue(const Change& change, HKEY root, const std::wstring& where)
         }
         Restored(what);
     }
-    const std::wstring created = Field(change.record, "created");
+    const std::wstring created = FieldText(change.record, "created");
     if (!created.empty()) DeleteEmptyKeys(root, key, created);
 }
 
 void Undo::UndoKey(const Change& change, HKEY root, const std::wstring& where) {
-    const std::wstring created = Field(change.record, "created");
+    const std::wstring created = FieldText(change.record, "created");
     host::UniqueRegKey probe;
     if (RegOpenKeyExW(root, created.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, probe.Put()) == ERROR_FILE_NOT_FOUND) {
         return;  // already gone
     }
     probe.Reset();
-    if (DeleteEmptyKeys(root, Field(change.record, "key"), created)) {
+    if (DeleteEmptyKeys(root, FieldText(change.record, "key"), created)) {
         Restored(where + L" (created by the run, removed)");
     } else {
         Kept(where);
@@ -162,13 +157,13 @@ void Undo::UndoKey(const Change& change, HKEY root, const std::wstring& where) {
 }
 
 void Undo::UndoTree(const Change& change, HKEY root, const std::wstring& where) {
-    const std::optional<host::ByteArray> bytes = ReadWholeFile(folder_ + L"\\" + Field(change.record, "data"));
+    const std::optional<host::ByteArray> bytes = ReadWholeFile(folder_ + L"\\" + FieldText(change.record, "data"));
     const std::optional<KeyTreeSnapshot> snapshot = bytes ? DeserializeSnapshot(*bytes) : std::nullopt;
     if (!snapshot) {
         Failed(where, L"its saved tree could not be read");
         return;
     }
-    const std::wstring key = Field(change.record, "key");
+    const std::wstring key = FieldText(change.record, "key");
     int recreated = 0;
     int kept = 0;
     DWORD firstError = ERROR_SUCCESS;
@@ -220,8 +215,8 @@ void Undo::UndoTree(const Change& change, HKEY root, const std::wstring& where) 
 }
 
 void Undo::UndoFile(const Change& change) {
-    const std::wstring path = Field(change.record, "path");
-    const std::wstring data = Field(change.record, "data");
+    const std::wstring path = FieldText(change.record, "path");
+    const std::wstring data = FieldText(change.record, "data");
     if (data.empty()) {
         Failed(path, L"it could not be copied before the run");
         return;
@@ -239,7 +234,7 @@ void Undo::UndoFile(const Change& change) {
         Failed(path, ErrorText(GetLastError()));
         return;
     }
-    const std::wstring attributes = Field(change.record, "attributes");
+    const std::wstring attributes = FieldText(change.record, "attributes");
     if (!attributes.empty()) SetFileAttributesW(path.c_str(), static_cast<DWORD>(std::wcstoul(attributes.c_str(), nullptr, 10)));
     Restored(path);
 }

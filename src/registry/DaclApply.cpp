@@ -28,7 +28,13 @@ bool RewriteDacl(AccountAce& ace, Read read, Write write) {
 
 }  // namespace
 
-bool ApplyKeyDacl(HKEY key, AccountAce& ace) {
+bool ApplyKeyDacl(HKEY key, AccountAce& ace, const host::ByteArray* known) {
+    if (known && !known->empty()) {
+        NewSecurityDescriptor built;
+        auto* old = const_cast<std::uint8_t*>(known->data());
+        return BuildDacl(old, ace, built) &&
+               RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, built.Get()) == ERROR_SUCCESS;
+    }
     return RewriteDacl(
         ace,
         [key](BYTE* buffer, DWORD size, DWORD& needed) {

@@ -21,13 +21,22 @@ struct Frame {
 
 }  // namespace
 
+// A key whose subkeys were all walked: left (and deleted) now, or after everything was read.
+struct KeyTreeWalk::Departure {
+    host::UniqueRegKey key;  // empty: a key that could not be opened, deleted through its parent by name
+    std::wstring path;
+    int depth = 0;
+    HKEY parent = nullptr;   // still open: a parent departs after its subkeys
+    std::wstring name;
+};
+
 bool IsMissingKey(LSTATUS status) {
     return status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND || status == ERROR_KEY_DELETED;
 }
 
-KeyTreeWalk::KeyTreeWalk(REGSAM access, bool deleteKeys, int maxDepth)
+KeyTreeWalk::KeyTreeWalk(REGSAM access, bool deleteKeys, bool readFirst, int maxDepth)
     : access_(access | KEY_ENUMERATE_SUB_KEYS | (deleteKeys ? DELETE : 0)), deleteKeys_(deleteKeys),
-      maxDepth_(maxDepth) {}
+      readFirst_(readFirst), maxDepth_(maxDepth) {}
 
 KeyTreeWalk::Opened KeyTreeWalk::Open(HKEY parent, const std::wstring& name, const std::wstring& path) {
     Opened opened;
@@ -58,18 +67,55 @@ void KeyTreeWalk::CountKey() {
     KeepAlive();
 }
 
+void KeyTreeWalk::Depart(Departure& departure) {
+    if (departure.key) {
+        Left(departure.key.Get(), departure.path, departure.depth);
+        if (deleteKeys_ && departure.depth > 0) {
+            const LSTATUS status = DeleteOpenKey(departure.key.Get());
+            if (status != ERROR_SUCCESS && !IsMissingKey(status)) Report(departure.path, WalkFailure::NotDeleted, status);
+        }
+        return;
+    }
+    if (deleteKeys_ && departure.depth > 0) {
+        // Unreadable is not always undeletable: a locked key without subkeys can still go.
+        host::UniqueRegKey bare;
+        LSTATUS status = OpenKeyNoFollow(departure.parent, departure.name, DELETE, bare);
+        if (status == ERROR_SUCCESS) status = DeleteOpenKey(bare.Get());
+        if (status != ERROR_SUCCESS && !IsMissingKey(status)) Report(departure.path, WalkFailure::NotDeleted, status);
+    }
+    Left(nullptr, departure.path, departure.depth);
+}
+
 int KeyTreeWalk::Run(HKEY root, const std::wstring& path) {
     failures_ = 0;
     keysSinceKeepAlive_ = 0;
     std::vector<Frame> stack;
+    std::vector<Departure> later;  // a walk that reads first: the departures in post-order, keys held open
+
+    const auto depart = [&](Departure departure) {
+        if (readFirst_) {
+            later.push_back(std::move(departure));
+        } else {
+            Depart(departure);
+        }
+    };
+    const auto finish = [&] {
+        if (!readFirst_) return failures_;
+        AllRead();
+        for (Departure& departure : later) {
+            CountKey();
+            Depart(departure);
+        }
+        return failures_;
+    };
 
     // Opens the key's frame: its subkey names are read now, before anything below it changes. An
     // entry that cannot be read is skipped and reported; the others are still walked.
     const auto enter = [&](host::UniqueRegKey key, std::wstring keyPath) {
-        Entered(key.Get(), keyPath, static_cast<int>(stack.size()));
+        const DWORD subkeys = Entered(key.Get(), keyPath, static_cast<int>(stack.size()));
         Frame frame{std::move(key), std::move(keyPath), {}, 0};
         int failedInARow = 0;
-        for (DWORD index = 0; failedInARow < kMaxFailedEntriesInARow; ++index) {
+        for (DWORD index = 0; index < subkeys && failedInARow < kMaxFailedEntriesInARow; ++index) {
             wchar_t name[256] = {};  // a key name has at most 255 characters
             DWORD length = 256;
             const LSTATUS status = RegEnumKeyExW(frame.key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
@@ -90,8 +136,8 @@ int KeyTreeWalk::Run(HKEY root, const std::wstring& path) {
         if (!start.key) {
             if (IsMissingKey(start.status)) return failures_;
             Report(path, WalkFailure::Unreadable, start.status);
-            Left(nullptr, path, 0);
-            return failures_;
+            depart({{}, path, 0, nullptr, {}});
+            return finish();
         }
         enter(std::move(start.key), path);
     }
@@ -114,26 +160,14 @@ int KeyTreeWalk::Run(HKEY root, const std::wstring& path) {
             }
             if (IsMissingKey(child.status)) continue;  // deleted meanwhile
             Report(childPath, WalkFailure::Unreadable, child.status);
-            if (deleteKeys_) {
-                // Unreadable is not always undeletable: a locked key without subkeys can still go.
-                host::UniqueRegKey bare;
-                LSTATUS status = OpenKeyNoFollow(top.key.Get(), name, DELETE, bare);
-                if (status == ERROR_SUCCESS) status = DeleteOpenKey(bare.Get());
-                if (status != ERROR_SUCCESS && !IsMissingKey(status)) Report(childPath, WalkFailure::NotDeleted, status);
-            }
-            Left(nullptr, childPath, depth);
+            depart({{}, std::move(childPath), depth, top.key.Get(), name});
             continue;
         }
-        const Frame done = std::move(top);
+        Frame done = std::move(top);
         stack.pop_back();
-        const int doneDepth = static_cast<int>(stack.size());
-        Left(done.key.Get(), done.path, doneDepth);
-        if (deleteKeys_ && doneDepth > 0) {
-            const LSTATUS status = DeleteOpenKey(done.key.Get());
-            if (status != ERROR_SUCCESS && !IsMissingKey(status)) Report(done.path, WalkFailure::NotDeleted, status);
-        }
+        depart({std::move(done.key), std::move(done.path), static_cast<int>(stack.size()), nullptr, {}});
     }
-    return failures_;
+    return finish();
 }
 
 }  // namespace tarvo::registry

@@ -26,6 +26,7 @@ namespace tarvo::registry {
 
 struct AccountAce;
 class PreparedGrant;
+class TreeReader;
 
 // The predefined roots as 32-bit handle values. ClassKey stores any 32-bit value unvalidated.
 enum class RegistryRoot : std::int32_t {
@@ -159,6 +160,10 @@ public:
     // link, its target is neither unlocked nor touched. Nothing is created. True only when the key is
     // gone and every key below it was deleted; an empty path (a root) is refused.
     bool DeleteKey(bool unlockKey);
+    // The same, reading the whole tree through `reader` first (every key, pre-order) and only then
+    // unlocking and deleting it through the keys the reading opened; each unlock's new DACL is built
+    // from the descriptor the reader read.
+    bool DeleteKey(bool unlockKey, TreeReader& reader);
     bool DeleteValue();
 
     // Read: text, 32-bit integer or byte array by the stored type; sets ValueType on success.
@@ -222,7 +227,8 @@ private:
     bool GrantEntry(const wchar_t* routine, PreparedGrant& grant, const std::function<bool(AccountAce&)>& apply,
                     const std::wstring& doneText);
     // NTFS_Key on a key the walk holds open with READ_CONTROL and WRITE_DAC.
-    bool GrantOpenKey(PreparedGrant& grant, HKEY key, const std::wstring& keyPath);
+    bool GrantOpenKey(PreparedGrant& grant, HKEY key, const std::wstring& keyPath,
+                      const host::ByteArray* knownDescriptor = nullptr);
     // The hive steps of SaveKey and RestoreKey: the platform's code, or nothing when the privilege
     // was refused (which the public members report as success, and RenameKey as failure).
     std::optional<LSTATUS> SaveHiveFile(RegistryRoot root, const std::wstring& keyName, const std::wstring& fileName);
@@ -238,10 +244,12 @@ private:
         bool complete = true;             // no failure and, for grants, every grant succeeded
     };
     class TreeJob;
-    TreeJobResult RunTreeJob(RegistryRoot root, const std::wstring& path, TreeJobKind kind, PreparedGrant* grant);
+    TreeJobResult RunTreeJob(RegistryRoot root, const std::wstring& path, TreeJobKind kind, PreparedGrant* grant,
+                             TreeReader* reader = nullptr);
     // Deletes `path` (one trailing backslash dropped) and everything below it, unlocking first when
-    // asked; the last delete goes through the parent opened with full access. True when all are gone.
-    bool DeleteKeyTree(RegistryRoot root, std::wstring path, bool unlock);
+    // asked, reading it all through `reader` first when there is one; the last delete goes through
+    // the parent opened with full access. True when all are gone.
+    bool DeleteKeyTree(RegistryRoot root, std::wstring path, bool unlock, TreeReader* reader = nullptr);
     // A key a listing or an unlock could not read: the run's log (and one box per run), else the box.
     void ReportUnreadableKey(RegistryRoot root, const std::wstring& path, LSTATUS status);
     void ReportToRunLog(const std::wstring& line) const;

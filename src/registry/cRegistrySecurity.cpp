@@ -35,9 +35,11 @@ bool cRegistry::GrantEntry(const wchar_t* routine, PreparedGrant& grant, const s
     }
 }
 
-bool cRegistry::GrantOpenKey(PreparedGrant& grant, HKEY key, const std::wstring& keyPath) {
-    return GrantEntry(L"NTFS_Key", grant, [key](AccountAce& ace) { return ApplyKeyDacl(key, ace); },
-                      L"The Key: " + keyPath);
+bool cRegistry::GrantOpenKey(PreparedGrant& grant, HKEY key, const std::wstring& keyPath,
+                             const host::ByteArray* knownDescriptor) {
+    return GrantEntry(
+        L"NTFS_Key", grant, [&](AccountAce& ace) { return ApplyKeyDacl(key, ace, knownDescriptor); },
+        L"The Key: " + keyPath);
 }
 
 bool cRegistry::KeySecurity(RegistryRoot root, const std::wstring& keyName, const std::wstring& account,

@@ -1,6 +1,7 @@
 // cRegistry: deleting key trees, enumerating values and subkeys, listing a subtree.
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "host/AppIdentity.h"
 #include "host/RegistryError.h"
@@ -8,6 +9,7 @@
 #include "registry/PreparedGrant.h"
 #include "registry/RegistryKeyIo.h"
 #include "registry/RegistryReportText.h"
+#include "registry/TreeReader.h"
 #include "registry/cRegistry.h"
 
 namespace tarvo::registry {
@@ -37,10 +39,11 @@ void AppendEntry(std::vector<std::wstring>& entries, std::int32_t& count, const 
 // One walk for every subtree job: the grants, the listing and the deletion share its opens.
 class cRegistry::TreeJob final : public KeyTreeWalk {
 public:
-    TreeJob(cRegistry& owner, RegistryRoot root, TreeJobKind kind, PreparedGrant* grant)
-        : KeyTreeWalk(kind == TreeJobKind::Delete ? 0 : KEY_READ | (grant ? WRITE_DAC : 0),
-                      kind == TreeJobKind::Delete || kind == TreeJobKind::GrantAndDelete),
-          owner_(owner), root_(root), kind_(kind), grant_(grant) {}
+    TreeJob(cRegistry& owner, RegistryRoot root, std::wstring path, TreeJobKind kind, PreparedGrant* grant,
+            TreeReader* reader)
+        : KeyTreeWalk(kind == TreeJobKind::Delete && !reader ? 0 : KEY_READ | (grant ? WRITE_DAC : 0),
+                      kind == TreeJobKind::Delete || kind == TreeJobKind::GrantAndDelete, reader != nullptr),
+          owner_(owner), root_(root), startPath_(std::move(path)), kind_(kind), grant_(grant), reader_(reader) {}
 
     TreeJobResult result;
 
@@ -57,12 +60,23 @@ private:
         if (!Grants()) return false;
         host::UniqueRegKey key;
         if (OpenKeyNoFollow(parent, name, READ_CONTROL | WRITE_DAC, key) != ERROR_SUCCESS) return true;
+        if (reader_) reader_->Locked(key.Get(), path);
         owner_.GrantOpenKey(UnlockGrant(), key.Get(), path);
         return true;
     }
-    // SectionKey's grant comes first; the others follow in post-order as each key is left.
-    void Entered(HKEY key, const std::wstring& path, int depth) override {
-        if (depth == 0) Grant(key, path);
+    // SectionKey's grant comes first (with a reader, once all was read); the others follow in
+    // post-order as each key is left.
+    DWORD Entered(HKEY key, const std::wstring& path, int depth) override {
+        if (depth == 0) start_ = key;
+        if (!reader_) {
+            if (depth == 0) Grant(key, path);
+            return kSubkeysUnknown;
+        }
+        return reader_->Read(key, path, depth);
+    }
+    void AllRead() override {
+        reader_->Finished();
+        if (start_) Grant(start_, startPath_);
     }
     void Left(HKEY key, const std::wstring& path, int depth) override {
         if (depth == 0) return;
@@ -70,10 +84,12 @@ private:
         if (kind_ == TreeJobKind::List) result.paths.push_back(path);
     }
     void Grant(HKEY key, const std::wstring& path) {
-        if (grant_ && !owner_.GrantOpenKey(*grant_, key, path)) result.complete = false;
+        const host::ByteArray* known = reader_ ? reader_->Descriptor(key) : nullptr;
+        if (grant_ && !owner_.GrantOpenKey(*grant_, key, path, known)) result.complete = false;
     }
     void Failed(const std::wstring& path, WalkFailure failure, LSTATUS status) override {
         result.complete = false;
+        if (reader_ && failure != WalkFailure::NotDeleted) reader_->Missed(path);
         if (!Grants()) return;  // a plain delete reports through its result only
         switch (failure) {
         case WalkFailure::Unreadable: owner_.ReportUnreadableKey(root_, path, status); break;
@@ -94,14 +110,17 @@ private:
 
     cRegistry& owner_;
     RegistryRoot root_;
+    std::wstring startPath_;
+    HKEY start_ = nullptr;  // held open by the walk until its end
     TreeJobKind kind_;
     PreparedGrant* grant_;
+    TreeReader* reader_;
     std::optional<PreparedGrant> unlockGrant_;
 };
 
 cRegistry::TreeJobResult cRegistry::RunTreeJob(RegistryRoot root, const std::wstring& path, TreeJobKind kind,
-                                               PreparedGrant* grant) {
-    TreeJob job(*this, root, kind, grant);
+                                               PreparedGrant* grant, TreeReader* reader) {
+    TreeJob job(*this, root, path, kind, grant, reader);
     job.Run(ToHkey(root), path);
     return std::move(job.result);
 }
@@ -117,13 +136,20 @@ bool cRegistry::DeleteKey(bool unlockKey) {
     return DeleteKeyTree(classKey_, sectionKey_, unlockKey);
 }
 
-bool cRegistry::DeleteKeyTree(RegistryRoot root, std::wstring path, bool unlock) {
+bool cRegistry::DeleteKey(bool unlockKey, TreeReader& reader) {
+    if (sectionKey_.find_first_not_of(L'\\') == std::wstring::npos || !IsPredefinedRoot(classKey_)) {
+        return DeleteKey(unlockKey);
+    }
+    return DeleteKeyTree(classKey_, sectionKey_, unlockKey, &reader);
+}
+
+bool cRegistry::DeleteKeyTree(RegistryRoot root, std::wstring path, bool unlock, TreeReader* reader) {
     if (!path.empty() && path.back() == L'\\') path.pop_back();
     std::optional<PreparedGrant> grant;
     if (unlock) grant.emplace(L"everyone", kFullAccess, kInheritedToAll, kAccessAllowed);
-    const bool below =
-        RunTreeJob(root, path, unlock ? TreeJobKind::GrantAndDelete : TreeJobKind::Delete, grant ? &*grant : nullptr)
-            .complete;
+    const bool below = RunTreeJob(root, path, unlock ? TreeJobKind::GrantAndDelete : TreeJobKind::Delete,
+                                  grant ? &*grant : nullptr, reader)
+                           .complete;
     // The key itself, through its parent opened with full access; without a backslash, under the root.
     const auto slash = path.rfind(L'\\');
     host::UniqueRegKey parent;

@@ -7,6 +7,7 @@
 #include "host/UniqueHandle.h"
 #include "registry/RegistryKeyIo.h"
 #include "repairs/ObservedValue.h"
+#include "repairs/RepairKeys.h"
 #include "repairs/RepairSequence.h"
 #include "repairs/ScanChecks.h"
 #include "repairs/ShellPolicyRepairs.h"
@@ -110,10 +111,10 @@ std::vector<OptionFinding> ScanOptions(const ScanInputs& inputs) {
     }
     // The resets with no broken state to detect, and the folder that is the user's choice.
     for (int informational : {1, 4, 9, 11, 14, 15}) at(informational).verdict = Verdict::Informational;
-    at(1).details.push_back(InstanceCountLine(LR"(SYSTEM\CurrentControlSet\Enum\USB)", L"USB device records"));
-    at(4).details.push_back(InstanceCountLine(LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR)", L"USB storage device records"));
-    const ObservedValue programFiles = ObserveValue(kHklm, LR"(Software\Microsoft\Windows\CurrentVersion)", L"ProgramFilesDir");
-    at(15).details.push_back(ValuePathText(kHklm, LR"(Software\Microsoft\Windows\CurrentVersion)", L"ProgramFilesDir") +
+    at(1).details.push_back(InstanceCountLine(std::wstring(kUsbDeviceRecords), L"USB device records"));
+    at(4).details.push_back(InstanceCountLine(std::wstring(kUsbStorageRecords), L"USB storage device records"));
+    const ObservedValue programFiles = ObserveValue(kHklm, kCurrentVersion, L"ProgramFilesDir");
+    at(15).details.push_back(ValuePathText(kHklm, kCurrentVersion, L"ProgramFilesDir") +
                              L" is " + DescribeValue(programFiles));
     return findings;
 }

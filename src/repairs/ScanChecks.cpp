@@ -1,21 +1,12 @@
 #include "repairs/ScanChecks.h"
 
+#include "repairs/RepairKeys.h"
+
 namespace tarvo::repairs {
 
 namespace {
 
 constexpr RegistryRoot kHkcr = RegistryRoot::ClassesRoot;
-
-constexpr std::wstring_view kPoliciesExplorer = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\Explorer)";
-constexpr std::wstring_view kPoliciesSystem = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System)";
-constexpr std::wstring_view kPoliciesAdvanced = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced)";
-constexpr std::wstring_view kUserAdvanced = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced)";
-constexpr std::wstring_view kNoHidden = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced\Folder\Hidden\NOHIDDEN)";
-constexpr std::wstring_view kShowAll = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced\Folder\Hidden\SHOWALL)";
-constexpr std::wstring_view kSuperHidden = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced\Folder\SuperHidden)";
-constexpr std::wstring_view kNoHiddenPolicy = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced\Folder\Hidden\NOHIDDEN)";
-constexpr std::wstring_view kShowAllPolicy = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced\Folder\Hidden\SHOWALL)";
-constexpr std::wstring_view kSuperHiddenPolicy = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced\Folder\SuperHidden)";
 
 constexpr ScanCheck Policy(int option, RegistryRoot root, std::wstring_view key, std::wstring_view value) {
     return {option, Check::PolicyOff, root, key, value, 0, {}};
@@ -32,29 +23,29 @@ constexpr ScanCheck Text(int option, RegistryRoot root, std::wstring_view key, s
 
 constexpr ScanCheck kChecks[] = {
     // 2 autorun: Autorun.inf mapped to nothing and autorun off for every drive type.
-    Text(2, kHklm, LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\IniFileMapping\Autorun.inf)", L"", L"@SYS:DoesNotExist"),
+    Text(2, kHklm, kAutorunMapping, L"", L"@SYS:DoesNotExist"),
     Number(2, kHklm, kPoliciesExplorer, L"NoDriveTypeAutoRun", 255),
     // 3 file types: each extension points at its standard class.
     Text(3, kHkcr, L".exe", L"", L"exefile"),
     Text(3, kHkcr, L".reg", L"", L"regfile"),
     Text(3, kHkcr, L".txt", L"", L"txtfile"),
     // 5 USB storage driver starts on demand.
-    Number(5, kHklm, LR"(SYSTEM\CurrentControlSet\Services\USBSTOR)", L"Start", 3),
+    Number(5, kHklm, kUsbStorageService, L"Start", 3),
     // 6 Task Manager.
     Policy(6, kHklm, kPoliciesSystem, L"DisableTaskMgr"),
     Policy(6, kHkcu, kPoliciesSystem, L"DisableTaskMgr"),
     // 7 command prompt; command extensions switched off explicitly.
     Policy(7, kHkcu, kPoliciesSystem, L"DisableCMD"),
     Policy(7, kHklm, kPoliciesSystem, L"DisableCMD"),
-    NumberWhenSet(7, LR"(Software\Microsoft\Command Processor)", L"EnableExtensions", 1),
+    NumberWhenSet(7, kCommandProcessor, L"EnableExtensions", 1),
     // 8 hidden files: the settings that every run writes.
-    Number(8, kHklm, kPoliciesAdvanced, L"ShowSuperHidden", 1),
-    Number(8, kHklm, kPoliciesAdvanced, L"Hidden", 1),
-    Number(8, kHklm, kPoliciesAdvanced, L"DontPrettyPath", 0),
-    Number(8, kHklm, LR"(SOFTWARE\Microsoft\MSMQ\Parameters)", L"ShowSuperHidden", 1),
-    Number(8, kHkcu, kUserAdvanced, L"ShowSuperHidden", 1),
-    Number(8, kHkcu, kUserAdvanced, L"Hidden", 1),
-    Number(8, kHkcu, kUserAdvanced, L"DontPrettyPath", 0),
+    Number(8, kHklm, kPoliciesSystemAdvanced, L"ShowSuperHidden", 1),
+    Number(8, kHklm, kPoliciesSystemAdvanced, L"Hidden", 1),
+    Number(8, kHklm, kPoliciesSystemAdvanced, L"DontPrettyPath", 0),
+    Number(8, kHklm, kMsmqParameters, L"ShowSuperHidden", 1),
+    Number(8, kHkcu, kUserExplorerAdvanced, L"ShowSuperHidden", 1),
+    Number(8, kHkcu, kUserExplorerAdvanced, L"Hidden", 1),
+    Number(8, kHkcu, kUserExplorerAdvanced, L"DontPrettyPath", 0),
     // 10 Registry Editor.
     Policy(10, kHkcu, kPoliciesSystem, L"DisableRegistryTools"),
     Policy(10, kHklm, kPoliciesSystem, L"DisableRegistryTools"),
@@ -88,7 +79,7 @@ constexpr ScanCheck kChecks[] = {
     Policy(17, kHklm, kPoliciesSystem, L"NoDispCPL"),
     Policy(17, kHklm, kPoliciesSystem, L"NoDispScrSavPage"),
     Policy(17, kHklm, kPoliciesSystem, L"NoDispSettingsPage"),
-    Text(17, kHklm, LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon)", L"shell", L"Explorer.exe"),
+    Text(17, kHklm, kWinlogon, L"shell", L"Explorer.exe"),
     // 18 drives hidden or locked.
     Policy(18, kHkcu, kPoliciesExplorer, L"NoDrives"),
     Policy(18, kHkcu, kPoliciesExplorer, L"NoViewOnDrive"),

@@ -1,22 +1,17 @@
 #include "repairs/ShellPolicyRepairs.h"
 
+#include "repairs/RepairKeys.h"
+
 namespace tarvo::repairs {
 
 namespace {
 
 constexpr Then kStep = Then::ProgressStep;
 
-// Key paths are passed letter for letter as the groups were written (the registry ignores case).
-constexpr std::wstring_view kPoliciesExplorer = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\Explorer)";
+// Key paths are passed letter for letter as the groups were written (the registry ignores case);
+// the ones other tables name too are in RepairKeys.h.
 constexpr std::wstring_view kPoliciesExplorerLower = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\policies\Explorer)";
-constexpr std::wstring_view kPoliciesSystem = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System)";
 
-constexpr std::wstring_view kNoHiddenPolicy = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced\Folder\Hidden\NOHIDDEN)";
-constexpr std::wstring_view kNoHidden = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced\Folder\Hidden\NOHIDDEN)";
-constexpr std::wstring_view kShowAllPolicy = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced\Folder\Hidden\SHOWALL)";
-constexpr std::wstring_view kShowAll = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced\Folder\Hidden\SHOWALL)";
-constexpr std::wstring_view kSuperHiddenPolicy = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced\Folder\SuperHidden)";
-constexpr std::wstring_view kSuperHidden = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced\Folder\SuperHidden)";
 
 constexpr std::wstring_view kRecycleBinClsid = L"{645FF040-5081-101B-9F08-00AA002F954E}";
 
@@ -82,23 +77,21 @@ constexpr RepairStep kDisplayAndLogonShell[] = {
     SetNumber(kHklm, kPoliciesSystem, L"NoDispCPL", 0),
     SetNumber(kHklm, kPoliciesSystem, L"NoDispScrSavPage", 0),
     SetNumber(kHklm, kPoliciesSystem, L"NoDispSettingsPage", 0),
-    SetString(kHklm, LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon)", L"shell", L"Explorer.exe"),
+    SetString(kHklm, kWinlogon, L"shell", L"Explorer.exe"),
 };
 
 constexpr RepairStep kCommandPrompt[] = {
     SetNumber(kHkcu, kPoliciesSystem, L"DisableCMD", 0),
     SetNumber(kHklm, kPoliciesSystem, L"DisableCMD", 0),
-    SetNumber(kHklm, LR"(Software\Microsoft\Command Processor)", L"EnableExtensions", 1, kStep),
+    SetNumber(kHklm, kCommandProcessor, L"EnableExtensions", 1, kStep),
 };
 
-constexpr std::wstring_view kPoliciesSystemAdvanced = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced)";
-constexpr std::wstring_view kUserExplorerAdvanced = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced)";
 
 constexpr RepairStep kHiddenFilesAndFolders[] = {
     SetNumber(kHklm, kPoliciesSystemAdvanced, L"ShowSuperHidden", 1),
     SetNumber(kHklm, kPoliciesSystemAdvanced, L"Hidden", 1),
     SetNumber(kHklm, kPoliciesSystemAdvanced, L"DontPrettyPath", 0),
-    SetNumber(kHklm, LR"(SOFTWARE\Microsoft\MSMQ\Parameters)", L"ShowSuperHidden", 1),
+    SetNumber(kHklm, kMsmqParameters, L"ShowSuperHidden", 1),
     // The CD/DVD drive class key ({4D36E965-...}) keeps all its values: deleting its unnamed value
     // would erase the device class's description and repairs nothing, so no row stands here.
     SetNumber(kHkcu, kUserExplorerAdvanced, L"ShowSuperHidden", 1),

@@ -1,5 +1,6 @@
 #include "repairs/StepExecutor.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
@@ -66,11 +67,19 @@ auto RecordFile(const std::wstring& path) {
 
 }  // namespace
 
-void StepExecutor::RunSequence(std::span<const RunEntry> run) noexcept {
+void StepExecutor::RunSequence(std::span<const RunEntry> run, const GroupRan& ran) noexcept {
+    std::vector<int> noted;  // options the journal was told of
     for (const RunEntry& entry : run) {
         if (stopped_) return;
-        if (entry.option != kAlways && !Ticked(entry.option)) continue;
-        RunGroup(entry.group());
+        if (entry.option != kAlways) {
+            if (!Ticked(entry.option)) continue;
+            if (context_.journal && std::find(noted.begin(), noted.end(), entry.option) == noted.end()) {
+                noted.push_back(entry.option);
+                SkipOnError([&] { context_.journal->NoteOption(entry.option); });
+            }
+        }
+        const GroupTally tally = RunGroup(entry.group());
+        if (ran) SkipOnError([&] { ran(entry, tally); });
     }
 }
 
@@ -122,16 +131,17 @@ void StepExecutor::Apply(const RepairStep& step, GroupTally& tally) {
     }
 }
 
-template <typename Record, typename Change>
-void StepExecutor::MakeChange(GroupTally& tally, const std::wstring& target, Record record, Change change) {
+template <typename Change>
+void StepExecutor::RecordedChange(GroupTally& tally, const std::wstring& target, Change change) {
     int recorded = 0;
-    if (context_.journal) {
+    const auto journalFirst = [&](const auto& record) {
+        if (!context_.journal) return;
         SkipOnError([&] { recorded = record(*context_.journal); });
         NoteJournalFailure();
-    }
+    };
     std::wstring reason;
     try {
-        reason = change();
+        reason = change(journalFirst);
     } catch (const std::system_error& error) {
         reason = ShortErrorText(static_cast<DWORD>(error.code().value()));
     } catch (const std::exception& error) {
@@ -149,6 +159,14 @@ void StepExecutor::MakeChange(GroupTally& tally, const std::wstring& target, Rec
         NoteJournalFailure();
     }
     if (++changesMade_ == stopAfter_) stopped_ = true;
+}
+
+template <typename Record, typename Change>
+void StepExecutor::MakeChange(GroupTally& tally, const std::wstring& target, Record record, Change change) {
+    RecordedChange(tally, target, [&](const auto& journalFirst) {
+        journalFirst(record);
+        return change();
+    });
 }
 
 // Said once: the run goes on, but what follows cannot be undone.
@@ -204,20 +222,21 @@ void StepExecutor::DeleteKeyTree(const RepairStep& step, GroupTally& tally) {
     registry.ClassKey(step.root);
     registry.SectionKey(std::wstring(step.key));
     if (!KeyPresent(step.root, step.key)) return;  // nothing to delete
-    // Read before the delete in any case: keys the delete cannot remove get their descriptors back.
     const HKEY root = registry::ToHkey(step.root);
     const std::wstring key(step.key);
-    const std::optional<journal::KeyTreeSnapshot> before = journal::ReadKeyTree(root, key);
-    MakeChange(
-        tally, RegistryPathText(step.root, step.key),
-        [&](journal::RunJournal& journal) { return before ? journal.BeginTree(step.root, key, *before) : 0; },
-        [&]() -> std::wstring {
-            registry.DeleteKey(true);
-            if (!KeyPresent(step.root, step.key)) return {};
-            const DWORD why = WhyKeyCannotChange(step.root, step.key, DELETE | KEY_ENUMERATE_SUB_KEYS);
-            if (before) journal::RestoreDescriptors(root, key, *before);
-            return ShortErrorText(why);
+    RecordedChange(tally, RegistryPathText(step.root, step.key), [&](const auto& journalFirst) -> std::wstring {
+        // The delete reads the whole tree, then the record and its data file go to disk, then the
+        // same open keys are unlocked and deleted. The snapshot is read even without a journal: keys
+        // the delete cannot remove get their descriptors back.
+        journal::SnapshotReader reader(key, [&](const journal::KeyTreeSnapshot* before) {
+            if (before) journalFirst([&](journal::RunJournal& journal) { return journal.BeginTree(step.root, key, *before); });
         });
+        registry.DeleteKey(true, reader);
+        if (!KeyPresent(step.root, step.key)) return {};
+        const DWORD why = WhyKeyCannotChange(step.root, step.key, DELETE | KEY_ENUMERATE_SUB_KEYS);
+        if (const journal::KeyTreeSnapshot* before = reader.Snapshot()) journal::RestoreDescriptors(root, key, *before);
+        return ShortErrorText(why);
+    });
 }
 
 const std::wstring& StepExecutor::WindowsFolder() const { return RequireFullPath(context_.windowsFolder); }

@@ -3,6 +3,7 @@
 // skip-a-failed-statement policy: a step that fails is abandoned and the next one runs. Unlike the
 // old resume-next, every change reports its true outcome: a group's success line appears only when
 // all its changes succeeded, and a failure line names how many failed and the first key or file.
+#include <functional>
 #include <span>
 #include <string>
 
@@ -28,8 +29,11 @@ class StepExecutor {
 public:
     explicit StepExecutor(RunContext& context) : context_(context) {}
 
-    // Each entry in order; an option's check box is read when its entry is reached.
-    void RunSequence(std::span<const RunEntry> run) noexcept;
+    // Each entry in order; an option's check box is read when its entry is reached, and the journal
+    // notes each ticked option the first time. `ran`, when given, gets each group that ran and what
+    // its changes did.
+    using GroupRan = std::function<void(const RunEntry& entry, const GroupTally& tally)>;
+    void RunSequence(std::span<const RunEntry> run, const GroupRan& ran = {}) noexcept;
     // One group; returns what its changes did.
     GroupTally RunGroup(const RepairGroup& group) noexcept;
 
@@ -44,6 +48,10 @@ private:
     // none), then `change` returns "" on success or the reason it failed, and the outcome is journaled.
     template <typename Record, typename Change>
     void MakeChange(GroupTally& tally, const std::wstring& target, Record record, Change change);
+    // The same for a change that records itself: `change(journalFirst)` calls journalFirst(record)
+    // before it changes anything.
+    template <typename Change>
+    void RecordedChange(GroupTally& tally, const std::wstring& target, Change change);
     void NoteJournalFailure() noexcept;
     // A change through the registry object; a RegistryError is explained by what `access` to the key
     // the platform refuses.

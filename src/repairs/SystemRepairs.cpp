@@ -1,13 +1,10 @@
 #include "repairs/SystemRepairs.h"
 
+#include "repairs/RepairKeys.h"
+
 namespace tarvo::repairs {
 
 namespace {
-
-constexpr std::wstring_view kCurrentVersion = LR"(Software\Microsoft\Windows\CurrentVersion)";
-constexpr std::wstring_view kAutorunMapping =
-    LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\IniFileMapping\Autorun.inf)";
-constexpr std::wstring_view kPoliciesExplorer = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\Explorer)";
 
 constexpr std::int32_t kAllDriveTypes = 255;
 

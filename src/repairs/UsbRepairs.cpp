@@ -1,5 +1,7 @@
 #include "repairs/UsbRepairs.h"
 
+#include "repairs/RepairKeys.h"
+
 namespace tarvo::repairs {
 
 namespace {
@@ -10,7 +12,7 @@ constexpr wchar_t kEnableLine[] = L"USB Storage Device Driver enabled";
 
 constexpr RepairStep kUsbDriveReset[] = {
     LogLine(kStorageLine),
-    DeleteKeyTree(kHklm, L"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR"),
+    DeleteKeyTree(kHklm, kUsbStorageRecords),
     DeleteKeyTree(kHklm, L"SYSTEM\\MountedDevices"),
     DeleteKeyTree(kHklm, L"SYSTEM\\CurrentControlSet\\Control\\Class\\{4D36E967-E325-11CE-BFC1-08002BE10318}"),  // disk drives
     Only(StepKind::DeleteOemInfFiles),
@@ -20,7 +22,7 @@ constexpr RepairStep kUsbDriveReset[] = {
 
 constexpr RepairStep kUsbDeviceReset[] = {
     AskToContinue(kUsbDeviceQuestion, kUsbQuestionTitle),
-    DeleteKeyTree(kHklm, L"SYSTEM\\CurrentControlSet\\Enum\\USB"),
+    DeleteKeyTree(kHklm, kUsbDeviceRecords),
     Only(StepKind::Pause),
     SuccessLine(L"Clearing USB Device Driver's Information .."),
 };
@@ -31,7 +33,7 @@ constexpr RepairStep kUsbStorageEnable[] = {
     SetNumber(kHklm, L"System\\CurrentControlSet\\Services\\USB", L"DisableSelectiveSuspend", 1),
     CreateKey(kHklm, L"System\\CurrentControlSet\\Services\\USBSTOR"),
     SetNumber(kHklm, L"System\\CurrentControlSet\\Services\\USBSTOR", L"DisableSelectiveSuspend", 1),
-    SetNumber(kHklm, L"SYSTEM\\CurrentControlSet\\Services\\USBSTOR", L"Start", 3),  // start on demand
+    SetNumber(kHklm, kUsbStorageService, L"Start", 3),  // start on demand
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -159,6 +160,31 @@ TEST_F(RepairProgramTest, JournalListsTheRunAndUndoPutsItBackOnce) {
     console_.out.clear();
     EXPECT_EQ(Run({L"undo"}), kExitSuccess);
     EXPECT_TRUE(Contains(console_.out, L"This repair run was already undone: nothing was changed."));
+}
+
+TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndSaysWhenAnOlderManifestHasNone) {
+    const struct {
+        const char* manifest;
+        const wchar_t* listed;
+    } cases[] = {
+        {"{\"journal\":2,\"run\":\"20260101T000000Z\",\"started\":\"2026-01-01 00:00:00 UTC\"}\n{\"option\":6}\n"
+         "{\"option\":2}\n{\"option\":6}\n",
+         L"options: autorun task-manager  changes: 0 "},
+        {"{\"journal\":1,\"run\":\"20260101T000000Z\",\"started\":\"2026-01-01 00:00:00 UTC\"}\n"
+         "{\"change\":1,\"kind\":\"command\",\"line\":\"x\",\"reversible\":false}\n",
+         L"options: (not recorded)  changes: 1 (0 failed, 1 not reversible)"},
+    };
+    for (const auto& c : cases) {
+        TempFolder root;
+        root.MakeFolder(L"20260101T000000Z");
+        std::ofstream(std::filesystem::path(root.Path() + L"\\20260101T000000Z\\manifest.jsonl"), std::ios::binary) << c.manifest;
+        const ProgramEnvironment environment{console_, [] { return true; }, [this] { return windows_.Path(); },
+                                             &tarvo::system::FolderOfPathExists, &launcher_, root.Path()};
+        console_.out.clear();
+        EXPECT_EQ(RunRepairProgram(std::vector<std::wstring>{L"journal"}, environment), kExitSuccess);
+        ASSERT_EQ(console_.out.size(), 1u);
+        EXPECT_NE(console_.out[0].find(c.listed), std::wstring::npos) << console_.out[0];
+    }
 }
 
 TEST_F(RepairProgramTest, UndoOfAnUnknownRunOrWithoutRightsChangesNothing) {

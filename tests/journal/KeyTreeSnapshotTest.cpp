@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "journal/JsonLine.h"
+#include "registry/cRegistry.h"
+#include "support/KeyLock.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
 
@@ -44,6 +47,35 @@ TEST_F(KeyTreeSnapshotTest, ALinkIsRecordedAsALinkAndNeverEntered) {
     bytes.pop_back();
     EXPECT_FALSE(DeserializeSnapshot(bytes));
     RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Tree\\Link");
+}
+
+TEST_F(KeyTreeSnapshotTest, TheDeleteReadsTheWholeTreeBeforeItUnlocksOrDeletesAnything) {
+    const std::wstring tree = L"Software\\Tree";
+    const std::vector<std::wstring> keys = {tree, tree + L"\\A", tree + L"\\A\\B", tree + L"\\Locked"};
+    for (const std::wstring& key : keys) testing::WriteDword(HKEY_CURRENT_USER, key, L"v", 1);
+    const std::vector<BYTE> leafDacl = testing::KeyDacl(HKEY_CURRENT_USER, tree + L"\\A\\B");
+    const testing::KeyLock lock(HKEY_CURRENT_USER, tree + L"\\Locked");
+
+    std::size_t present = 0;
+    std::size_t read = 0;
+    bool leafUnchanged = false;
+    SnapshotReader reader(tree, [&](const KeyTreeSnapshot* snapshot) {
+        for (const std::wstring& key : keys) present += testing::RawKeyExists(HKEY_CURRENT_USER, key) ? 1 : 0;
+        leafUnchanged = testing::KeyDacl(HKEY_CURRENT_USER, tree + L"\\A\\B") == leafDacl;
+        read = snapshot ? snapshot->keys.size() : 0;
+    });
+    testing::RecordingMessageBoxes boxes;
+    registry::cRegistry reg(boxes);
+    reg.ClassKey(registry::RegistryRoot::CurrentUser);
+    reg.SectionKey(tree);
+    EXPECT_TRUE(reg.DeleteKey(true, reader));
+
+    EXPECT_EQ(present, keys.size());  // nothing deleted before the snapshot was complete
+    EXPECT_TRUE(leafUnchanged);       // nor granted
+    EXPECT_EQ(read, keys.size());
+    ASSERT_TRUE(reader.Snapshot());
+    EXPECT_TRUE(reader.Snapshot()->complete);
+    EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, tree));
 }
 
 TEST(JsonLine, TextsOfAnyCharacterReadBackExactly) {
