@@ -255,11 +255,13 @@ void Form1::AddUndoMenuItem() {
     const HMENU menu = GetSystemMenu(hwnd_, FALSE);
     if (!menu) return;
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kUndoLastRunCommand, kUndoMenuText);
-    UpdateUndoMenuItem();
+    // Its state is worked out from the journal when the menu opens, not here: finding and reading the
+    // journal folder would add to start-up.
+    AppendMenuW(menu, MF_STRING | MF_GRAYED, kUndoLastRunCommand, kUndoMenuText);
 }
 
-bool Form1::UndoMenuItemEnabled() const {
+bool Form1::UndoMenuItemEnabled() {
+    UpdateUndoMenuItem();  // as opening the menu does
     const HMENU menu = GetSystemMenu(hwnd_, FALSE);
     const UINT state = menu ? GetMenuState(menu, kUndoLastRunCommand, MF_BYCOMMAND) : static_cast<UINT>(-1);
     return state != static_cast<UINT>(-1) && !(state & (MF_DISABLED | MF_GRAYED));
@@ -267,8 +269,9 @@ bool Form1::UndoMenuItemEnabled() const {
 
 void Form1::UpdateUndoMenuItem() {
     bool possible = false;
-    if (!runInProgress_ && !platform_.journalFolder.empty()) {
-        const std::optional<journal::JournaledRun> last = journal::LastRun(platform_.journalFolder);
+    if (!runInProgress_) {
+        const std::wstring root = platform_.journalFolder.Folder();
+        const std::optional<journal::JournaledRun> last = root.empty() ? std::nullopt : journal::LastRun(root);
         possible = last && !last->undone && last->reversibleChanges > 0;
     }
     if (const HMENU menu = GetSystemMenu(hwnd_, FALSE)) {
@@ -277,8 +280,10 @@ void Form1::UpdateUndoMenuItem() {
 }
 
 void Form1::UndoLastRun() {
-    if (runInProgress_ || platform_.journalFolder.empty()) return;
-    const std::optional<journal::JournaledRun> last = journal::LastRun(platform_.journalFolder);
+    if (runInProgress_) return;
+    const std::wstring root = platform_.journalFolder.Folder();
+    if (root.empty()) return;
+    const std::optional<journal::JournaledRun> last = journal::LastRun(root);
     if (!last || last->undone || last->reversibleChanges == 0) return;
     const std::wstring question = L"Put back the " + std::to_wstring(last->reversibleChanges) +
                                   L" changes of the repair run of " + last->started + L"?";
