@@ -63,6 +63,14 @@ ChildClass ChildClassFor(const ControlDesign& design) {
     return {nullptr, 0, 0};
 }
 
+// The top-left corner that centres a window of this size on the screen's work area.
+POINT CentredOnWorkArea(int width, int height) {
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    return {workArea.left + (workArea.right - workArea.left - width) / 2,
+            workArea.top + (workArea.bottom - workArea.top - height) / 2};
+}
+
 bool IsDialogBox(HWND window) {
     wchar_t className[16] = {};
     GetClassNameW(window, className, 16);
@@ -84,8 +92,10 @@ std::unique_ptr<Form1> Form1::Create(HINSTANCE instance, host::MessageBoxes& box
     form->dpi_ = ScreenDpi();
     RECT frame{0, 0, host::TwipsToPixels(kClientWidthTwips, form->dpi_), host::TwipsToPixels(kClientHeightTwips, form->dpi_)};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    CreateWindowExW(kFormExStyle, kWindowClass, kFormCaption, kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                    frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, form.get());
+    // Made where Show puts it, so showing needs no move (a move of the hidden window costs start-up).
+    const POINT corner = CentredOnWorkArea(frame.right - frame.left, frame.bottom - frame.top);
+    CreateWindowExW(kFormExStyle, kWindowClass, kFormCaption, kFormStyle, corner.x, corner.y, frame.right - frame.left,
+                    frame.bottom - frame.top, nullptr, nullptr, instance, form.get());
     if (!form->hwnd_) return nullptr;
     form->CreateControls();
     form->AddUndoMenuItem();
@@ -151,13 +161,12 @@ void Form1::CreateCommand1(const RECT& pixels) {
 }
 
 void Form1::Show(int showCommand) {
-    RECT window{}, workArea{};
+    RECT window{};
     GetWindowRect(hwnd_, &window);
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    const int width = window.right - window.left;
-    const int height = window.bottom - window.top;
-    SetWindowPos(hwnd_, nullptr, workArea.left + (workArea.right - workArea.left - width) / 2,
-                 workArea.top + (workArea.bottom - workArea.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const POINT corner = CentredOnWorkArea(window.right - window.left, window.bottom - window.top);
+    if (corner.x != window.left || corner.y != window.top) {
+        SetWindowPos(hwnd_, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
 }
