@@ -41,7 +41,7 @@ public:
         if (timer_) return;
         timer_.Reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_MODIFY_STATE | SYNCHRONIZE));
         const TimerPeriod& period = TimerPeriodEntries();
-        finerPeriod_ = period.begin && period.begin(1) == 0;  // TIMERR_NOERROR
+        finerPeriod_ = period.begin && period.end && period.begin(1) == 0;  // TIMERR_NOERROR
     }
     SliceTimer(const SliceTimer&) = delete;
     SliceTimer& operator=(const SliceTimer&) = delete;
