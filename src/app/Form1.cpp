@@ -63,6 +63,14 @@ ChildClass ChildClassFor(const ControlDesign& design) {
     return {nullptr, 0, 0};
 }
 
+// The top-left corner that centres a window of this size on the screen's work area.
+POINT CentredOnWorkArea(int width, int height) {
+    RECT workArea{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    return {workArea.left + (workArea.right - workArea.left - width) / 2,
+            workArea.top + (workArea.bottom - workArea.top - height) / 2};
+}
+
 bool IsDialogBox(HWND window) {
     wchar_t className[16] = {};
     GetClassNameW(window, className, 16);
@@ -84,8 +92,10 @@ std::unique_ptr<Form1> Form1::Create(HINSTANCE instance, host::MessageBoxes& box
     form->dpi_ = ScreenDpi();
     RECT frame{0, 0, host::TwipsToPixels(kClientWidthTwips, form->dpi_), host::TwipsToPixels(kClientHeightTwips, form->dpi_)};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    CreateWindowExW(kFormExStyle, kWindowClass, kFormCaption, kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                    frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance, form.get());
+    // Made where Show puts it, so showing needs no move (a move of the hidden window costs start-up).
+    const POINT corner = CentredOnWorkArea(frame.right - frame.left, frame.bottom - frame.top);
+    CreateWindowExW(kFormExStyle, kWindowClass, kFormCaption, kFormStyle, corner.x, corner.y, frame.right - frame.left,
+                    frame.bottom - frame.top, nullptr, nullptr, instance, form.get());
     if (!form->hwnd_) return nullptr;
     form->CreateControls();
     form->AddUndoMenuItem();
@@ -143,7 +153,8 @@ void Form1::CreateProgressBar(const RECT& pixels) {
 
 void Form1::CreateCommand1(const RECT& pixels) {
     controls::Command::Register(instance_);
-    command1_ = std::make_unique<controls::Command>(hwnd_, pixels, kCommand1Id, controls::Command::Options{instance_});
+    // The window hands Command1 its activation and destruction itself (HandleMessage).
+    command1_ = std::make_unique<controls::Command>(hwnd_, pixels, kCommand1Id, controls::Command::Options{instance_, true});
     controls::ButtonAmbient ambient;
     ambient.displayName = L"Command1";
     command1_->ReadProperties(Command1DesignBag(), ambient);
@@ -151,13 +162,12 @@ void Form1::CreateCommand1(const RECT& pixels) {
 }
 
 void Form1::Show(int showCommand) {
-    RECT window{}, workArea{};
+    RECT window{};
     GetWindowRect(hwnd_, &window);
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    const int width = window.right - window.left;
-    const int height = window.bottom - window.top;
-    SetWindowPos(hwnd_, nullptr, workArea.left + (workArea.right - workArea.left - width) / 2,
-                 workArea.top + (workArea.bottom - workArea.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    const POINT corner = CentredOnWorkArea(window.right - window.left, window.bottom - window.top);
+    if (corner.x != window.left || corner.y != window.top) {
+        SetWindowPos(hwnd_, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
 }
@@ -255,11 +265,13 @@ void Form1::AddUndoMenuItem() {
     const HMENU menu = GetSystemMenu(hwnd_, FALSE);
     if (!menu) return;
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kUndoLastRunCommand, kUndoMenuText);
-    UpdateUndoMenuItem();
+    // Its state is worked out from the journal when the menu opens, not here: finding and reading the
+    // journal folder would add to start-up.
+    AppendMenuW(menu, MF_STRING | MF_GRAYED, kUndoLastRunCommand, kUndoMenuText);
 }
 
-bool Form1::UndoMenuItemEnabled() const {
+bool Form1::UndoMenuItemEnabled() {
+    UpdateUndoMenuItem();  // as opening the menu does
     const HMENU menu = GetSystemMenu(hwnd_, FALSE);
     const UINT state = menu ? GetMenuState(menu, kUndoLastRunCommand, MF_BYCOMMAND) : static_cast<UINT>(-1);
     return state != static_cast<UINT>(-1) && !(state & (MF_DISABLED | MF_GRAYED));
@@ -267,8 +279,9 @@ bool Form1::UndoMenuItemEnabled() const {
 
 void Form1::UpdateUndoMenuItem() {
     bool possible = false;
-    if (!runInProgress_ && !platform_.journalFolder.empty()) {
-        const std::optional<journal::JournaledRun> last = journal::LastRun(platform_.journalFolder);
+    if (!runInProgress_) {
+        const std::wstring root = platform_.journalFolder.Folder();
+        const std::optional<journal::JournaledRun> last = root.empty() ? std::nullopt : journal::LastRun(root);
         possible = last && !last->undone && last->reversibleChanges > 0;
     }
     if (const HMENU menu = GetSystemMenu(hwnd_, FALSE)) {
@@ -277,8 +290,10 @@ void Form1::UpdateUndoMenuItem() {
 }
 
 void Form1::UndoLastRun() {
-    if (runInProgress_ || platform_.journalFolder.empty()) return;
-    const std::optional<journal::JournaledRun> last = journal::LastRun(platform_.journalFolder);
+    if (runInProgress_) return;
+    const std::wstring root = platform_.journalFolder.Folder();
+    if (root.empty()) return;
+    const std::optional<journal::JournaledRun> last = journal::LastRun(root);
     if (!last || last->undone || last->reversibleChanges == 0) return;
     const std::wstring question = L"Put back the " + std::to_wstring(last->reversibleChanges) +
                                   L" changes of the repair run of " + last->started + L"?";
@@ -357,18 +372,27 @@ LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ACTIVATE:
+        if (command1_) command1_->ContainerActivated(LOWORD(wParam) != WA_INACTIVE);  // first, as a watcher
         if (OnActivate(wParam, lParam)) return 0;  // the focus went to a control, not to the window
         break;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_INITMENUPOPUP:
-        if (HIWORD(lParam)) UpdateUndoMenuItem();  // the system menu
+        if (HIWORD(lParam)) {  // the system menu
+            scanMenu_.MenuOpening(reinterpret_cast<HMENU>(wParam));
+            UpdateUndoMenuItem();
+        }
         break;
     case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == kScanSystemCommand) {
+            scanMenu_.Scan();
+            return 0;
+        }
         if ((wParam & 0xFFF0) == kUndoLastRunCommand) {
             UndoLastRun();
             return 0;
         }
         break;
+    case WM_DEVICECHANGE: deviceChangeMonitor_.Log(wParam, lParam); break;  // then answered as by default
     case WM_QUERYENDSESSION:
         // A run half done leaves the machine half repaired: logoff and shutdown wait for its end.
         if (runInProgress_) return FALSE;
@@ -384,6 +408,7 @@ LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     case WM_DESTROY: {
+        if (command1_) command1_->ContainerDestroying();
         bool cancel = false;  // too late to cancel: the window is going
         Unload(cancel);
         if (quitOnDestroy_) PostQuitMessage(0);

@@ -70,9 +70,10 @@ public:
     bool RunInProgress() const { return runInProgress_; }
 
     // The system menu's "Undo last repair run...": enabled when the journal holds a run that was not
-    // undone yet and no run is in progress. Choosing it asks for confirmation (how many changes, from
-    // when) and undoes that run, each restoration's outcome in the log.
-    bool UndoMenuItemEnabled() const;
+    // undone yet and no run is in progress; the state is worked out when the system menu opens (and
+    // when asked here). Choosing it asks for confirmation (how many changes, from when) and undoes
+    // that run, each restoration's outcome in the log.
+    bool UndoMenuItemEnabled();
     void UndoLastRun();
 
 private:

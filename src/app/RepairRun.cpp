@@ -58,10 +58,11 @@ void RepairRun::Run() noexcept {
     // Every change is journaled before it is made, so the run can be undone.
     std::optional<journal::RunJournal> journal;
     SkipOnError([&] {
-        if (platform_.journalFolder.empty()) return;
+        const std::wstring root = platform_.journalFolder.Folder();
+        if (root.empty()) return;
         SYSTEMTIME startUtc{};
         GetSystemTime(&startUtc);
-        journal.emplace(platform_.journalFolder, startUtc);
+        journal.emplace(root, startUtc);
     });
     repairs::RunContext context{*this, registry_, windowsFolder, platform_.launcher, journal ? &*journal : nullptr};
     repairs::StepExecutor(context).RunSequence(repairs::RepairSequence());

@@ -7,10 +7,19 @@
 
 namespace tarvo::app {
 
+namespace {
+
+std::wstring SystemJournalRoot() {
+    static const std::wstring root = journal::DefaultJournalRoot();
+    return root;
+}
+
+}  // namespace
+
 const RepairRunPlatform& SystemRunPlatform() {
     static system::ProcessLauncher launcher;  // stateless
     static const RepairRunPlatform platform{&system::GetWindowsFolder, &launcher, &system::IsProcessElevated,
-                                            journal::DefaultJournalRoot()};
+                                            &SystemJournalRoot};
     return platform;
 }
 

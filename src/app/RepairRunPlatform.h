@@ -9,11 +9,26 @@
 
 namespace tarvo::app {
 
+// The journal root: a folder given outright (tests), or a function that finds it when a run or the
+// undo item first needs it (the program's: looking up the known folder loads the shell and COM, which
+// start-up does without). "" keeps no journal.
+class JournalRoot {
+public:
+    JournalRoot() = default;
+    JournalRoot(std::wstring folder) : find_([folder = std::move(folder)] { return folder; }) {}
+    JournalRoot(std::wstring (*find)()) : find_(find) {}
+
+    std::wstring Folder() const { return find_ ? find_() : std::wstring(); }
+
+private:
+    std::function<std::wstring()> find_;
+};
+
 struct RepairRunPlatform {
     std::function<std::wstring()> windowsFolder{};  // without a trailing backslash
     system::CommandLauncher* launcher = nullptr;   // never null in a run
     std::function<bool()> isElevated{};             // none: taken as elevated
-    std::wstring journalFolder{};                   // the journal root; "" keeps no journal
+    JournalRoot journalFolder{};                    // none keeps no journal
 };
 
 // The real Windows folder, process launcher, elevation and journal root.

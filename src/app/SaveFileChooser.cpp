@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "host/SystemFunction.h"
+
 namespace tarvo::app {
 
 namespace {
@@ -21,7 +23,9 @@ public:
         dialog.nMaxFile = static_cast<DWORD>(path.size());
         dialog.lpstrDefExt = L"txt";
         dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-        if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+        // The common dialogs library is loaded by the first save, not with the program.
+        static const host::SystemFunction<decltype(&GetSaveFileNameW)> getSaveFileName(L"comdlg32.dll", "GetSaveFileNameW");
+        if (!getSaveFileName || !getSaveFileName(&dialog)) return std::nullopt;
         return std::wstring(path.data());
     }
 };

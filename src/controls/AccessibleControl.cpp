@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "host/SystemFunction.h"
+
 namespace tarvo::controls {
 
 namespace {
@@ -16,7 +18,10 @@ HRESULT ReturnText(const std::optional<std::wstring>& text, BSTR* result) {
     if (!result) return E_POINTER;
     *result = nullptr;
     if (!text) return DISP_E_MEMBERNOTFOUND;
-    *result = SysAllocStringLen(text->data(), static_cast<UINT>(text->size()));
+    // OLE automation is loaded by the first answer that needs a string, not with the program.
+    static const host::SystemFunction<decltype(&SysAllocStringLen)> allocate(L"oleaut32.dll", "SysAllocStringLen");
+    if (!allocate) return E_OUTOFMEMORY;
+    *result = allocate(text->data(), static_cast<UINT>(text->size()));
     return *result ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -155,15 +160,21 @@ private:
 
 std::optional<LRESULT> AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, std::weak_ptr<AccessibleFacts> facts) {
     if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) return std::nullopt;
+    // The accessibility library (and COM with it) is loaded by the first screen reader's question, not
+    // with the program.
+    static const host::SystemFunction<decltype(&CreateStdAccessibleObject)> createStandard(L"oleacc.dll",
+                                                                                          "CreateStdAccessibleObject");
+    static const host::SystemFunction<decltype(&LresultFromObject)> answer(L"oleacc.dll", "LresultFromObject");
+    if (!createStandard || !answer) return std::nullopt;
     ComPtr<IAccessible> standard;
-    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+    if (FAILED(createStandard(window, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(standard.GetAddressOf())))) {
         return std::nullopt;
     }
     // Made with one reference, which the ComPtr takes over and gives back on return.
     ComPtr<IAccessible> object;
     object.Attach(std::make_unique<AccessibleControl>(std::move(standard), std::move(facts)).release());
-    return LresultFromObject(__uuidof(IAccessible), wParam, object.Get());
+    return answer(__uuidof(IAccessible), wParam, object.Get());
 }
 
 }  // namespace tarvo::controls

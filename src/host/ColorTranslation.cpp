@@ -4,25 +4,9 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include "host/SystemFunction.h"
+
 namespace tarvo::host {
-
-namespace {
-
-using OleTranslateColorFunction = HRESULT(WINAPI*)(OLE_COLOR, HPALETTE, COLORREF*);
-
-// OLE's automation library is loaded on the first translation that needs it, not with the program:
-// loading it (and the COM libraries it pulls in) would add to every start-up. It stays loaded.
-OleTranslateColorFunction OleTranslateColorEntry() noexcept {
-    static const auto entry = [] {
-        const HMODULE oleAut = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        return oleAut ? reinterpret_cast<OleTranslateColorFunction>(
-                            reinterpret_cast<void*>(GetProcAddress(oleAut, "OleTranslateColor")))
-                      : nullptr;
-    }();
-    return entry;
-}
-
-}  // namespace
 
 OleColor ResolveColor(OleColor color) noexcept {
     if (!IsSystemColor(color)) return color;
@@ -30,7 +14,16 @@ OleColor ResolveColor(OleColor color) noexcept {
 }
 
 OleColor TranslateColor(OleColor color) noexcept {
-    const OleTranslateColorFunction translate = OleTranslateColorEntry();
+    // The colours controls use are answered here exactly as OleTranslateColor answers them without a
+    // palette: an RGB value is itself, a system colour of the classic range (up to
+    // COLOR_GRADIENTINACTIVECAPTION, which every version accepts) is GetSysColor of its index. The
+    // rest goes to OLE automation, loaded by the first such colour: loading it (and COM with it) for
+    // the first paint would add to every start-up.
+    if ((color & 0xFF000000u) == 0) return color;
+    if ((color & 0xFFFFFF00u) == kSystemColorFlag && (color & 0xFFu) <= COLOR_GRADIENTINACTIVECAPTION) {
+        return static_cast<OleColor>(GetSysColor(static_cast<int>(color & 0xFFu)));
+    }
+    static const SystemFunction<decltype(&OleTranslateColor)> translate(L"oleaut32.dll", "OleTranslateColor");
     COLORREF rgb = 0;
     if (!translate || FAILED(translate(static_cast<OLE_COLOR>(color), nullptr, &rgb))) return kInvalidColor;
     return static_cast<OleColor>(rgb);

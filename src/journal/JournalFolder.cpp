@@ -8,6 +8,7 @@
 #include <cwctype>
 #include <filesystem>
 
+#include "host/SystemFunction.h"
 #include "host/UniqueHandle.h"
 #include "journal/RunJournal.h"
 
@@ -34,13 +35,17 @@ std::optional<int> RunNameOrder(const std::wstring& name) {
 }  // namespace
 
 std::wstring DefaultJournalRoot() {
+    // The shell and COM libraries are loaded by the first look-up, not with the program.
+    static const host::SystemFunction<decltype(&SHGetKnownFolderPath)> knownFolder(L"shell32.dll", "SHGetKnownFolderPath");
+    static const host::SystemFunction<decltype(&CoTaskMemFree)> freeMemory(L"ole32.dll", "CoTaskMemFree");
+    if (!knownFolder || !freeMemory) return {};
     PWSTR folder = nullptr;
-    if (FAILED(SHGetKnownFolderPath(FOLDERID_ProgramData, 0, nullptr, &folder))) {
-        CoTaskMemFree(folder);
+    if (FAILED(knownFolder(FOLDERID_ProgramData, 0, nullptr, &folder))) {
+        freeMemory(folder);
         return {};
     }
     std::wstring root = folder;
-    CoTaskMemFree(folder);
+    freeMemory(folder);
     return root + L"\\Tarvo USB Repair\\Journal";
 }
 

@@ -1,9 +1,11 @@
 #include "system/Pause.h"
 
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <chrono>
 
+#include "host/SystemFunction.h"
 #include "host/UniqueHandle.h"
 
 namespace tarvo::system {
@@ -16,25 +18,15 @@ constexpr std::int32_t kSliceMs = 5;
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION (Windows 10 1803 and later); older SDK headers lack the name.
 constexpr DWORD kHighResolutionTimer = 0x00000002;
 
-using TimerPeriodFunction = UINT(WINAPI*)(UINT);
-
-// timeBeginPeriod and timeEndPeriod, from the multimedia library loaded only where a pause needs it
-// (a system without high-resolution timers), so it does not add to every start-up. It stays loaded.
+// timeBeginPeriod and timeEndPeriod, from the multimedia library, loaded only where a pause needs
+// them (a system without high-resolution timers).
 struct TimerPeriod {
-    TimerPeriodFunction begin = nullptr;
-    TimerPeriodFunction end = nullptr;
+    host::SystemFunction<decltype(&timeBeginPeriod)> begin{L"winmm.dll", "timeBeginPeriod"};
+    host::SystemFunction<decltype(&timeEndPeriod)> end{L"winmm.dll", "timeEndPeriod"};
 };
 
 const TimerPeriod& TimerPeriodEntries() noexcept {
-    static const TimerPeriod entries = [] {
-        TimerPeriod found;
-        if (const HMODULE winmm = LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-            found.begin = reinterpret_cast<TimerPeriodFunction>(reinterpret_cast<void*>(GetProcAddress(winmm, "timeBeginPeriod")));
-            found.end = reinterpret_cast<TimerPeriodFunction>(reinterpret_cast<void*>(GetProcAddress(winmm, "timeEndPeriod")));
-        }
-        if (!found.begin || !found.end) found = {};
-        return found;
-    }();
+    static const TimerPeriod entries;
     return entries;
 }
 
@@ -49,7 +41,7 @@ public:
         if (timer_) return;
         timer_.Reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_MODIFY_STATE | SYNCHRONIZE));
         const TimerPeriod& period = TimerPeriodEntries();
-        finerPeriod_ = period.begin && period.begin(1) == 0;  // TIMERR_NOERROR
+        finerPeriod_ = period.begin && period.end && period.begin(1) == 0;  // TIMERR_NOERROR
     }
     SliceTimer(const SliceTimer&) = delete;
     SliceTimer& operator=(const SliceTimer&) = delete;

@@ -5,6 +5,7 @@
 
 #include <system_error>
 
+#include "host/SystemFunction.h"
 #include "host/UniqueHandle.h"
 
 namespace tarvo::system {
@@ -52,12 +53,13 @@ std::wstring GetWindowsFolder() {
 std::vector<std::wstring> ListFiles(const std::wstring& pattern) {
     constexpr DWORD kNotListed = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     const std::wstring namePattern = FileNamePart(pattern);
+    static const host::SystemFunction<decltype(&PathMatchSpecW)> matches(L"shlwapi.dll", "PathMatchSpecW");
     std::vector<std::wstring> names;
     ForEachEntry(pattern, [&](const WIN32_FIND_DATAW& entry) {
         if (entry.dwFileAttributes & kNotListed) return;
         // The platform also matches short 8.3 names ("driver.sysold" is "DRIVER~1.SYS"): list only long
         // names that really match, so a caller never acts on a file the pattern does not name.
-        if (!PathMatchSpecW(entry.cFileName, namePattern.c_str())) return;
+        if (!matches || !matches(entry.cFileName, namePattern.c_str())) return;
         names.emplace_back(entry.cFileName);
     });
     return names;

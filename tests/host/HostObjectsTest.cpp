@@ -1,7 +1,12 @@
 // Font and picture objects and colour translation.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <olectl.h>
+
+#include <ios>
 #include <stdexcept>
+#include <vector>
 
 #include "host/ColorTranslation.h"
 #include "host/StdFont.h"
@@ -79,4 +84,17 @@ TEST(ColorTranslation, SystemReferencesResolveAndRgbStays) {
     EXPECT_EQ(TranslateColor(0x123456u), 0x123456u);
     EXPECT_EQ(TranslateColor(0x8000FFFFu), kInvalidColor) << "no such system colour";
     EXPECT_EQ(MakeColor(RedOf(0x123456), GreenOf(0x123456), BlueOf(0x123456)), 0x123456u);
+}
+
+TEST(ColorTranslation, AnswersAsOleAutomationDoesForEveryKindOfValue) {
+    // RGB values, palette references, every system-colour index around the classic range's end, and
+    // values with bits that make them invalid.
+    std::vector<OleColor> colors = {0x00000000u, 0x00FFFFFFu, 0x00123456u, 0x01000005u, 0x02123456u, 0x03000000u,
+                                    0x800000FFu, 0x80000100u, 0x80FF0005u, 0x81000005u, 0xFF000000u, 0xFFFFFFFFu};
+    for (OleColor index = 0; index < 0x20; ++index) colors.push_back(kSystemColorFlag | index);
+    for (const OleColor color : colors) {
+        COLORREF expected = 0;
+        const bool translated = SUCCEEDED(OleTranslateColor(color, nullptr, &expected));
+        EXPECT_EQ(TranslateColor(color), translated ? static_cast<OleColor>(expected) : kInvalidColor) << std::hex << color;
+    }
 }
