@@ -153,8 +153,7 @@ void Form1::CreateProgressBar(const RECT& pixels) {
 
 void Form1::CreateCommand1(const RECT& pixels) {
     controls::Command::Register(instance_);
-    // The window hands Command1 its activation and destruction itself (HandleMessage).
-    command1_ = std::make_unique<controls::Command>(hwnd_, pixels, kCommand1Id, controls::Command::Options{instance_, true});
+    command1_ = std::make_unique<controls::Command>(hwnd_, pixels, kCommand1Id, controls::Command::Options{instance_});
     controls::ButtonAmbient ambient;
     ambient.displayName = L"Command1";
     command1_->ReadProperties(Command1DesignBag(), ambient);
@@ -372,7 +371,6 @@ LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ACTIVATE:
-        if (command1_) command1_->ContainerActivated(LOWORD(wParam) != WA_INACTIVE);  // first, as a watcher
         if (OnActivate(wParam, lParam)) return 0;  // the focus went to a control, not to the window
         break;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
@@ -408,7 +406,6 @@ LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     case WM_DESTROY: {
-        if (command1_) command1_->ContainerDestroying();
         bool cancel = false;  // too late to cancel: the window is going
         Unload(cancel);
         if (quitOnDestroy_) PostQuitMessage(0);

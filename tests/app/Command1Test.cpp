@@ -65,10 +65,3 @@ TEST_F(Command1Test, TheSpaceBarRunsTheRepairsAndTheFocusComesBackToFix) {
     EXPECT_TRUE(form_->Command1().Model().Enabled());
     EXPECT_EQ(GetFocus(), fix);
 }
-
-TEST_F(Command1Test, FixFollowsTheWindowsActivationThatTheWindowHandsIt) {
-    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_FALSE(form_->Command1().Input().ParentActive());
-    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_TRUE(form_->Command1().Input().ParentActive());
-}

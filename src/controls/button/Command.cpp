@@ -68,7 +68,7 @@ bool Command::Register(HINSTANCE instance) {
 }
 
 Command::Command(HWND parent, const RECT& pixels, int controlId, Options options)
-    : instance_(options.instance ? options.instance : ThisModule()), parent_(parent), containerForwards_(options.containerForwards) {
+    : instance_(options.instance ? options.instance : ThisModule()), parent_(parent) {
     accessible_ = std::make_shared<ButtonAccessible>(model_, visual_, window_);
     const HWND window = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, pixels.left,
                                         pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
@@ -122,9 +122,7 @@ void Command::StartWatching() {
     const HWND window = window_.Get();
     buttonWatch_.Install(window, [this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return WatchButton(w, m, wp, lp); });
     if (parent_) {
-        if (!containerForwards_) {
-            parentWatch_.Install(parent_, [this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return WatchParent(w, m, wp, lp); });
-        }
+        parentWatch_.Install(parent_, [this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return WatchParent(w, m, wp, lp); });
         input_.ParentActive(GetActiveWindow() == GetAncestor(parent_, GA_ROOT));
     }
 }
@@ -149,25 +147,14 @@ LRESULT Command::WatchParent(HWND window, UINT message, WPARAM wParam, LPARAM lP
     const bool mdiChild = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0;
     const UINT watched = mdiChild ? WM_NCACTIVATE : WM_ACTIVATE;
     if (message == WM_DESTROY) {
-        ContainerDestroying();
-    } else if (message == watched) {
-        ContainerActivated(mdiChild ? wParam != 0 : LOWORD(wParam) != WA_INACTIVE);
+        // The container is going: from now on nothing of the control reacts.
+        closing_ = true;
+        tooltip_.Destroy();
+    } else if (message == watched && !closing_ && window_) {
+        const bool active = mdiChild ? wParam != 0 : LOWORD(wParam) != WA_INACTIVE;
+        Run(input_.ParentActivation(Snapshot(), active));
     }
     return host::WindowSubclass::CallPrevious(window, message, wParam, lParam);
-}
-
-void Command::ContainerActivated(bool active) noexcept {
-    if (closing_ || !window_) return;
-    try {  // no exception may cross the container's frames
-        Run(input_.ParentActivation(Snapshot(), active));
-    } catch (...) {
-    }
-}
-
-void Command::ContainerDestroying() noexcept {
-    // The container is going: from now on nothing of the control reacts.
-    closing_ = true;
-    tooltip_.Destroy();
 }
 
 // --- the window ---

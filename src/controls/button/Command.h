@@ -42,10 +42,6 @@ public:
 
     struct Options {
         HINSTANCE instance = nullptr;  // the module that registered the class (this exe by default)
-        // The container's window procedure hands the control its activation and destruction
-        // (ContainerActivated, ContainerDestroying), so no subclass watches the container: under Wine
-        // each subclass level costs every message to the container two window-property look-ups.
-        bool containerForwards = false;
     };
 
     // Creates the control as a visible tab stop at a pixel rectangle with a control id, with the
@@ -71,11 +67,6 @@ public:
     const ButtonInput& Input() const noexcept { return input_; }
     // The tooltip window of the last hover (null before the first).
     HWND TooltipWindow() const noexcept { return tooltip_.Window(); }
-
-    // For a container that forwards (Options::containerForwards): its WM_ACTIVATE (an MDI child's
-    // WM_NCACTIVATE) before its own handling of it, and its WM_DESTROY.
-    void ContainerActivated(bool active) noexcept;
-    void ContainerDestroying() noexcept;
 
     // The container's handlers (not owned; null for none) and its property-changed notification.
     void Events(CommandEvents* events) noexcept { events_ = events; }
@@ -130,7 +121,6 @@ private:
     host::WindowSubclass parentWatch_;
     ButtonCursor cursor_;
     bool trackingAvailable_ = false;
-    bool containerForwards_ = false;
     bool closing_ = false;
     bool clickRunning_ = false;
     bool painting_ = false;
