@@ -375,22 +375,14 @@ LRESULT Form1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         break;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_INITMENUPOPUP:
-        if (HIWORD(lParam)) {  // the system menu
-            scanMenu_.MenuOpening(reinterpret_cast<HMENU>(wParam));
-            UpdateUndoMenuItem();
-        }
+        if (HIWORD(lParam)) UpdateUndoMenuItem();  // the system menu
         break;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == kScanSystemCommand) {
-            scanMenu_.Scan();
-            return 0;
-        }
         if ((wParam & 0xFFF0) == kUndoLastRunCommand) {
             UndoLastRun();
             return 0;
         }
         break;
-    case WM_DEVICECHANGE: deviceChangeMonitor_.Log(wParam, lParam); break;  // then answered as by default
     case WM_QUERYENDSESSION:
         // A run half done leaves the machine half repaired: logoff and shutdown wait for its end.
         if (runInProgress_) return FALSE;

@@ -14,7 +14,7 @@ std::wstring_view CheckCaption(int option) { return CheckDesign(option).caption;
 
 }  // namespace
 
-void ScanMenu::Install(Form1& form, std::function<std::wstring()> windowsFolder) {
+bool ScanMenu::Install(Form1& form, std::function<std::wstring()> windowsFolder) {
     form_ = &form;
     windowsFolder_ = std::move(windowsFolder);
     if (const HMENU menu = GetSystemMenu(form.hwnd(), FALSE)) {
@@ -26,11 +26,21 @@ void ScanMenu::Install(Form1& form, std::function<std::wstring()> windowsFolder)
             AppendMenuW(menu, MF_STRING, kScanSystemCommand, kScanMenuText);
         }
     }
+    return subclass_.Install(form.hwnd(), [this](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        return OnMessage(window, message, wParam, lParam);
+    });
 }
 
-void ScanMenu::MenuOpening(HMENU menu) const {
-    if (!form_) return;
-    EnableMenuItem(menu, kScanSystemCommand, MF_BYCOMMAND | (form_->RunInProgress() ? MF_GRAYED : MF_ENABLED));
+LRESULT ScanMenu::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == kScanSystemCommand) {
+        Scan();
+        return 0;
+    }
+    if (message == WM_INITMENUPOPUP && HIWORD(lParam)) {  // the system menu is about to open
+        EnableMenuItem(reinterpret_cast<HMENU>(wParam), kScanSystemCommand,
+                       MF_BYCOMMAND | (form_->RunInProgress() ? MF_GRAYED : MF_ENABLED));
+    }
+    return host::WindowSubclass::CallPrevious(window, message, wParam, lParam);
 }
 
 void ScanMenu::Scan() {

@@ -19,19 +19,18 @@ bool RegisterForDeviceChanges(HWND window, host::UniqueDeviceNotify& notificatio
 
 void DeviceChangeMonitor::Start(HWND window, host::MessageBoxes& boxes, LineSink sink) {
     Stop();
-    sink_ = std::move(sink);
     RegisterForDeviceChanges(window, notification_, boxes);
+    subclass_.Install(window, [sink = std::move(sink)](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_DEVICECHANGE) {
+            for (const std::wstring& line : DeviceChangeLines(wParam, lParam)) sink(line);
+        }
+        return host::WindowSubclass::CallPrevious(hwnd, message, wParam, lParam);
+    });
 }
 
 void DeviceChangeMonitor::Stop() noexcept {
     notification_.Reset();
-    sink_ = nullptr;
-}
-
-void DeviceChangeMonitor::Log(WPARAM wParam, LPARAM lParam) const {
-    const LineSink sink = sink_;  // a copy: the sink may stop the monitor
-    if (!sink) return;
-    for (const std::wstring& line : DeviceChangeLines(wParam, lParam)) sink(line);
+    subclass_.Remove();
 }
 
 }  // namespace tarvo::system

@@ -1,9 +1,8 @@
 #pragma once
 // The device-change monitor of the main window: registers the window for device-interface
-// notifications of every class; the window's procedure hands it each WM_DEVICECHANGE, which it logs
-// as lines before the window handles the message itself. The message and the window's answer are
-// left unchanged, so a query to remove a device is answered as the window would answer without the
-// monitor. (The window calls it from its own procedure: a subclass would slow every message.)
+// notifications of every class and logs each WM_DEVICECHANGE the window receives, as lines, before
+// the window handles the message itself. The message and the window's answer are left unchanged, so
+// a query to remove a device is answered as the window would answer without the monitor.
 #include <windows.h>
 
 #include <functional>
@@ -11,6 +10,7 @@
 
 #include "host/MessageBoxes.h"
 #include "host/UniqueHandle.h"
+#include "host/WindowSubclass.h"
 
 namespace tarvo::system {
 
@@ -28,20 +28,18 @@ public:
     DeviceChangeMonitor& operator=(const DeviceChangeMonitor&) = delete;
     ~DeviceChangeMonitor() { Stop(); }
 
-    // Registers `window` and starts logging into `sink`. A failed registration is reported and the
-    // monitor logs all the same: the device-change messages that reach the window still have lines.
+    // Registers `window` and watches its messages. A failed registration is reported and the window is
+    // watched all the same: it still logs the device-change messages that reach it.
     void Start(HWND window, host::MessageBoxes& boxes, LineSink sink);
-    // Unregisters and stops logging. Safe to call more than once.
+    // Unregisters, then stops watching. Safe to call more than once.
     void Stop() noexcept;
 
-    // A WM_DEVICECHANGE the window received (wParam, lParam): its lines go to the sink while started.
-    void Log(WPARAM wParam, LPARAM lParam) const;
-
     bool Registered() const noexcept { return static_cast<bool>(notification_); }
+    bool Watching() const noexcept { return subclass_.Installed(); }
 
 private:
     host::UniqueDeviceNotify notification_;
-    LineSink sink_;
+    host::WindowSubclass subclass_;
 };
 
 }  // namespace tarvo::system
