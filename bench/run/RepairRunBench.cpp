@@ -1,9 +1,8 @@
 // A full repair run in the real window, every option ticked, on the sandboxed registry and a
 // temporary Windows folder, with the window's real pauses, log list and progress bar. The USB question
-// is answered Yes by a test double; the commands are started for real by the program's launchers
-// (a new process with its console, waited for only until it is created, so a start that fails is
-// reported), each as a trivial console program in place of the
-// system one. The run is measured as wall time minus its
+// is answered Yes by a test double; the commands are started for real by the program's launcher
+// (a new process with its console, side by side, each waited for only until it is created, so a start
+// that fails is reported), each as a trivial console program in place of the system one. The run is measured as wall time minus its
 // nominal pauses; in turns with it, the same window's pauses alone, with the same nominal length.
 // Every round runs in the same window, so the later rounds see a log list that is already full.
 #include <windows.h>
@@ -39,6 +38,10 @@ public:
     bool Start(const std::wstring&) override {
         ++started;
         return launcher_.Start(L"\"" + program_ + L"\"");
+    }
+    std::future<system::StartOutcome> BeginStart(const std::wstring&) override {
+        ++started;
+        return launcher_.BeginStart(L"\"" + program_ + L"\"");
     }
     int started = 0;
 

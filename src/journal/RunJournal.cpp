@@ -140,17 +140,23 @@ bool RunJournal::WriteDataFile(const std::wstring& name, const host::ByteArray& 
     return true;
 }
 
-int RunJournal::Begin(JsonLine& record) { return Append(record) ? changes_ : 0; }
+int RunJournal::Begin(JsonLine& record, bool flush) { return Append(record, flush) ? changes_ : 0; }
 
-int RunJournal::BeginValue(registry::RegistryRoot root, const std::wstring& key, const std::wstring& name) {
+int RunJournal::BeginValue(registry::RegistryRoot root, const std::wstring& key, const std::wstring& name,
+                           const std::optional<ValueState>& intended) {
     if (Failed()) return 0;
     const HKEY rootKey = registry::ToHkey(root);
     JsonLine record;
     record.Add("change", std::int64_t{++changes_}).Add("kind", std::wstring_view(L"value"))
         .Add("root", registry::RootShortName(root)).Add("key", key).Add("name", name);
-    AddState(record, "before", "type", "data", ReadValueState(rootKey, key, name));
-    if (const std::optional<std::wstring> created = FirstMissingKey(rootKey, key)) record.Add("created", *created);
-    const int change = Begin(record);
+    const ValueState before = ReadValueState(rootKey, key, name);
+    AddState(record, "before", "type", "data", before);
+    // A present value implies its key exists: the write creates nothing.
+    const bool unchanged = intended && intended->kind == ValueState::Kind::Present && before == *intended;
+    if (!unchanged) {
+        if (const std::optional<std::wstring> created = FirstMissingKey(rootKey, key)) record.Add("created", *created);
+    }
+    const int change = Begin(record, !unchanged);
     if (change) openValues_[change] = {rootKey, key, name};
     return change;
 }
@@ -198,7 +204,7 @@ int RunJournal::BeginCommand(const std::wstring& line) {
     JsonLine record;
     record.Add("change", std::int64_t{++changes_}).Add("kind", std::wstring_view(L"command")).Add("line", line)
         .Add("reversible", false);
-    return Begin(record);
+    return Begin(record, false);
 }
 
 void RunJournal::End(int change, const std::wstring& failure) {

@@ -15,6 +15,7 @@
 #include "host/UniqueHandle.h"
 #include "journal/JsonLine.h"
 #include "journal/KeyTreeSnapshot.h"
+#include "journal/RegistryState.h"
 #include "registry/cRegistry.h"
 
 namespace tarvo::journal {
@@ -40,15 +41,17 @@ public:
     // Each records what the change is about to change and returns the change's number, or 0 when
     // nothing was recorded (nothing to undo, or the journal failed).
     // A value about to be set or deleted: its type and bytes, or that it does not exist, and the first
-    // key of its path that the write would create.
-    int BeginValue(registry::RegistryRoot root, const std::wstring& key, const std::wstring& name);
+    // key of its path that the write would create. A value that already holds `intended`, what the
+    // change will write, has nothing to undo: its record goes to disk with the next record that must.
+    int BeginValue(registry::RegistryRoot root, const std::wstring& key, const std::wstring& name,
+                   const std::optional<ValueState>& intended = std::nullopt);
     // A key about to be created: the first key of its path that does not exist yet (0 when none).
     int BeginKey(registry::RegistryRoot root, const std::wstring& key);
     // A key tree about to be deleted, saved as <n>.tree.
     int BeginTree(registry::RegistryRoot root, const std::wstring& key, const KeyTreeSnapshot& snapshot);
     // A file about to be deleted, copied as <n>.file with its attributes.
     int BeginFile(const std::wstring& path);
-    // A command about to be started: not reversible.
+    // A command about to be started: not reversible, so its record is not flushed before the start.
     int BeginCommand(const std::wstring& line);
     // The outcome of change `change`: "" done, otherwise the reason it failed. A value's record gets
     // the state it was left in.
@@ -58,7 +61,7 @@ public:
     void NoteOption(int option);
 
 private:
-    int Begin(JsonLine& record);
+    int Begin(JsonLine& record, bool flush = true);
     bool Append(const JsonLine& line, bool flush = true);
     bool WriteDataFile(const std::wstring& name, const host::ByteArray& bytes);
     void Fail(DWORD error, const std::wstring& what);

@@ -1,10 +1,12 @@
 #include "repairs/StepExecutor.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include "host/RegistryError.h"
+#include "registry/ValueCodec.h"
 #include "repairs/EmptyFileRemoval.h"
 #include "repairs/SkipOnError.h"
 #include "repairs/SystemCommands.h"
@@ -38,6 +40,19 @@ std::wstring Widen(const char* text) {
     return wide;
 }
 
+// Why a change failed, from the exception it threw; called inside a catch block.
+std::wstring CurrentExceptionReason() {
+    try {
+        throw;
+    } catch (const std::system_error& error) {
+        return ShortErrorText(static_cast<DWORD>(error.code().value()));
+    } catch (const std::exception& error) {
+        return Widen(error.what());
+    } catch (...) {
+        return L"failed";
+    }
+}
+
 bool FilePresent(const std::wstring& path) {
     if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
     const DWORD error = GetLastError();
@@ -55,10 +70,18 @@ std::wstring LastErrorText(const wchar_t* otherwise) {
     return error ? ShortErrorText(error) : std::wstring(otherwise);
 }
 
-auto RecordValue(const RepairStep& step) {
-    return [&step](journal::RunJournal& journal) {
-        return journal.BeginValue(step.root, std::wstring(step.key), std::wstring(step.value));
+// `intended`: what the change will leave, when known.
+auto RecordValue(const RepairStep& step, std::optional<journal::ValueState> intended = std::nullopt) {
+    return [&step, intended = std::move(intended)](journal::RunJournal& journal) {
+        return journal.BeginValue(step.root, std::wstring(step.key), std::wstring(step.value), intended);
     };
+}
+
+// What writing the step's datum stores, when it stores anything.
+std::optional<journal::ValueState> WrittenState(const RepairStep& step) {
+    registry::EncodedValue encoded = registry::EncodeValue(step.type, Datum(step));
+    if (encoded.outcome != registry::EncodedValue::Outcome::Write) return std::nullopt;
+    return journal::ValueState{journal::ValueState::Kind::Present, encoded.type, std::move(encoded.data)};
 }
 
 auto RecordFile(const std::wstring& path) {
@@ -70,7 +93,7 @@ auto RecordFile(const std::wstring& path) {
 void StepExecutor::RunSequence(std::span<const RunEntry> run, const GroupRan& ran) noexcept {
     std::vector<int> noted;  // options the journal was told of
     for (const RunEntry& entry : run) {
-        if (stopped_) return;
+        if (stopped_) break;
         if (entry.option != kAlways) {
             if (!Ticked(entry.option)) continue;
             if (context_.journal && std::find(noted.begin(), noted.end(), entry.option) == noted.end()) {
@@ -78,33 +101,69 @@ void StepExecutor::RunSequence(std::span<const RunEntry> run, const GroupRan& ra
                 SkipOnError([&] { context_.journal->NoteOption(entry.option); });
             }
         }
-        const GroupTally tally = RunGroup(entry.group());
-        if (ran) SkipOnError([&] { ran(entry, tally); });
+        const SharedTally tally = RunSteps(entry.group());
+        if (ran && tally) SkipOnError([&] { AfterStarts([&ran, &entry, tally] { ran(entry, *tally); }); });
     }
+    Settle();
 }
 
 GroupTally StepExecutor::RunGroup(const RepairGroup& group) noexcept {
-    GroupTally tally;
+    const SharedTally tally = RunSteps(group);
+    Settle();
+    return tally ? *tally : GroupTally{};
+}
+
+StepExecutor::SharedTally StepExecutor::RunSteps(const RepairGroup& group) noexcept {
+    SharedTally tally;
+    try {
+        tally = std::make_shared<GroupTally>();
+    } catch (...) {
+        return nullptr;
+    }
     bool lineShown = false;
     for (const RepairStep& step : group.steps) {
         if (stopped_) return tally;
+        if (step.kind == StepKind::StartCommand) {
+            SkipOnError([&] { StartCommand(step, tally); });
+            continue;
+        }
         if (step.kind == StepKind::SuccessLine) {
-            Log(tally.failed ? FailureLine(step.text, tally) : std::wstring(step.text));
+            const std::wstring_view text = step.text;
+            SkipOnError([&] { AfterStarts([this, tally, text] { Log(tally->failed ? FailureLine(text, *tally) : std::wstring(text)); }); });
             lineShown = true;
             continue;
         }
+        Settle();
         if (step.kind == StepKind::AskToContinue) {
             bool yes = false;  // a question that cannot be asked counts as No
             SkipOnError([&] { yes = context_.host.AskYesNo(std::wstring(step.text), std::wstring(step.value)); });
             if (!yes) break;
             continue;
         }
-        SkipOnError([&] { Apply(step, tally); });
+        SkipOnError([&] { Apply(step, *tally); });
         if (step.then == Then::ProgressStep) SkipOnError([&] { context_.host.ProgressStep(); });
     }
     // A group without a line of its own, or whose line came before its changes, says so at its end.
-    if (tally.failed && !lineShown && !stopped_) Log(FailureLine(group.name, tally));
+    if (!lineShown && !stopped_) {
+        const std::wstring_view name = group.name;
+        SkipOnError([&] { AfterStarts([this, tally, name] { if (tally->failed) Log(FailureLine(name, *tally)); }); });
+    }
     return tally;
+}
+
+void StepExecutor::Settle() noexcept {
+    // Whatever the actions log or start now happens at once.
+    std::vector<std::function<void()>> actions;
+    actions.swap(afterStarts_);
+    for (const std::function<void()>& action : actions) SkipOnError(action);
+}
+
+void StepExecutor::AfterStarts(std::function<void()> action) {
+    if (afterStarts_.empty()) {
+        action();
+    } else {
+        afterStarts_.push_back(std::move(action));
+    }
 }
 
 void StepExecutor::Apply(const RepairStep& step, GroupTally& tally) {
@@ -120,14 +179,14 @@ void StepExecutor::Apply(const RepairStep& step, GroupTally& tally) {
     case StepKind::DeleteWindowsFile: DeleteWindowsFile(step, tally); return;
     case StepKind::DeleteOemInfFiles: DeleteOemInfFiles(tally); return;
     case StepKind::DeleteEmptyDrivers: DeleteEmptyDrivers(tally); return;
-    case StepKind::StartCommand: StartCommand(step, tally); return;
     case StepKind::LogLine: context_.host.AddLogLine(std::wstring(step.text)); return;
     case StepKind::Pause: context_.host.Pause(kPauseMs); return;
     case StepKind::ProgressStep: context_.host.ProgressStep(); return;
     case StepKind::BeginChanges: context_.host.BeginChanges(); return;
     case StepKind::ResetProgress: context_.host.ResetProgress(); return;
+    case StepKind::StartCommand:
     case StepKind::SuccessLine:
-    case StepKind::AskToContinue: return;  // handled by RunGroup
+    case StepKind::AskToContinue: return;  // handled by RunSteps
     }
 }
 
@@ -142,13 +201,14 @@ void StepExecutor::RecordedChange(GroupTally& tally, const std::wstring& target,
     std::wstring reason;
     try {
         reason = change(journalFirst);
-    } catch (const std::system_error& error) {
-        reason = ShortErrorText(static_cast<DWORD>(error.code().value()));
-    } catch (const std::exception& error) {
-        reason = Widen(error.what());
     } catch (...) {
-        reason = L"failed";
+        reason = CurrentExceptionReason();
     }
+    Conclude(tally, target, recorded, reason);
+    CountChange();
+}
+
+void StepExecutor::Conclude(GroupTally& tally, const std::wstring& target, int recorded, const std::wstring& reason) {
     if (reason.empty()) {
         tally.Succeeded();
     } else {
@@ -158,6 +218,9 @@ void StepExecutor::RecordedChange(GroupTally& tally, const std::wstring& target,
         SkipOnError([&] { context_.journal->End(recorded, reason); });
         NoteJournalFailure();
     }
+}
+
+void StepExecutor::CountChange() {
     if (++changesMade_ == stopAfter_) stopped_ = true;
 }
 
@@ -196,7 +259,7 @@ void StepExecutor::SetValue(const RepairStep& step, GroupTally& tally) {
     registry.ValueType(step.type);
     registry.SectionKey(std::wstring(step.key));
     registry.ValueKey(std::wstring(step.value));
-    RegistryChange(step, tally, KEY_SET_VALUE, RecordValue(step), [&] { registry.Value(Datum(step)); });
+    RegistryChange(step, tally, KEY_SET_VALUE, RecordValue(step, WrittenState(step)), [&] { registry.Value(Datum(step)); });
 }
 
 void StepExecutor::DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& tally) {
@@ -285,22 +348,44 @@ void StepExecutor::DeleteEmptyDrivers(GroupTally& tally) {
     }
 }
 
-// Started without waiting; the started program's identity is not kept.
-void StepExecutor::StartCommand(const RepairStep& step, GroupTally& tally) {
-    const std::wstring command = std::wstring(step.key) + L" " + std::wstring(step.text);
+// Set going without waiting; the started program's identity is not kept. The record goes first, the
+// outcome follows in turn with the starts before it.
+void StepExecutor::StartCommand(const RepairStep& step, const SharedTally& tally) {
+    const std::wstring target = std::wstring(step.key) + L" " + std::wstring(step.text);
+    std::wstring reason;
     std::wstring line;
-    MakeChange(
-        tally, command,
-        [&](journal::RunJournal& journal) {
-            line = CommandLine(context_.windowsFolder, step.key, step.text);
-            return journal.BeginCommand(line);
-        },
-        [&]() -> std::wstring {
-            if (line.empty()) line = CommandLine(context_.windowsFolder, step.key, step.text);
-            if (!context_.launcher) return L"no command launcher";
-            SetLastError(ERROR_SUCCESS);
-            return context_.launcher->Start(line) ? std::wstring() : LastErrorText(L"could not be started");
-        });
+    try {
+        line = CommandLine(context_.windowsFolder, step.key, step.text);
+    } catch (...) {
+        reason = CurrentExceptionReason();
+    }
+    int recorded = 0;
+    if (context_.journal && !line.empty()) {
+        SkipOnError([&] { recorded = context_.journal->BeginCommand(line); });
+        NoteJournalFailure();
+    }
+    std::shared_future<system::StartOutcome> outcome;
+    if (reason.empty() && !context_.launcher) reason = L"no command launcher";
+    if (reason.empty()) {
+        try {
+            outcome = context_.launcher->BeginStart(line).share();
+        } catch (...) {
+            reason = CurrentExceptionReason();
+        }
+    }
+    afterStarts_.push_back([this, tally, target, recorded, reason, outcome] {
+        std::wstring why = reason;
+        if (outcome.valid()) {
+            try {
+                const system::StartOutcome started = outcome.get();
+                if (!started.started) why = started.error ? ShortErrorText(started.error) : L"could not be started";
+            } catch (...) {
+                why = CurrentExceptionReason();
+            }
+        }
+        Conclude(*tally, target, recorded, why);
+    });
+    CountChange();
 }
 
 // The folder as typed, blanks included, when it looks like a drive path; nothing otherwise.
@@ -310,8 +395,9 @@ void StepExecutor::SetProgramFilesFolder(GroupTally& tally) {
     SetValue(ProgramFilesFolderStep(folder), tally);
 }
 
+// In its turn after the starts under way.
 void StepExecutor::Log(const std::wstring& text) noexcept {
-    SkipOnError([&] { context_.host.AddLogLine(text); });
+    SkipOnError([&] { AfterStarts([this, text] { SkipOnError([&] { context_.host.AddLogLine(text); }); }); });
 }
 
 // An option that cannot be read counts as not ticked.

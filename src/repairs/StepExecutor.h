@@ -3,9 +3,15 @@
 // skip-a-failed-statement policy: a step that fails is abandoned and the next one runs. Unlike the
 // old resume-next, every change reports its true outcome: a group's success line appears only when
 // all its changes succeeded, and a failure line names how many failed and the first key or file.
+//
+// Commands are set going as they come and may start side by side; their outcomes are taken in order
+// before the next step of any other kind, before anything is logged, and before the run returns, so
+// the log, the journal and the groups' results read as if each start had been waited for.
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "journal/RunJournal.h"
 #include "registry/cRegistry.h"
@@ -43,6 +49,14 @@ public:
     int ChangesMade() const { return changesMade_; }
 
 private:
+    using SharedTally = std::shared_ptr<GroupTally>;
+    // The group's steps; what must follow a start still under way (its line, its failure line) is
+    // left for Settle.
+    SharedTally RunSteps(const RepairGroup& group) noexcept;
+    // Takes the outcome of every start under way and does what waited for them, in order.
+    void Settle() noexcept;
+    // `action` now, or after the starts under way when there are any.
+    void AfterStarts(std::function<void()> action);
     void Apply(const RepairStep& step, GroupTally& tally);
     // Runs one change: `record` journals what is about to change and returns the record's number (0:
     // none), then `change` returns "" on success or the reason it failed, and the outcome is journaled.
@@ -52,6 +66,10 @@ private:
     // before it changes anything.
     template <typename Change>
     void RecordedChange(GroupTally& tally, const std::wstring& target, Change change);
+    // Counts a change made and ends the run when StopAfterChanges says so.
+    void CountChange();
+    // A change's outcome ("" done, otherwise why it failed) into the tally and the journal.
+    void Conclude(GroupTally& tally, const std::wstring& target, int recorded, const std::wstring& reason);
     void NoteJournalFailure() noexcept;
     // A change through the registry object; a RegistryError is explained by what `access` to the key
     // the platform refuses.
@@ -64,7 +82,7 @@ private:
     void DeleteWindowsFile(const RepairStep& step, GroupTally& tally);
     void DeleteOemInfFiles(GroupTally& tally);
     void DeleteEmptyDrivers(GroupTally& tally);
-    void StartCommand(const RepairStep& step, GroupTally& tally);
+    void StartCommand(const RepairStep& step, const SharedTally& tally);
     void SetProgramFilesFolder(GroupTally& tally);
     void Log(const std::wstring& text) noexcept;
     bool Ticked(int option) noexcept;
@@ -75,6 +93,7 @@ private:
     int stopAfter_ = -1;
     bool stopped_ = false;
     bool journalFailureShown_ = false;
+    std::vector<std::function<void()>> afterStarts_;  // the first one takes a start's outcome
 };
 
 }  // namespace tarvo::repairs

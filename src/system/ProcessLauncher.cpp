@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <system_error>
+
 #include "host/UniqueHandle.h"
 
 namespace tarvo::system {
@@ -21,6 +23,15 @@ bool ProcessLauncher::Start(const std::wstring& commandLine) {
     host::UniqueKernelHandle processHandle(process.hProcess);
     host::UniqueKernelHandle threadHandle(process.hThread);
     return true;
+}
+
+// A thread that cannot be made leaves the start to this thread.
+std::future<StartOutcome> ProcessLauncher::BeginStart(const std::wstring& commandLine) {
+    try {
+        return std::async(std::launch::async, [this, commandLine] { return StartNow(commandLine); });
+    } catch (const std::system_error&) {
+        return CommandLauncher::BeginStart(commandLine);
+    }
 }
 
 }  // namespace tarvo::system

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -121,6 +122,67 @@ TEST_F(StepExecutorTest, ARunStoppedAfterTwoChangesMakesNoMore) {
     EXPECT_TRUE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kKey, L"B"));
     EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kKey, L"C"));
     EXPECT_TRUE(host_.trace.empty());
+}
+
+// Records each start as it begins and each outcome as the executor takes it (on its own thread, when
+// asked); lines holding "refuse" do not start.
+class DeferredLauncher final : public system::CommandLauncher {
+public:
+    explicit DeferredLauncher(std::vector<std::wstring>& trace) : trace_(trace) {}
+    bool Start(const std::wstring& line) override { return line.find(L"refuse") == std::wstring::npos; }
+    std::future<system::StartOutcome> BeginStart(const std::wstring& line) override {
+        const std::wstring name = line.substr(line.rfind(L'\\') + 1);
+        trace_.push_back(L"begin " + name);
+        return std::async(std::launch::deferred, [this, line, name] {
+            trace_.push_back(L"outcome " + name);
+            return StartNow(line);
+        });
+    }
+
+private:
+    std::vector<std::wstring>& trace_;
+};
+
+constexpr RepairStep kOneCommand[] = {StartCommand(L"refuse-a.exe", L"1")};
+constexpr RepairStep kTwoCommands[] = {StartCommand(L"b.exe", L"2"), StartCommand(L"refuse-c.exe", L"3"),
+                                       SuccessLine(L"two done")};
+constexpr RepairStep kAChange[] = {Only(StepKind::Pause), SetNumber(kHklm, kKey, L"After", 1), SuccessLine(L"change done")};
+const RepairGroup& OneCommand() {
+    static constexpr RepairGroup group{L"One command", kOneCommand};
+    return group;
+}
+const RepairGroup& TwoCommands() {
+    static constexpr RepairGroup group{L"Two commands", kTwoCommands};
+    return group;
+}
+const RepairGroup& AChange() {
+    static constexpr RepairGroup group{L"A change", kAChange};
+    return group;
+}
+
+TEST_F(StepExecutorTest, CommandsStartSideBySideAndTheirOutcomesAreTakenInOrderBeforeAnythingElse) {
+    DeferredLauncher launcher(host_.trace);
+    RunContext context{host_, registry_, L"C:\\Windows", &launcher};
+    constexpr RunEntry run[] = {{kAlways, &OneCommand}, {kAlways, &TwoCommands}, {kAlways, &AChange}};
+    StepExecutor(context).RunSequence(run, [this](const RunEntry& entry, const GroupTally& tally) {
+        host_.trace.push_back(L"ran " + std::wstring(entry.group().name) + L" " + std::to_wstring(tally.failed));
+    });
+    const std::vector<std::wstring> expected = {
+        L"begin refuse-a.exe\" 1",
+        L"begin b.exe\" 2",
+        L"begin refuse-c.exe\" 3",
+        L"outcome refuse-a.exe\" 1",
+        L"log One command failed: 1 of 1 changes (could not be started: refuse-a.exe 1)",
+        L"ran One command 1",
+        L"outcome b.exe\" 2",
+        L"outcome refuse-c.exe\" 3",
+        L"log two done failed: 1 of 2 changes (could not be started: refuse-c.exe 3)",
+        L"ran Two commands 1",
+        L"pause 50",
+        L"log change done",
+        L"ran A change 0",
+    };
+    EXPECT_EQ(host_.trace, expected);
 }
 
 TEST(ShortErrorText, NamesCommonErrorsInAFewWordsAndOthersWithoutTheFullStop) {

@@ -71,7 +71,7 @@ TEST(ProcessLauncher, StartsInANormalWindowAndNeverWaits) {
     ProcessLauncher launcher;
     ASSERT_TRUE(SetEnvironmentVariableW(kChildVariable, base.c_str()));
     const auto before = std::chrono::steady_clock::now();
-    const bool launched = launcher.Start(L"\"" + std::wstring(self) + L"\" --gtest_filter=LauncherChild.*");
+    const bool launched = launcher.BeginStart(L"\"" + std::wstring(self) + L"\" --gtest_filter=LauncherChild.*").get().started;
     const auto took = std::chrono::steady_clock::now() - before;
     SetEnvironmentVariableW(kChildVariable, nullptr);
     ASSERT_TRUE(launched);
@@ -90,6 +90,10 @@ TEST(ProcessLauncher, AMissingProgramIsNotStartedAndDoesNotThrow) {
     bool started = true;
     EXPECT_NO_THROW(started = launcher.Start(L"\"" + temp.Path() + L"\\missing.exe\" /d"));
     EXPECT_FALSE(started);
+    // Started on a thread of its own, the error still comes back with the outcome.
+    const StartOutcome outcome = launcher.BeginStart(L"\"" + temp.Path() + L"\\missing.exe\" /d").get();
+    EXPECT_FALSE(outcome.started);
+    EXPECT_EQ(outcome.error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
     const std::wstring chkntfs = SystemFolder() + L"\\chkntfs.exe";
     if (Exists(chkntfs)) GTEST_SKIP() << "this system has chkntfs";
