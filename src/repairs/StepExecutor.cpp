@@ -129,7 +129,9 @@ StepExecutor::SharedTally StepExecutor::RunSteps(const RepairGroup& group) noexc
         }
         if (step.kind == StepKind::SuccessLine) {
             const std::wstring_view text = step.text;
-            SkipOnError([&] { AfterStarts([this, tally, text] { Log(tally->failed ? FailureLine(text, *tally) : std::wstring(text)); }); });
+            SkipOnError([&] {
+                AfterStarts([this, tally, text] { Log(tally->failed ? FailureLine(text, *tally) : std::wstring(text)); });
+            });
             lineShown = true;
             continue;
         }
