@@ -64,7 +64,7 @@ std::int16_t MouseButtonOf(UINT message) {
 }  // namespace
 
 bool Command::Register(HINSTANCE instance) {
-    return RegisterControlClass(instance, kClassName, &Command::WindowProc, CS_DBLCLKS);
+    return RegisterControlClass(instance, kClassName, &ControlWindowProc<Command>, CS_DBLCLKS);
 }
 
 Command::Command(HWND parent, const RECT& pixels, int controlId, Options options)
@@ -159,36 +159,21 @@ LRESULT Command::WatchParent(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 // --- the window ---
 
-LRESULT CALLBACK Command::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<Command*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->window_.Reset(window);
-    }
-    auto* self = reinterpret_cast<Command*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_DESTROY) {
-        // From here on nothing reacts: input, menu results and activation do nothing.
-        self->closing_ = true;
-        self->parentWatch_.Remove();
-        self->tooltip_.Destroy();
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->closing_ = true;
-        self->window_.Release();  // already going: nothing left to destroy
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    // No exception may cross the platform's frames.
-    try {
-        return self->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
+void Command::Attach(HWND window) { window_.Reset(window); }
+
+void Command::Detach() noexcept {
+    closing_ = true;
+    window_.Release();  // already going: nothing left to destroy
 }
 
 LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND window = window_.Get();
+    if (message == WM_DESTROY) {
+        // From here on nothing reacts: input, menu results and activation do nothing.
+        closing_ = true;
+        parentWatch_.Remove();
+        tooltip_.Destroy();
+    }
     if (HandleMouse(message, wParam, lParam)) return 0;
     if (HandleKey(message, wParam)) {
         // The system keys still reach the system (Alt+Space opens the window menu, Alt+F4 closes).

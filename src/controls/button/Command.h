@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/ControlWindow.h"
 #include "controls/button/ButtonAccessible.h"
 #include "controls/button/ButtonCursor.h"
 #include "controls/button/ButtonEvents.h"
@@ -73,7 +74,9 @@ public:
     void OnPropertyChanged(std::function<void(std::wstring_view)> handler) { propertyChanged_ = std::move(handler); }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK ControlWindowProc<Command>(HWND, UINT, WPARAM, LPARAM) noexcept;
+    void Attach(HWND window);
+    void Detach() noexcept;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
     bool HandleKey(UINT message, WPARAM wParam);

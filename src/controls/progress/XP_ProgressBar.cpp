@@ -17,7 +17,7 @@ HINSTANCE ThisModule() { return GetModuleHandleW(nullptr); }
 
 bool XP_ProgressBar::Register(HINSTANCE instance) {
     // An own DC keeps its state (background mode, selected objects) from one redraw to the next.
-    return RegisterControlClass(instance, kClassName, &XP_ProgressBar::WindowProc, CS_OWNDC | CS_HREDRAW | CS_VREDRAW);
+    return RegisterControlClass(instance, kClassName, &ControlWindowProc<XP_ProgressBar>, CS_OWNDC | CS_HREDRAW | CS_VREDRAW);
 }
 
 XP_ProgressBar::XP_ProgressBar(HWND parent, const RECT& pixels, int controlId, Options options)
@@ -41,31 +41,18 @@ XP_ProgressBar::~XP_ProgressBar() {
     buffer_.Free();
 }
 
-LRESULT CALLBACK XP_ProgressBar::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<XP_ProgressBar*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        self->window_.Reset(window);
-        self->ownDc_ = GetDC(window);
-        self->sizingWindow_ = window;
-    }
-    auto* self = reinterpret_cast<XP_ProgressBar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->buffer_.Free();
-        self->surface_ = nullptr;
-        self->buffered_ = false;
-        if (self->ownDc_) ReleaseDC(window, std::exchange(self->ownDc_, nullptr));
-        self->window_.Release();  // already going: nothing left to destroy
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    // No exception may cross the platform's frames: a failed redraw leaves the old picture.
-    try {
-        return self->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
+void XP_ProgressBar::Attach(HWND window) {
+    window_.Reset(window);
+    ownDc_ = GetDC(window);
+    sizingWindow_ = window;
+}
+
+void XP_ProgressBar::Detach() noexcept {
+    buffer_.Free();
+    surface_ = nullptr;
+    buffered_ = false;
+    if (ownDc_) ReleaseDC(window_.Get(), std::exchange(ownDc_, nullptr));
+    window_.Release();  // already going: nothing left to destroy
 }
 
 LRESULT XP_ProgressBar::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/ControlWindow.h"
 #include "controls/progress/BackBuffer.h"
 #include "controls/progress/ProgressAccessible.h"
 #include "controls/progress/ProgressModel.h"
@@ -86,7 +87,9 @@ public:
     void OnPropertyChanged(std::function<void(const std::wstring&)> handler) { propertyChanged_ = std::move(handler); }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK ControlWindowProc<XP_ProgressBar>(HWND, UINT, WPARAM, LPARAM) noexcept;
+    void Attach(HWND window);
+    void Detach() noexcept;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Initialize();
     // Stores through the model, notifies the change under name (Value, Color and Font pass none: they
