@@ -174,6 +174,12 @@ void DrawDropDownSymbol(const ButtonContext& c, RECT rect, host::OleColor color)
 
 }  // namespace
 
+void DrawPlainFace(const ButtonContext& c) {
+    c.UpdateRegion();
+    c.FillClient(c.bg);
+    DrawForeground(c);
+}
+
 void DrawForeground(const ButtonContext& c) {
     const ButtonModel& m = c.model;
     const CommandStyle style = DrawnStyle(c);

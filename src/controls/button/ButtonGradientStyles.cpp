@@ -82,11 +82,7 @@ void DrawPlastic(const ButtonContext& c) {
         return;
     }
     switch (c.state) {
-    case ButtonState::Normal:
-        c.UpdateRegion();
-        c.FillClient(c.bg);
-        DrawForeground(c);
-        break;
+    case ButtonState::Normal: DrawPlainFace(c); break;
     case ButtonState::Hot: {
         const std::int32_t half = Round(h / 2.0);
         c.Vertical(0, 0, w, half, 0xFDFEFE, 0xEEF4F4);

@@ -188,11 +188,7 @@ void DrawSoftBlue(const ButtonContext& c) {
         c.InnerFrame(kWhite);
     };
     switch (c.state) {
-    case ButtonState::Normal:
-        c.UpdateRegion();
-        c.FillClient(c.bg);
-        DrawForeground(c);
-        break;
+    case ButtonState::Normal: DrawPlainFace(c); break;
     case ButtonState::Hot: twoPart(0xFDF9F1, 0xF8ECD0); break;
     case ButtonState::Down: twoPart(0xF1DEB0, 0xF9F1DB); break;
     }

@@ -53,6 +53,8 @@ std::int32_t Round(double value);
 // The layout and drawing after a style's background: picture, caption, caption effect, drop-down
 // symbol and separator. Fills the result's three rectangles.
 void DrawForeground(const ButtonContext& c);
+// The resting face several styles share: the style's region, the flat background, the foreground.
+void DrawPlainFace(const ButtonContext& c);
 
 // A 32-bit top-down copy of a block of the surface that the pictures of one redraw are blended into,
 // read with one BitBlt and written back with one.
