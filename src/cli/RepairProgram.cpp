@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -19,6 +18,7 @@
 #include "cli/ScanReport.h"
 #include "host/MessageBoxes.h"
 #include "host/SystemErrorText.h"
+#include "host/TextCodec.h"
 #include "journal/JournalFolder.h"
 #include "journal/RunJournal.h"
 #include "journal/RunUndo.h"
@@ -244,7 +244,7 @@ int RunRepairProgram(std::span<const std::wstring> arguments, const ProgramEnvir
         return Run(arguments, environment);
     } catch (const std::exception& error) {
         try {
-            environment.console.Error(L"tarvo-repair: " + std::wstring(error.what(), error.what() + std::strlen(error.what())));
+            environment.console.Error(L"tarvo-repair: " + host::FromAnsi(error.what()));
         } catch (...) {
         }
         return kExitFailed;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "host/RegistryError.h"
+#include "host/TextCodec.h"
 #include "registry/ValueCodec.h"
 #include "repairs/EmptyFileRemoval.h"
 #include "repairs/SkipOnError.h"
@@ -34,12 +35,6 @@ host::Variant Datum(const RepairStep& step) {
     return host::Variant(std::wstring(step.text));
 }
 
-std::wstring Widen(const char* text) {
-    std::wstring wide;
-    for (; *text; ++text) wide += static_cast<wchar_t>(static_cast<unsigned char>(*text));
-    return wide;
-}
-
 // Why a change failed, from the exception it threw; called inside a catch block.
 std::wstring CurrentExceptionReason() {
     try {
@@ -47,7 +42,7 @@ std::wstring CurrentExceptionReason() {
     } catch (const std::system_error& error) {
         return ShortErrorText(static_cast<DWORD>(error.code().value()));
     } catch (const std::exception& error) {
-        return Widen(error.what());
+        return host::FromAnsi(error.what());
     } catch (...) {
         return L"failed";
     }
