@@ -10,7 +10,7 @@
 
 namespace tarvo::cli {
 
-// What the program reaches outside its arguments; the real one is StandardEnvironment(), tests
+// What the program reaches outside its arguments; the real one is built in TarvoRepairMain.cpp, tests
 // give their own console and answers.
 struct ProgramEnvironment {
     Console& console;

@@ -34,9 +34,6 @@ public:
     // Unregisters, then stops watching. Safe to call more than once.
     void Stop() noexcept;
 
-    bool Registered() const noexcept { return static_cast<bool>(notification_); }
-    bool Watching() const noexcept { return subclass_.Installed(); }
-
 private:
     host::UniqueDeviceNotify notification_;
     host::WindowSubclass subclass_;

@@ -103,7 +103,6 @@ public:
     bool SpaceDown() const noexcept { return spaceDown_; }
     bool ParentActive() const noexcept { return parentActive_; }
     bool MenuClosedOnButton() const noexcept { return menuClosedOnButton_; }
-    bool MenuShowing() const noexcept { return menuShowing_; }
     // The container shows this button as its default button.
     bool DisplayAsDefault() const noexcept { return displayAsDefault_; }
     void DisplayAsDefault(bool shown) noexcept { displayAsDefault_ = shown; }
