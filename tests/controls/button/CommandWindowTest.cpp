@@ -24,7 +24,7 @@ constexpr int kButtonId = 7;
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
 struct Recorder : CommandEvents {
-    int clicks = 0, mouseDowns = 0, mouseUps = 0, dblClicks = 0, keyUps = 0, keyDowns = 0;
+    int clicks = 0, mouseDowns = 0, mouseUps = 0, dblClicks = 0, keyUps = 0;
     std::function<void()> onClick;
     void Click() override {
         ++clicks;
@@ -33,7 +33,6 @@ struct Recorder : CommandEvents {
     void DblClick() override { ++dblClicks; }
     void MouseDown(std::int16_t&, std::int16_t&, float&, float&) override { ++mouseDowns; }
     void MouseUp(std::int16_t&, std::int16_t&, float&, float&) override { ++mouseUps; }
-    void KeyDown(std::int16_t&, std::int16_t&) override { ++keyDowns; }
     void KeyUp(std::int16_t&, std::int16_t&) override { ++keyUps; }
 };
 
