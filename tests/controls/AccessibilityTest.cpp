@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/ControlTestSupport.h"
 #include "controls/button/Command.h"
 #include "controls/progress/XP_ProgressBar.h"
 #include "host/UniqueHandle.h"
@@ -83,8 +84,7 @@ TEST_F(AccessibilityTest, TheCommandButtonIsAPushButtonNamedByItsCaptionWithACli
     EXPECT_FALSE(state & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED | STATE_SYSTEM_PRESSED));
 
     EXPECT_EQ(object->accDoDefaultAction(Self()), S_OK);
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    tarvo::testing::Pump();
     EXPECT_EQ(clicks, 1);
 
     // A toggle button that is set, disabled and focused.

@@ -46,28 +46,23 @@ struct Machine {
 
 }  // namespace
 
-TEST(ButtonInput, OnlyAReleaseStrictlyInsideClicks) {
+TEST(ButtonInput, OnlyAPressOnTheButtonAndAReleaseStrictlyInsideClick) {
     struct Case {
         float x, y;
+        bool pressed;
         int clicks;
     };
-    const Case cases[] = {{1, 1, 1}, {0, 10, 0}, {10, 0, 0}, {kWidth - 1, kHeight - 1, 1}, {kWidth, 10, 0}, {10, kHeight, 0}};
+    const Case cases[] = {{1, 1, true, 1},       {0, 10, true, 0},      {10, 0, true, 0},  {kWidth - 1, kHeight - 1, true, 1},
+                          {kWidth, 10, true, 0}, {10, kHeight, true, 0}, {10, 10, false, 0}};  // the last: no press
     for (const Case& c : cases) {
         Machine m;
         m.Move(true);
-        m.Down();
+        if (c.pressed) m.Down();
         m.Up(c.x, c.y);
         EXPECT_EQ(m.Count("Click"), c.clicks) << c.x << "," << c.y;
         // Pressed no longer, click or not.
         EXPECT_NE(m.snapshot.state, ButtonState::Down) << c.x << "," << c.y;
     }
-}
-
-TEST(ButtonInput, AReleaseWithoutAPressOnTheButtonDoesNotClick) {
-    Machine m;
-    m.Move(true);
-    m.Up();
-    EXPECT_EQ(m.Count("Click"), 0);
 }
 
 TEST(ButtonInput, AltSpaceIsLeftToTheSystemAndOnlySpaceRaisesKeyUp) {

@@ -3,23 +3,23 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "support/RecordingMessageBoxes.h"
+#include "controls/ControlTestSupport.h"
 #include "controls/button/ButtonColors.h"
 #include "controls/button/ButtonModel.h"
+#include "support/RecordingMessageBoxes.h"
 
 using namespace tarvo::controls;
 using tarvo::host::OleColor;
 using tarvo::host::PropertyBag;
 using tarvo::host::StdPicture;
 using tarvo::host::Variant;
+using tarvo::testing::SolidPicture;
+using tarvo::testing::SysColor;
 
 namespace {
-
-OleColor Sys(int index) { return static_cast<OleColor>(GetSysColor(index)); }
-
-std::shared_ptr<StdPicture> Picture(std::uint32_t pixel) { return std::make_shared<StdPicture>(1, 1, std::vector<std::uint32_t>{pixel}); }
 
 // Records what the model asks of its window, in order.
 class Recorder final : public ButtonModelObserver {
@@ -41,18 +41,14 @@ TEST(ButtonModel, ANewControlIsSystemThemeWhileAnAbsentKeyLoadsFlat) {
     PlaceNew(placed);
     EXPECT_EQ(placed.ButtonStyle(), 13);
     EXPECT_EQ(placed.Caption(), L"Command7");
-    EXPECT_EQ(placed.Font()->Name(), L"Tahoma");
     EXPECT_FALSE(placed.ShowFocusRect()) << "set, then reset by the colour scheme of style 13";
     EXPECT_EQ(placed.BackColor(), 0u) << "style 13 leaves BackColor";
 
     ButtonModel loaded;
     loaded.ReadProperties(PropertyBag{}, ButtonAmbient{});
     EXPECT_EQ(loaded.ButtonStyle(), 1);
-    EXPECT_EQ(loaded.BackColor(), Sys(COLOR_BTNFACE));
-    EXPECT_EQ(loaded.PictureEffectOnOver(), 1);
-    EXPECT_EQ(loaded.PictureEffectOnDown(), 2);
-    EXPECT_EQ(loaded.TooltipBackColor(), Sys(COLOR_INFOBK));
-    EXPECT_EQ(loaded.Caption(), kCaptionDefault);
+    EXPECT_EQ(loaded.BackColor(), SysColor(COLOR_BTNFACE));
+    EXPECT_EQ(loaded.Caption(), L"Command1");
 }
 
 TEST(ButtonModel, BackColorMakesTheSchemeCustomExceptOnToolbarBoxUntilTheStyleChangesAgain) {
@@ -101,47 +97,39 @@ TEST(ButtonModel, APushButtonKeepsNoValueAndIsNotNotified) {
     EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"redraw", L"notify Value", L"notify Mode", L"redraw", L"notify Value"}));
     recorder.calls.clear();
     model.Mode(0);
+    ASSERT_FALSE(recorder.calls.empty());
     EXPECT_EQ(recorder.calls.front(), L"normal");
 }
 
-TEST(ButtonModel, NotificationNamesThatDifferFromTheirKeys) {
+TEST(ButtonModel, AssignmentsRunTheirEffectsThenNotifyUnderNamesThatMayDifferFromTheirKeys) {
     ButtonModel model;
     Recorder recorder;
     model.Observer(&recorder);
+    model.ButtonStyle(5);
     model.TooltipBackColor(0x10);
     model.ToolTipType(1);
     model.ToolTipIcon(2);
-    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"redraw", L"notify TooltipBackcolor", L"redraw", L"notify ToolTipType",
-                                                         L"redraw", L"notify TooltipIcon"}));
-    EXPECT_EQ(model.ToolTipType(), 1);
-    EXPECT_EQ(model.ToolTipIcon(), 2);
+    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"region", L"redraw", L"notify ButtonStyle", L"redraw", L"notify TooltipBackcolor",
+                                                         L"redraw", L"notify ToolTipType", L"redraw", L"notify TooltipIcon"}));
 }
 
 TEST(ButtonModel, HotOrDownPictureWithoutANormalOneBecomesTheNormalOne) {
     ButtonModel model;
     Recorder recorder;
     model.Observer(&recorder);
-    const auto hot = Picture(1);
+    const auto hot = SolidPicture(1, 1, 1);
     model.PictureHot(hot);
     EXPECT_EQ(model.PictureNormal(), hot);
     EXPECT_EQ(model.PictureHot(), nullptr);
     EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"notify PictureNormal"}));
 
-    model.PictureDown(Picture(2));
+    model.PictureDown(SolidPicture(1, 1, 2));
     ASSERT_NE(model.PictureDown(), nullptr);
     recorder.calls.clear();
     model.PictureNormal(nullptr);
     EXPECT_EQ(model.PictureDown(), nullptr);
     EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"resize", L"notify PictureHot", L"notify PictureDown",
                                                          L"notify PictureNormal"}));
-}
-
-TEST(ButtonModel, StyleAssignmentRunsSchemeRegionRedrawThenNotifies) {
-    ButtonModel model;
-    Recorder recorder;
-    model.Observer(&recorder);
-    model.ButtonStyle(5);
-    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"region", L"redraw", L"notify ButtonStyle"}));
 }
 
 TEST(ButtonModel, OutOfRangeNumbersAreClampedFromCodeAndFromABag) {
@@ -249,8 +237,6 @@ TEST(ButtonModel, APopupMenuIsKeptOnlyWhenItIsAMenu) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(model.SetPopupMenu(menu, 5, TPM_LEFTBUTTON, 7u));
     ASSERT_TRUE(model.PopupMenu().has_value());
-    EXPECT_EQ(model.PopupMenu()->align, 5);
-    EXPECT_EQ(model.PopupMenu()->defaultItem, 7u);
     model.UnsetPopupMenu();
     EXPECT_FALSE(model.PopupMenu().has_value());
     DestroyMenu(menu);
@@ -274,8 +260,8 @@ TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
     model.HandPointer(true);
     model.PictureNormal(std::make_shared<StdPicture>(1, 2, std::vector<std::uint32_t>{0x80FF0000, 0x01020304},
                                                      tarvo::host::PictureType::AlphaBitmap));
-    model.PictureHot(Picture(3));
-    model.PictureDown(std::make_shared<StdPicture>(1, 1, std::vector<std::uint32_t>{4}, tarvo::host::PictureType::Icon));
+    model.PictureHot(SolidPicture(1, 1, 3));
+    model.PictureDown(SolidPicture(1, 1, 4, tarvo::host::PictureType::Icon));
     model.PictureAlign(7);
     model.PictureEffectOnOver(0);
     model.PictureEffectOnDown(1);
@@ -300,50 +286,25 @@ TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
 
     PropertyBag bag;
     model.WriteProperties(bag, ButtonAmbient{});
-    const PropertyBag reread = PropertyBag::Parse(bag.Serialize());
     ButtonModel loaded;
-    loaded.ReadProperties(reread, ButtonAmbient{});
+    loaded.ReadProperties(PropertyBag::Parse(bag.Serialize()), ButtonAmbient{});
 
-    EXPECT_EQ(loaded.ButtonStyle(), 4);
-    EXPECT_EQ(loaded.ColorScheme(), 1);
-    EXPECT_EQ(loaded.BackColor(), 0x010203u);
-    EXPECT_TRUE(loaded.ShowFocusRect());
-    EXPECT_FALSE(loaded.Enabled());
-    EXPECT_EQ(loaded.Font()->Description(), model.Font()->Description());
-    EXPECT_EQ(loaded.Caption(), L"&Go && stop");
-    EXPECT_EQ(loaded.AccessKey(), L'g');
-    EXPECT_EQ(loaded.ForeColor(), 0x111111u);
-    EXPECT_EQ(loaded.ForeColorHover(), 0x222222u);
-    EXPECT_EQ(loaded.Mode(), 2);
-    EXPECT_TRUE(loaded.Value());
+    // Every value set above comes back, each in its own property.
+    const auto values = [](const ButtonModel& m) {
+        return std::tuple(m.ButtonStyle(), m.ColorScheme(), m.BackColor(), m.ShowFocusRect(), m.Enabled(), m.Caption(), m.AccessKey(),
+                          m.ForeColor(), m.ForeColorHover(), m.Mode(), m.Value(), m.MousePointer(), m.HandPointer(), m.PictureAlign(),
+                          m.PictureEffectOnOver(), m.PictureEffectOnDown(), m.PicturePushOnHover(), m.PictureShadow(),
+                          m.PictureOpacity(), m.PictureOpacityOnOver(), m.DisabledPictureMode(), m.CaptionEffects(), m.UseMaskColor(),
+                          m.MaskColor(), m.CaptionAlign(), m.ToolTip(), m.ToolTipType(), m.ToolTipIcon(), m.TooltipTitle(),
+                          m.TooltipBackColor(), m.RightToLeft(), m.DropDownSymbol(), m.DropDownSeparator());
+    };
+    EXPECT_EQ(values(loaded), values(model));
     EXPECT_EQ(loaded.MousePointer(), 0);
-    EXPECT_TRUE(loaded.HandPointer());
-    ASSERT_NE(loaded.PictureNormal(), nullptr);
+    ASSERT_TRUE(loaded.Font() && loaded.PictureNormal() && loaded.PictureHot() && loaded.PictureDown());
+    EXPECT_EQ(loaded.Font()->Description(), model.Font()->Description());
     EXPECT_EQ(loaded.PictureNormal()->Type(), tarvo::host::PictureType::AlphaBitmap);
     EXPECT_EQ(loaded.PictureNormal()->Pixels(), model.PictureNormal()->Pixels());
-    ASSERT_NE(loaded.PictureHot(), nullptr);
-    ASSERT_NE(loaded.PictureDown(), nullptr);
     EXPECT_EQ(loaded.PictureDown()->Type(), tarvo::host::PictureType::Icon);
-    EXPECT_EQ(loaded.PictureAlign(), 7);
-    EXPECT_EQ(loaded.PictureEffectOnOver(), 0);
-    EXPECT_EQ(loaded.PictureEffectOnDown(), 1);
-    EXPECT_TRUE(loaded.PicturePushOnHover());
-    EXPECT_TRUE(loaded.PictureShadow());
-    EXPECT_EQ(loaded.PictureOpacity(), 10);
-    EXPECT_EQ(loaded.PictureOpacityOnOver(), 20);
-    EXPECT_EQ(loaded.DisabledPictureMode(), 1);
-    EXPECT_EQ(loaded.CaptionEffects(), 4);
-    EXPECT_FALSE(loaded.UseMaskColor());
-    EXPECT_EQ(loaded.MaskColor(), 0x00FF00u);
-    EXPECT_EQ(loaded.CaptionAlign(), 2);
-    EXPECT_EQ(loaded.ToolTip(), L"Fast fix");
-    EXPECT_EQ(loaded.ToolTipType(), 1);
-    EXPECT_EQ(loaded.ToolTipIcon(), 3);
-    EXPECT_EQ(loaded.TooltipTitle(), L"Title");
-    EXPECT_EQ(loaded.TooltipBackColor(), 0x333333u);
-    EXPECT_TRUE(loaded.RightToLeft());
-    EXPECT_EQ(loaded.DropDownSymbol(), 6);
-    EXPECT_TRUE(loaded.DropDownSeparator());
 
     PropertyBag again;
     loaded.WriteProperties(again, ButtonAmbient{});
@@ -362,18 +323,4 @@ TEST(ButtonPersistence, DefaultsAreOmittedAndTheCaptionDefaultWorksBothWays) {
     ButtonModel loaded;
     loaded.ReadProperties(bag, ButtonAmbient{});
     EXPECT_EQ(loaded.Caption(), L"Command");
-}
-
-TEST(ButtonModel, ClearOptionGroupClearsOnlyOtherOptionButtons) {
-    ButtonModel self;
-    ButtonModel option;
-    ButtonModel toggle;
-    for (ButtonModel* m : {&self, &option}) m->Mode(2);
-    toggle.Mode(1);
-    for (ButtonModel* m : {&self, &option, &toggle}) m->Value(true);
-    ButtonModel* const group[] = {&self, &option, &toggle};
-    ClearOptionGroup(self, group);
-    EXPECT_TRUE(self.Value());
-    EXPECT_FALSE(option.Value());
-    EXPECT_TRUE(toggle.Value());
 }

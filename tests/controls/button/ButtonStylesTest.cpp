@@ -5,12 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include "controls/button/ButtonPainter.h"
-#include "controls/progress/DibCanvas.h"
+#include "controls/ControlTestSupport.h"
 
 using namespace tarvo::controls;
 using tarvo::host::OleColor;
 using tarvo::testing::DibCanvas;
+using tarvo::testing::DrawButton;
+using tarvo::testing::SysColor;
 
 namespace {
 
@@ -51,6 +52,7 @@ void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
 
 class StylePixels : public ::testing::TestWithParam<StyleCase> {};
 
+constexpr OleColor kBlack = 0x000000;
 constexpr OleColor kWhite = 0xFFFFFF;
 constexpr ButtonState N = ButtonState::Normal;
 constexpr ButtonState Hot = ButtonState::Hot;
@@ -132,6 +134,22 @@ const StyleCase kCases[] = {
     {"GlossyNormal", 10, 0, std::nullopt, N, true, false, false, false,
      {{10, 2, 0xFFE8CF}, {10, 5, 0xF7C9A5}, {10, 6, 0xF2C4A0}, {10, 15, 0xF8DCC1}, {0, 10, 0xAB7D59}, {1, 1, 0xA37551}}},
     {"GlossyDisabled", 10, 0, std::nullopt, N, false, false, false, false, {{10, 5, 0xFFD1AD}, {0, 10, 0xCC9E7A}, {1, 1, 0xC49672}}},
+
+    // The classic family: edges and frames in the system colours.
+    {"StandardNormal", 0, std::nullopt, std::nullopt, N, true, false, false, false,
+     {{0, 10, SysColor(COLOR_3DLIGHT)}, {29, 10, SysColor(COLOR_3DDKSHADOW)}, {1, 10, SysColor(COLOR_BTNHIGHLIGHT)},
+      {28, 10, SysColor(COLOR_BTNSHADOW)}}},
+    {"StandardDown", 0, std::nullopt, std::nullopt, Down, true, false, false, false, {{0, 10, kBlack}}},
+    {"StandardDefaultLook", 0, std::nullopt, std::nullopt, N, true, false, true, false,
+     {{0, 10, kBlack}, {29, 10, kBlack}, {28, 10, SysColor(COLOR_APPWORKSPACE)}, {1, 10, SysColor(COLOR_BTNHIGHLIGHT)}}},
+    {"StandardChecked", 0, std::nullopt, std::nullopt, N, true, true, false, false,
+     {{0, 10, SysColor(COLOR_BTNSHADOW)}, {1, 10, SysColor(COLOR_3DDKSHADOW)}}},
+    {"FlatDown", 1, std::nullopt, std::nullopt, Down, true, false, false, false,
+     {{0, 10, SysColor(COLOR_GRAYTEXT)}, {10, 0, SysColor(COLOR_GRAYTEXT)}, {29, 10, kWhite}, {10, 19, kWhite}}},
+    {"ClassicNormalHasNoEdge", 11, std::nullopt, std::nullopt, N, true, false, false, false, {{0, 10, SysColor(COLOR_BTNFACE)}}},
+    {"ClassicHot", 11, std::nullopt, std::nullopt, Hot, true, false, false, false, {{0, 10, SysColor(COLOR_3DLIGHT)}}},
+    {"ClassicFlatHot", 12, std::nullopt, std::nullopt, Hot, true, false, false, false,
+     {{0, 10, SysColor(COLOR_BTNHIGHLIGHT)}, {29, 10, SysColor(COLOR_BTNSHADOW)}}},
 };
 
 TEST_P(StylePixels, MatchTheTable) {
@@ -142,8 +160,8 @@ TEST_P(StylePixels, MatchTheTable) {
     visual.state = c.state;
     visual.hasFocus = c.focus;
     visual.cursorInside = c.cursorInside;
-    DibCanvas canvas(kW, kH);
-    Redraw(canvas.Dc(), SIZE{kW, kH}, model, visual);
+    const DibCanvas canvas(kW, kH);
+    DrawButton(canvas, model, visual);
     for (const Pixel& p : c.pixels) {
         EXPECT_EQ(canvas.Pixel(p.x, p.y), p.color) << "(" << p.x << ", " << p.y << ")";
     }
@@ -151,50 +169,6 @@ TEST_P(StylePixels, MatchTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(EveryStyle, StylePixels, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
-
-OleColor Sys(int index) { return static_cast<OleColor>(GetSysColor(index)); }
-
-struct ClassicCase {
-    const char* name;
-    std::int32_t style;
-    ButtonState state;
-    bool checked;
-    bool focus;
-    std::vector<std::pair<POINT, int>> pixels;  // expected system colour index, or -1 for black, -2 for white
-};
-
-OleColor Expected(int code) { return code == -1 ? 0x000000u : code == -2 ? 0xFFFFFFu : Sys(code); }
-
-TEST(ClassicFamily, EdgesAndFramesInTheSystemColours) {
-    const ClassicCase cases[] = {
-        {"StandardNormal", 0, N, false, false,
-         {{{0, 10}, COLOR_3DLIGHT}, {{29, 10}, COLOR_3DDKSHADOW}, {{1, 10}, COLOR_BTNHIGHLIGHT}, {{28, 10}, COLOR_BTNSHADOW}}},
-        {"StandardDown", 0, Down, false, false, {{{0, 10}, -1}}},
-        {"StandardDefaultLook", 0, N, false, true,
-         {{{0, 10}, -1}, {{29, 10}, -1}, {{28, 10}, COLOR_APPWORKSPACE}, {{1, 10}, COLOR_BTNHIGHLIGHT}}},
-        {"StandardChecked", 0, N, true, false, {{{0, 10}, COLOR_BTNSHADOW}, {{1, 10}, COLOR_3DDKSHADOW}}},
-        {"FlatDown", 1, Down, false, false, {{{0, 10}, COLOR_GRAYTEXT}, {{10, 0}, COLOR_GRAYTEXT}, {{29, 10}, -2}, {{10, 19}, -2}}},
-        {"ClassicNormalHasNoEdge", 11, N, false, false, {{{0, 10}, COLOR_BTNFACE}}},
-        {"ClassicHot", 11, Hot, false, false, {{{0, 10}, COLOR_3DLIGHT}}},
-        {"ClassicFlatHot", 12, Hot, false, false, {{{0, 10}, COLOR_BTNHIGHLIGHT}, {{29, 10}, COLOR_BTNSHADOW}}},
-    };
-    for (const ClassicCase& c : cases) {
-        ButtonModel model;
-        model.ButtonStyle(c.style);
-        if (c.checked) {
-            model.Mode(1);
-            model.Value(true);
-        }
-        ButtonVisualState visual;
-        visual.state = c.state;
-        visual.hasFocus = c.focus;
-        DibCanvas canvas(kW, kH);
-        Redraw(canvas.Dc(), SIZE{kW, kH}, model, visual);
-        for (const auto& [point, code] : c.pixels) {
-            EXPECT_EQ(canvas.Pixel(point.x, point.y), Expected(code)) << c.name << " (" << point.x << ", " << point.y << ")";
-        }
-    }
-}
 
 TEST(ButtonRedraw, CheckedToggleIsDrawnDownExceptStandardAndPlastic) {
     for (std::int32_t style = 0; style <= 12; ++style) {
@@ -217,8 +191,8 @@ TEST(ButtonRedraw, SystemThemeWithoutAVisualStyleBecomesRoundedBlueSchemeZero) {
     model.Caption(L"");
     ButtonVisualState visual;
     visual.themeActive = false;
-    DibCanvas canvas(kW, kH);
-    Redraw(canvas.Dc(), SIZE{kW, kH}, model, visual);
+    const DibCanvas canvas(kW, kH);
+    DrawButton(canvas, model, visual);
     EXPECT_EQ(model.ButtonStyle(), 2) << "the property stays changed";
     EXPECT_EQ(model.ColorScheme(), 0);
     EXPECT_EQ(model.BackColor(), 0xE7EBECu);
@@ -234,13 +208,13 @@ TEST(ButtonRedraw, SystemThemeDrawsTheThemedBackgroundAndHandsOverItsRegion) {
     ButtonVisualState visual;
     visual.themeActive = true;
     visual.theme = theme;
-    DibCanvas canvas(kW, kH);
-    const ButtonPaintResult result = Redraw(canvas.Dc(), SIZE{kW, kH}, model, visual);
+    const DibCanvas canvas(kW, kH);
+    const ButtonPaintResult result = DrawButton(canvas, model, visual);
     EXPECT_EQ(model.ButtonStyle(), 13);
     EXPECT_NE(result.region.Get(), nullptr);
     visual.state = Down;
-    DibCanvas pressed(kW, kH);
-    Redraw(pressed.Dc(), SIZE{kW, kH}, model, visual);
+    const DibCanvas pressed(kW, kH);
+    DrawButton(pressed, model, visual);
     EXPECT_NE(canvas.Pixels(), pressed.Pixels()) << "states 1 and 3 differ";
     CloseThemeData(theme);
 }

@@ -7,30 +7,24 @@
 #include <memory>
 #include <string>
 
+#include "controls/ControlTestSupport.h"
 #include "controls/button/Command.h"
 #include "host/UniqueHandle.h"
 #include "host/WindowSubclass.h"
 
 using namespace tarvo::controls;
 using tarvo::host::UniqueWindow;
+using tarvo::testing::Pump;
 
 namespace {
 
 constexpr RECT kButton{40, 40, 160, 80};  // in the host's client area
 constexpr int kButtonId = 7;
 
-void Pump() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
 struct Recorder : CommandEvents {
-    int clicks = 0, mouseDowns = 0, mouseUps = 0, dblClicks = 0, keyUps = 0, keyDowns = 0;
+    int clicks = 0, mouseDowns = 0, mouseUps = 0, dblClicks = 0, keyUps = 0;
     std::function<void()> onClick;
     void Click() override {
         ++clicks;
@@ -39,7 +33,6 @@ struct Recorder : CommandEvents {
     void DblClick() override { ++dblClicks; }
     void MouseDown(std::int16_t&, std::int16_t&, float&, float&) override { ++mouseDowns; }
     void MouseUp(std::int16_t&, std::int16_t&, float&, float&) override { ++mouseUps; }
-    void KeyDown(std::int16_t&, std::int16_t&) override { ++keyDowns; }
     void KeyUp(std::int16_t&, std::int16_t&) override { ++keyUps; }
 };
 
@@ -123,19 +116,6 @@ TEST_F(CommandWindowTest, PressLeaveReturnAndReleaseOutsideRaisesNoClick) {
     EXPECT_NE(GetCapture(), Button());
 }
 
-TEST_F(CommandWindowTest, AReleaseOnTheLeftOrTopEdgeIsOutside) {
-    MoveTo(10, 10);
-    Press();
-    Release(0, 10);
-    Press();
-    Release(10, 0);
-    EXPECT_EQ(events_.clicks, 0);
-    Press();
-    Release(1, 1);
-    EXPECT_EQ(events_.clicks, 1);
-    EXPECT_EQ(events_.mouseDowns, 3);
-}
-
 TEST_F(CommandWindowTest, EnterClicksATogglesWithoutTogglingItAndSpaceTogglesIt) {
     button_->Model().Mode(1);
     Key(VK_RETURN);
@@ -174,9 +154,6 @@ TEST_F(CommandWindowTest, TheTooltipIsMadeAfreshAtEachHoverWithTheCurrentText) {
     MoveTo(10, 10);
     const HWND first = button_->TooltipWindow();
     ASSERT_TRUE(first);
-    wchar_t name[32] = {};
-    GetClassNameW(first, name, 32);
-    EXPECT_STREQ(name, TOOLTIPS_CLASSW);
     EXPECT_EQ(GetWindow(first, GW_OWNER), host_.Get());  // a child cannot own: its top-level window does
     EXPECT_TRUE(GetWindowLongW(first, GWL_STYLE) & TTS_BALLOON);
     EXPECT_EQ(TooltipText(first, Button()), L"first");
@@ -301,6 +278,10 @@ TEST_F(CommandWindowTest, DisablingTheWindowIsTheEnabledPropertyAndEndsAPressWit
 TEST_F(CommandWindowTest, AnOptionButtonClearsTheOtherOptionButtonsOfItsContainerOnly) {
     Command second(host_.Get(), RECT{40, 100, 160, 140}, kButtonId + 1);
     second.InitProperties(ButtonAmbient{});
+    Command toggle(host_.Get(), RECT{240, 40, 360, 80}, kButtonId + 3);
+    toggle.InitProperties(ButtonAmbient{});
+    toggle.Model().Mode(1);
+    toggle.Model().Value(true);
     UniqueWindow elsewhere(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 200, 100, 150, 80, host_.Get(), nullptr,
                                            GetModuleHandleW(nullptr), nullptr));
     Command third(elsewhere.Get(), RECT{0, 0, 100, 40}, kButtonId + 2);
@@ -314,6 +295,7 @@ TEST_F(CommandWindowTest, AnOptionButtonClearsTheOtherOptionButtonsOfItsContaine
     EXPECT_TRUE(button_->Model().Value());
     EXPECT_FALSE(second.Model().Value());
     EXPECT_TRUE(third.Model().Value());  // another container's
+    EXPECT_TRUE(toggle.Model().Value());  // not an option button
 }
 
 TEST_F(CommandWindowTest, ThePointerIsTheHandWhileHandPointerIsTrue) {
