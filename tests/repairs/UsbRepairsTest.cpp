@@ -123,31 +123,16 @@ TEST_F(UsbRepairs, AnOemFileThatCannotBeDeletedEndsTheOemSweepAndTheGroupSaysSo)
     EXPECT_TRUE(Trace()[1].ends_with(L"(access denied: " + windows_.Path() + L"\\inf\\oem2.inf)"));
 }
 
-// Makes `folder` the current folder for the life of the object.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::wstring& folder) {
-        previous_.resize(GetCurrentDirectoryW(0, nullptr));
-        previous_.resize(GetCurrentDirectoryW(static_cast<DWORD>(previous_.size()), previous_.data()));
-        SetCurrentDirectoryW(folder.c_str());
-    }
-    ~CurrentFolder() { SetCurrentDirectoryW(previous_.c_str()); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    std::wstring previous_;
-};
-
 TEST_F(UsbRepairs, DriveResetTouchesNoFileWhenTheWindowsFolderIsNotAFullPath) {
     // "win" would name a folder of the current folder, as an unknown (empty) Windows folder would name
     // the current drive's root: no file there is deleted.
     windows_.MakeFolder(L"win\\inf");
     for (const wchar_t* file : {L"win\\inf\\oem1.inf", L"win\\inf\\INFCACHE.1", L"win\\setupapi.log"}) windows_.MakeFile(file, 1);
-    {
-        const CurrentFolder current(windows_.Path());
-        RunGroup(repairs::UsbDriveReset(), reg_, host_, L"win");
-    }
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(windows_.Path().c_str()));
+    RunGroup(repairs::UsbDriveReset(), reg_, host_, L"win");
+    SetCurrentDirectoryW(previous);
     EXPECT_TRUE(windows_.Exists(L"win\\inf\\oem1.inf"));
     EXPECT_TRUE(windows_.Exists(L"win\\inf\\INFCACHE.1"));
     EXPECT_TRUE(windows_.Exists(L"win\\setupapi.log"));
@@ -193,16 +178,9 @@ TEST_F(UsbRepairs, StorageEnableWritesNumbersEvenWhereNothingExisted) {
     Run(repairs::UsbStorageEnable());
     EXPECT_EQ(Trace(), Strings{std::wstring(L"log ") + kEnableLine});
     EXPECT_FALSE(keyAtLog);
-    for (const wchar_t* key : {kServicesUsb, kServicesUsbStor}) {
-        const std::optional<RawValue> stored = ReadRawValue(kMachine, key, L"DisableSelectiveSuspend");
-        ASSERT_TRUE(stored) << key;
-        EXPECT_EQ(stored->type, static_cast<DWORD>(REG_DWORD));
-        EXPECT_EQ(stored->number, 1u);
-    }
-    const std::optional<RawValue> start = ReadRawValue(kMachine, kServicesUsbStor, L"Start");
-    ASSERT_TRUE(start);
-    EXPECT_EQ(start->type, static_cast<DWORD>(REG_DWORD));
-    EXPECT_EQ(start->number, 3u);
+    // ReadDword reads REG_DWORD values only.
+    for (const wchar_t* key : {kServicesUsb, kServicesUsbStor}) EXPECT_EQ(ReadDword(kMachine, key, L"DisableSelectiveSuspend"), 1u) << key;
+    EXPECT_EQ(ReadDword(kMachine, kServicesUsbStor, L"Start"), 3u);
 }
 
 // Notes what the registry held when the question was asked.
