@@ -43,12 +43,13 @@ protected:
 
     int Run(std::vector<std::wstring> arguments) {
         const ProgramEnvironment environment{console_, [this] { return elevated_; }, [this] { return windows_.Path(); },
-                                             &tarvo::system::FolderOfPathExists, &launcher_, journal_.Path()};
+                                             &tarvo::system::FolderOfPathExists, &launcher_, journalRoot_};
         return RunRepairProgram(arguments, environment);
     }
 
     TempFolder windows_;
     TempFolder journal_;
+    std::wstring journalRoot_ = journal_.Path();
     RecordingConsole console_;
     RecordingCommandLauncher launcher_;
     bool elevated_ = true;
@@ -178,10 +179,9 @@ TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndSaysWhenAnOlderManif
         TempFolder root;
         root.MakeFolder(L"20260101T000000Z");
         std::ofstream(std::filesystem::path(root.Path() + L"\\20260101T000000Z\\manifest.jsonl"), std::ios::binary) << c.manifest;
-        const ProgramEnvironment environment{console_, [] { return true; }, [this] { return windows_.Path(); },
-                                             &tarvo::system::FolderOfPathExists, &launcher_, root.Path()};
+        journalRoot_ = root.Path();
         console_.out.clear();
-        EXPECT_EQ(RunRepairProgram(std::vector<std::wstring>{L"journal"}, environment), kExitSuccess);
+        EXPECT_EQ(Run({L"journal"}), kExitSuccess);
         ASSERT_EQ(console_.out.size(), 1u);
         EXPECT_NE(console_.out[0].find(c.listed), std::wstring::npos) << console_.out[0];
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RunningProgram.h"
 #include "host/AppIdentity.h"
 #include "host/UniqueHandle.h"
 #include "support/RegistryProbe.h"
@@ -23,8 +24,7 @@ constexpr wchar_t kEmptyDriver[] = L"\\system32\\drivers\\tarvo-e2e-empty.sys";
 
 // Under Wine, and in the prefix that scripts/test made for the tests; never a user's own prefix.
 bool InTestWinePrefix() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return false;
+    if (!UnderWine()) return false;
     wchar_t prefix[1024] = {};
     const DWORD length = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024);
     const std::wstring path(prefix, length < 1024 ? length : 0);

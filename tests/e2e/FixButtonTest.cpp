@@ -14,14 +14,10 @@
 using namespace tarvo::app;
 using namespace std::chrono_literals;
 using tarvo::testing::RunningProgram;
+using tarvo::testing::UnderWine;
 using tarvo::testing::WaitFor;
 
 namespace {
-
-bool UnderWine() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
 
 std::wstring ClassOf(HWND window) {
     wchar_t name[64] = {};

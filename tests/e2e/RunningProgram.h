@@ -1,6 +1,6 @@
 #pragma once
-// The real Tarvo USB Repair.exe started for a test, and what a test needs to read its window from
-// another process.
+// The real Tarvo USB Repair.exe started for a test, what a test needs to read its window from another
+// process, and whether the tests run under Wine.
 #include <windows.h>
 
 #include <chrono>
@@ -11,6 +11,11 @@
 #include "host/UniqueHandle.h"
 
 namespace tarvo::testing {
+
+inline bool UnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
 
 inline std::wstring WindowText(HWND window) {
     wchar_t text[512] = {};

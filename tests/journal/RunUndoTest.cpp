@@ -10,16 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "RegistryExport.h"
 #include "app/RepairRun.h"
-#include "host/TextCodec.h"
 #include "app/RepairRunRecorder.h"
+#include "host/TextCodec.h"
 #include "journal/JournalFolder.h"
+#include "journal/JsonLine.h"
 #include "journal/RunJournal.h"
 #include "repairs/RepairSequence.h"
 #include "support/KeyLock.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RecordingRunHost.h"
+#include "support/RegistryExport.h"
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
@@ -110,7 +111,7 @@ protected:
 };
 
 TEST_F(RunUndoTest, EveryOptionRepairedThenUndoneGivesBackTheSeededRegistryAndFilesByteForByte) {
-    const Strings registryBefore = testing::ExportRoots();
+    const std::wstring registryBefore = testing::ExportSandbox();
     const Strings filesBefore = ExportFiles(windows_.Path());
     const std::vector<BYTE> openDacl = testing::KeyDacl(HKEY_LOCAL_MACHINE, kUsbStorDevice);
     std::vector<BYTE> lockedDacl;
@@ -134,12 +135,12 @@ TEST_F(RunUndoTest, EveryOptionRepairedThenUndoneGivesBackTheSeededRegistryAndFi
     host::UniqueRegKey device;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUsbStorDevice, 0, WRITE_DAC, device.Put()), ERROR_SUCCESS);
     ASSERT_EQ(RegSetKeySecurity(device.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(openDacl.data())), ERROR_SUCCESS);
-    EXPECT_EQ(testing::ExportRoots(), registryBefore);
+    EXPECT_EQ(testing::ExportSandbox(), registryBefore);
     EXPECT_EQ(ExportFiles(windows_.Path()), filesBefore);
 }
 
 TEST_F(RunUndoTest, ARunCutShortAfterItsKthChangeIsUndoneUpToThatChange) {
-    const Strings registryBefore = testing::ExportRoots();
+    const std::wstring registryBefore = testing::ExportSandbox();
     const Strings filesBefore = ExportFiles(windows_.Path());
     for (const int changes : {1, 9, 40}) {
         SCOPED_TRACE(changes);
@@ -156,10 +157,10 @@ TEST_F(RunUndoTest, ARunCutShortAfterItsKthChangeIsUndoneUpToThatChange) {
             executor.StopAfterChanges(changes);
             executor.RunSequence(repairs::RepairSequence());
             EXPECT_EQ(executor.ChangesMade(), changes);
-            EXPECT_TRUE(testing::ExportRoots() != registryBefore || ExportFiles(windows_.Path()) != filesBefore);
+            EXPECT_TRUE(testing::ExportSandbox() != registryBefore || ExportFiles(windows_.Path()) != filesBefore);
         }
         EXPECT_EQ(UndoLast().failed, 0);
-        EXPECT_EQ(testing::ExportRoots(), registryBefore);
+        EXPECT_EQ(testing::ExportSandbox(), registryBefore);
         EXPECT_EQ(ExportFiles(windows_.Path()), filesBefore);
     }
 }
@@ -168,11 +169,11 @@ TEST_F(RunUndoTest, UndoingTwiceChangesNothingTheSecondTime) {
     RunRepairs();
     UndoLast();
     testing::WriteDword(HKEY_LOCAL_MACHINE, kMachineSystemPolicies, L"DisableTaskMgr", 7);  // after the undo
-    const Strings afterFirst = testing::ExportRoots();
+    const std::wstring afterFirst = testing::ExportSandbox();
     const UndoSummary second = UndoLast();
     EXPECT_TRUE(second.alreadyUndone);
     EXPECT_EQ(second.restored, 0);
-    EXPECT_EQ(testing::ExportRoots(), afterFirst);
+    EXPECT_EQ(testing::ExportSandbox(), afterFirst);
     const std::optional<JournaledRun> last = LastRun(platform_.journal.Path());
     ASSERT_TRUE(last);
     EXPECT_TRUE(last->undone);

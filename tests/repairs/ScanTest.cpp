@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "registry/cRegistry.h"
+#include "repairs/RepairSequence.h"
 #include "repairs/Scan.h"
+#include "support/RecordingCommandLauncher.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RecordingRunHost.h"
 #include "support/RegistryExport.h"
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
@@ -17,39 +22,23 @@ using namespace tarvo::testing;
 
 namespace {
 
-constexpr wchar_t kPoliciesAdvanced[] = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System\Advanced)";
 constexpr wchar_t kUsbStor[] = LR"(SYSTEM\CurrentControlSet\Services\USBSTOR)";
-constexpr wchar_t kAutorunMapping[] = LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\IniFileMapping\Autorun.inf)";
 
-// The state every repair leaves behind, written by hand from the repair tables' targets.
-void SeedHealthyMachine() {
-    {
-        const std::wstring folder = kExplorerFolder;
-        WriteDword(HKEY_LOCAL_MACHINE, folder + LR"(\Hidden\NOHIDDEN)", L"CheckedValue", 2);
-        WriteDword(HKEY_LOCAL_MACHINE, folder + LR"(\Hidden\NOHIDDEN)", L"DefaultValue", 2);
-        WriteDword(HKEY_LOCAL_MACHINE, folder + LR"(\Hidden\SHOWALL)", L"CheckedValue", 1);
-        WriteDword(HKEY_LOCAL_MACHINE, folder + LR"(\Hidden\SHOWALL)", L"DefaultValue", 2);
-        WriteDword(HKEY_LOCAL_MACHINE, folder + LR"(\SuperHidden)", L"CheckedValue", 0);
-        WriteDword(HKEY_LOCAL_MACHINE, folder + LR"(\SuperHidden)", L"DefaultValue", 0);
-        WriteDword(HKEY_LOCAL_MACHINE, folder + LR"(\SuperHidden)", L"UncheckedValue", 1);
-    }
-    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-        const std::wstring key = root == HKEY_LOCAL_MACHINE ? kPoliciesAdvanced : kUserExplorerAdvanced;
-        WriteDword(root, key, L"ShowSuperHidden", 1);
-        WriteDword(root, key, L"Hidden", 1);
-        WriteDword(root, key, L"DontPrettyPath", 0);
-    }
-    WriteDword(HKEY_LOCAL_MACHINE, LR"(SOFTWARE\Microsoft\MSMQ\Parameters)", L"ShowSuperHidden", 1);
-    WriteString(HKEY_LOCAL_MACHINE, kAutorunMapping, L"", L"@SYS:DoesNotExist");
-    WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDriveTypeAutoRun", 255);
-    WriteDword(HKEY_LOCAL_MACHINE, kUsbStor, L"Start", 3);
-    WriteString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell", L"explorer.exe");  // any case
-    WriteString(HKEY_CLASSES_ROOT, L".exe", L"", L"exefile");
-    WriteString(HKEY_CLASSES_ROOT, L".reg", L"", L"regfile");
+// The state every repair leaves behind: the whole run with every option ticked (its commands recorded,
+// not run), then what the file-type commands write, in their letters; the scan compares without case.
+void SeedHealthyMachine(const std::wstring& windowsFolder) {
+    RecordingMessageBoxes boxes;
+    tarvo::registry::cRegistry registry(boxes);
+    RecordingRunHost host;
+    host.ticked.fill(true);
+    host.folderText = L"D:\\Apps";
+    RecordingCommandLauncher launcher;
+    RunContext context{host, registry, windowsFolder, &launcher};
+    StepExecutor(context).RunSequence(RepairSequence());
+    WriteString(HKEY_CLASSES_ROOT, L".exe", L"", L"exeFile");
+    WriteString(HKEY_CLASSES_ROOT, L".reg", L"", L"regFile");
     WriteString(HKEY_CLASSES_ROOT, L".txt", L"", L"txtFile");
-    // Policies written as 0 by an earlier repair, and an untouched command processor, are fine.
-    WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 0);
-    WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDrives", 0);
+    WriteString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell", L"explorer.exe");
 }
 
 class ScanTest : public RegistrySandboxTest {
@@ -70,7 +59,7 @@ protected:
 }  // namespace
 
 TEST_F(ScanTest, AHealthyMachineNeedsNothing) {
-    SeedHealthyMachine();
+    SeedHealthyMachine(windows_.Path());
     const std::vector<OptionFinding> findings = Scan();
     ASSERT_EQ(findings.size(), 18u);
     for (const OptionFinding& finding : findings) {
@@ -87,7 +76,7 @@ TEST_F(ScanTest, AHealthyMachineNeedsNothing) {
 }
 
 TEST_F(ScanTest, ADamagedMachineNeedsExactlyTheOptionsItsDamageBelongsTo) {
-    SeedHealthyMachine();
+    SeedHealthyMachine(windows_.Path());
     WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);                    // 6
     WriteString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell", L"explorer.exe, evil.exe");         // 17
     WriteDword(HKEY_LOCAL_MACHINE, kUsbStor, L"Start", 4);                                    // 5
@@ -145,7 +134,7 @@ TEST_F(ScanTest, PlanGivesCurrentAgainstTargetAndLeavesOutWhatIsAlreadyRight) {
 }
 
 TEST_F(ScanTest, ScanChangesNothing) {
-    SeedHealthyMachine();
+    SeedHealthyMachine(windows_.Path());
     WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
     windows_.MakeFile(L"system32\\drivers\\empty.sys", 0);
     const std::wstring before = ExportSandbox();

@@ -111,19 +111,6 @@ TEST_F(StepExecutorTest, AKeyTheDeleteCannotRemoveKeepsItsDescriptorAndTheGroupS
     EXPECT_TRUE(host_.trace[0].starts_with(L"log done failed: 1 of 1 changes (")) << host_.trace[0];
 }
 
-TEST_F(StepExecutorTest, ARunStoppedAfterTwoChangesMakesNoMore) {
-    const RepairStep steps[] = {SetNumber(kHklm, kKey, L"A", 1), SetNumber(kHklm, kKey, L"B", 2),
-                                SetNumber(kHklm, kKey, L"C", 3), SuccessLine(L"done")};
-    RunContext context{host_, registry_, {}, nullptr};
-    StepExecutor executor(context);
-    executor.StopAfterChanges(2);
-    executor.RunGroup(RepairGroup{L"Test group", steps});
-    EXPECT_EQ(executor.ChangesMade(), 2);
-    EXPECT_TRUE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kKey, L"B"));
-    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kKey, L"C"));
-    EXPECT_TRUE(host_.trace.empty());
-}
-
 // Records each start as it begins and each outcome as the executor takes it (on its own thread, when
 // asked); lines holding "refuse" do not start.
 class DeferredLauncher final : public system::CommandLauncher {

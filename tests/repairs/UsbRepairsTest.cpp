@@ -1,9 +1,13 @@
-// The USB repair tables against the sandboxed registry and a temporary Windows folder.
+// The USB repair tables against the sandboxed registry and a temporary Windows folder: each group
+// alone, then at its place in a whole repair run (the order against the question).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/RepairRun.h"
+#include "app/RepairRunRecorder.h"
 #include "registry/RegistryKeyIo.h"
 #include "repairs/UsbRepairs.h"
 #include "support/KeyLock.h"
@@ -12,19 +16,35 @@
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
-#include "UsbTestKeys.h"
 
 using namespace tarvo;
 using namespace tarvo::testing;
-using namespace tarvo::testing::usb;
 using Strings = std::vector<std::wstring>;
 
 namespace {
 
+const HKEY kMachine = HKEY_LOCAL_MACHINE;
+constexpr wchar_t kUsbStor[] = L"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR";
+constexpr wchar_t kUsb[] = L"SYSTEM\\CurrentControlSet\\Enum\\USB";
+constexpr wchar_t kMounted[] = L"SYSTEM\\MountedDevices";
+constexpr wchar_t kDiskClass[] = L"SYSTEM\\CurrentControlSet\\Control\\Class\\{4D36E967-E325-11CE-BFC1-08002BE10318}";
 constexpr wchar_t kOtherClass[] = L"SYSTEM\\CurrentControlSet\\Control\\Class\\{4D36E968-E325-11CE-BFC1-08002BE10318}";
+constexpr wchar_t kServicesUsb[] = L"System\\CurrentControlSet\\Services\\USB";
+constexpr wchar_t kServicesUsbStor[] = L"System\\CurrentControlSet\\Services\\USBSTOR";
+constexpr wchar_t kStorageLine[] = L"Clearing USB Storage Device Driver's Information..";
+constexpr wchar_t kDeviceLine[] = L"Clearing USB Device Driver's Information ..";
+constexpr wchar_t kEnableLine[] = L"USB Storage Device Driver enabled";
+const std::wstring kQuestion = L"ask Tarvo USB Fixer: Are You Sure About Clear All Of Your USB Device Driver's "
+                               L"Information \r\nInclude USB Keyboard , USB Modems or Printers ?";
 
 void SeedKey(HKEY root, const std::wstring& key) { WriteDword(root, key, L"seed", 1); }
 bool KeyPresent(HKEY root, const std::wstring& key) { return RawKeyExists(root, key); }
+
+// The device records below Enum, listed from the parent so that a locked key shows up too.
+Strings EnumSubkeys() {
+    const host::UniqueRegKey parent = registry::OpenKey(kMachine, L"SYSTEM\\CurrentControlSet\\Enum", KEY_READ);
+    return parent ? registry::SubkeyNames(parent.Get()) : Strings{};
+}
 
 // Records the host calls in one trace; the question's answer is scripted.
 class UsbRepairs : public RegistrySandboxTest {
@@ -56,16 +76,14 @@ TEST_F(UsbRepairs, DriveResetUnlocksAndDeletesTheStorageRecordsAndDriverFiles) {
 
     Run(repairs::UsbDriveReset());
 
-    EXPECT_EQ(Trace(), (Strings{L"log Clearing USB Storage Device Driver's Information.."}));
+    EXPECT_EQ(Trace(), (Strings{std::wstring(L"log ") + kStorageLine}));
     EXPECT_TRUE(storageKeyAtLog);  // the log line comes first
     EXPECT_FALSE(KeyPresent(kMachine, kMounted));
     EXPECT_FALSE(KeyPresent(kMachine, kDiskClass));
     EXPECT_TRUE(KeyPresent(kMachine, std::wstring(kUsb) + L"\\VID_1"));
     EXPECT_TRUE(KeyPresent(kMachine, kOtherClass));
     // The locked storage key went too: its parent has no subkey of that name left.
-    const host::UniqueRegKey enumKey = registry::OpenKey(kMachine, L"SYSTEM\\CurrentControlSet\\Enum", KEY_READ);
-    ASSERT_TRUE(enumKey);
-    EXPECT_EQ(registry::SubkeyNames(enumKey.Get()), Strings{L"USB"});
+    EXPECT_EQ(EnumSubkeys(), Strings{L"USB"});
     EXPECT_TRUE(boxes_.Boxes().empty());
 
     EXPECT_TRUE(windows_.Exists(L"inf\\OEM5.INF"));  // "\oem" is case-sensitive
@@ -105,42 +123,26 @@ TEST_F(UsbRepairs, AnOemFileThatCannotBeDeletedEndsTheOemSweepAndTheGroupSaysSo)
     EXPECT_TRUE(Trace()[1].ends_with(L"(access denied: " + windows_.Path() + L"\\inf\\oem2.inf)"));
 }
 
-// Makes `folder` the current folder for the life of the object.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const std::wstring& folder) {
-        previous_.resize(GetCurrentDirectoryW(0, nullptr));
-        previous_.resize(GetCurrentDirectoryW(static_cast<DWORD>(previous_.size()), previous_.data()));
-        SetCurrentDirectoryW(folder.c_str());
-    }
-    ~CurrentFolder() { SetCurrentDirectoryW(previous_.c_str()); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-private:
-    std::wstring previous_;
-};
-
 TEST_F(UsbRepairs, DriveResetTouchesNoFileWhenTheWindowsFolderIsNotAFullPath) {
     // "win" would name a folder of the current folder, as an unknown (empty) Windows folder would name
     // the current drive's root: no file there is deleted.
     windows_.MakeFolder(L"win\\inf");
     for (const wchar_t* file : {L"win\\inf\\oem1.inf", L"win\\inf\\INFCACHE.1", L"win\\setupapi.log"}) windows_.MakeFile(file, 1);
-    {
-        const CurrentFolder current(windows_.Path());
-        RunGroup(repairs::UsbDriveReset(), reg_, host_, L"win");
-    }
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(windows_.Path().c_str()));
+    RunGroup(repairs::UsbDriveReset(), reg_, host_, L"win");
+    SetCurrentDirectoryW(previous);
     EXPECT_TRUE(windows_.Exists(L"win\\inf\\oem1.inf"));
     EXPECT_TRUE(windows_.Exists(L"win\\inf\\INFCACHE.1"));
     EXPECT_TRUE(windows_.Exists(L"win\\setupapi.log"));
-    EXPECT_EQ(Trace(), (Strings{L"log Clearing USB Storage Device Driver's Information.."}));
+    EXPECT_EQ(Trace(), (Strings{std::wstring(L"log ") + kStorageLine}));
 }
 
 TEST_F(UsbRepairs, DeviceResetAsksFirstAndDoesNothingOnNo) {
     SeedKey(kMachine, std::wstring(kUsb) + L"\\VID_1\\Instance");
     Run(repairs::UsbDeviceReset());
-    EXPECT_EQ(Trace(), (Strings{L"ask Tarvo USB Fixer: Are You Sure About Clear All Of Your USB Device Driver's "
-                               L"Information \r\nInclude USB Keyboard , USB Modems or Printers ?"}));
+    EXPECT_EQ(Trace(), Strings{kQuestion});
     EXPECT_TRUE(KeyPresent(kMachine, std::wstring(kUsb) + L"\\VID_1\\Instance"));
 
     // A question that cannot be shown counts as No too.
@@ -162,7 +164,7 @@ TEST_F(UsbRepairs, DeviceResetOnYesDeletesThenPausesThenLogs) {
     Run(repairs::UsbDeviceReset());
     ASSERT_EQ(Trace().size(), 3u);
     EXPECT_EQ(Trace()[1], L"pause 50");
-    EXPECT_EQ(Trace()[2], L"log Clearing USB Device Driver's Information ..");
+    EXPECT_EQ(Trace()[2], std::wstring(L"log ") + kDeviceLine);
     EXPECT_FALSE(usbKeyAtLog);
     EXPECT_FALSE(KeyPresent(kMachine, kUsb));
     EXPECT_TRUE(KeyPresent(kMachine, kUsbStor));
@@ -174,18 +176,73 @@ TEST_F(UsbRepairs, StorageEnableWritesNumbersEvenWhereNothingExisted) {
     host_.onLog = [&] { keyAtLog = KeyPresent(kMachine, kServicesUsb); };
     reg_.ValueType(REG_SZ);
     Run(repairs::UsbStorageEnable());
-    EXPECT_EQ(Trace(), Strings{L"log USB Storage Device Driver enabled"});
+    EXPECT_EQ(Trace(), Strings{std::wstring(L"log ") + kEnableLine});
     EXPECT_FALSE(keyAtLog);
-    for (const wchar_t* key : {kServicesUsb, kServicesUsbStor}) {
-        const std::optional<RawValue> stored = ReadRawValue(kMachine, key, L"DisableSelectiveSuspend");
-        ASSERT_TRUE(stored) << key;
-        EXPECT_EQ(stored->type, static_cast<DWORD>(REG_DWORD));
-        EXPECT_EQ(stored->number, 1u);
+    // ReadDword reads REG_DWORD values only.
+    for (const wchar_t* key : {kServicesUsb, kServicesUsbStor}) EXPECT_EQ(ReadDword(kMachine, key, L"DisableSelectiveSuspend"), 1u) << key;
+    EXPECT_EQ(ReadDword(kMachine, kServicesUsbStor, L"Start"), 3u);
+}
+
+// Notes what the registry held when the question was asked.
+class AskingWindow : public app::RepairRunRecorder {
+public:
+    bool AskYesNo(const std::wstring& text, const std::wstring& title) override {
+        enumAtQuestion = EnumSubkeys();
+        mountedAtQuestion = RawKeyExists(kMachine, kMounted);
+        return RepairRunRecorder::AskYesNo(text, title);
     }
-    const std::optional<RawValue> start = ReadRawValue(kMachine, kServicesUsbStor, L"Start");
-    ASSERT_TRUE(start);
-    EXPECT_EQ(start->type, static_cast<DWORD>(REG_DWORD));
-    EXPECT_EQ(start->number, 3u);
+    Strings enumAtQuestion;
+    bool mountedAtQuestion = true;
+};
+
+class UsbRun : public RegistrySandboxTest {
+protected:
+    void SetUp() override {
+        SeedKey(kMachine, std::wstring(kUsbStor) + L"\\Disk\\1");
+        WriteDword(kMachine, kMounted, L"\\DosDevices\\E:", 1);
+        SeedKey(kMachine, std::wstring(kUsb) + L"\\VID_1\\2");
+        platform_.windowsFolder = windows_.Path();
+    }
+    void Run() { app::RepairRun(window_, registry_, platform_.platform).Run(); }
+    // The trace from the first entry that starts with `first`.
+    Strings TraceFrom(const std::wstring& first) const {
+        const auto at = std::find_if(window_.trace.begin(), window_.trace.end(),
+                                     [&](const std::wstring& entry) { return entry.starts_with(first); });
+        return {at, window_.trace.end()};
+    }
+
+    TempFolder windows_;
+    app::TestRunPlatform platform_;
+    AskingWindow window_;
+    RecordingMessageBoxes boxes_;
+    registry::cRegistry registry_{boxes_};
+};
+
+TEST_F(UsbRun, StorageRecordsGoBeforeTheQuestionAndDevicesAfterYes) {
+    const KeyLock lock(kMachine, kUsbStor);
+    windows_.MakeFile(L"setupapi.log", 1);
+    window_.Tick({4, 1});
+    window_.answerYes = true;
+    Run();
+    EXPECT_EQ(window_.enumAtQuestion, Strings{L"USB"});
+    EXPECT_FALSE(window_.mountedAtQuestion);
+    EXPECT_TRUE(EnumSubkeys().empty());
+    EXPECT_FALSE(windows_.Exists(L"setupapi.log"));
+    EXPECT_EQ(window_.lines[1], kStorageLine);
+    EXPECT_EQ(window_.lines[2], kDeviceLine);
+}
+
+TEST_F(UsbRun, NoLeavesTheDevicesAndTheRunGoesStraightOn) {
+    window_.Tick({1, 5});
+    Run();
+    EXPECT_TRUE(RawKeyExists(kMachine, std::wstring(kUsb) + L"\\VID_1\\2"));
+    EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), kDeviceLine), 0);
+    // The next thing after the question is the storage enable's line, and its first progress step.
+    const Strings fromQuestion = TraceFrom(L"ask ");
+    ASSERT_GE(fromQuestion.size(), 3u);
+    EXPECT_EQ(fromQuestion[1], std::wstring(L"log ") + kEnableLine);
+    EXPECT_EQ(fromQuestion[2], L"value 100");
+    EXPECT_TRUE(RawKeyExists(kMachine, std::wstring(kUsbStor) + L"\\Disk\\1"));  // Check4 unticked
 }
 
 }  // namespace
