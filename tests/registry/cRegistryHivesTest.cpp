@@ -17,8 +17,6 @@ using registry::RegistryRoot;
 
 namespace {
 
-const RegistryRoot kUserRoot = RegistryRoot::CurrentUser;
-
 std::string FileText(const std::wstring& path) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -31,8 +29,8 @@ bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str
 class Hives : public RegistryTest {
 protected:
     void SetUp() override {
-        SeedText(kUser, L"Old", L"name", L"value");
-        SeedText(kUser, L"Old\\Sub", L"inner", L"x");
+        WriteString(kUser, L"Old", L"name", L"value");
+        WriteString(kUser, L"Old\\Sub", L"inner", L"x");
         reg_.ClassKey(kUserRoot);
         faked_.ClassKey(kUserRoot);
     }
@@ -54,10 +52,7 @@ TEST(RenameHive, TheProgramsHiveFileIsBesideTheExecutable) {
 TEST_F(Hives, PrivilegesAreEnabledByName) {
     EXPECT_TRUE(reg_.EnablePrivilege(L"SeBackupPrivilege"));
     EXPECT_FALSE(reg_.EnablePrivilege(L"SeNoSuchPrivilege"));
-}
-
-TEST_F(Hives, APrivilegeTheTokenDoesNotHoldIsRefused) {
-    // Adjusting the token succeeds for it but reports "not all assigned"; no administrator holds it.
+    // Adjusting the token succeeds for one it does not hold but reports "not all assigned".
     EXPECT_FALSE(reg_.EnablePrivilege(L"SeCreateTokenPrivilege"));
 }
 
@@ -106,7 +101,7 @@ TEST_F(Hives, ARefusedPrivilegeTouchesNothing) {
     EXPECT_FALSE(faked_.SaveKey(kUserRoot, L"Old", file));
     EXPECT_EQ(FileText(file), "old");
     EXPECT_FALSE(faked_.RestoreKey(kUserRoot, L"New", file));
-    EXPECT_FALSE(KeyPresent(kUser, L"New"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"New"));
     ExpectOldKeyIntact();
 }
 
@@ -123,7 +118,7 @@ TEST_F(Hives, RestoreKeyCreatesTheKeyAndLoadsTheFile) {
 
 TEST_F(Hives, RenameKeyMovesTheTreeAndRemovesTheHiveFile) {
     EXPECT_TRUE(faked_.RenameKey(L"Old", L"New"));
-    EXPECT_FALSE(KeyPresent(kUser, L"Old"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"Old"));
     EXPECT_TRUE(ReadStored(kUser, L"New", L"name"));
     EXPECT_TRUE(ReadStored(kUser, L"New\\Sub", L"inner"));
     EXPECT_FALSE(FileExists(hiveFile_));
@@ -133,12 +128,12 @@ TEST_F(Hives, RenameKeyKeepsTheOldKeyWheneverSomethingFails) {
     fake_.restoreStatus = ERROR_REGISTRY_CORRUPT;
     EXPECT_FALSE(faked_.RenameKey(L"Old", L"New"));
     ExpectOldKeyIntact();
-    EXPECT_FALSE(KeyPresent(kUser, L"New"));  // the key the restore created is taken back
+    EXPECT_FALSE(RawKeyExists(kUser, L"New"));  // the key the restore created is taken back
     EXPECT_FALSE(FileExists(hiveFile_));
     fake_.restoreStatus.reset();
 
     EXPECT_FALSE(faked_.RenameKey(L"Missing", L"New"));
-    EXPECT_FALSE(KeyPresent(kUser, L"New"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"New"));
     // A refused privilege must not pass for a saved or restored hive.
     fake_.refusedPrivileges = {L"SeBackupPrivilege"};
     EXPECT_FALSE(faked_.RenameKey(L"Old", L"New"));
@@ -160,7 +155,7 @@ TEST_F(Hives, ARestoreThatLoadsNothingIsNotARename) {
     fake_.restoreStatus = ERROR_SUCCESS;
     EXPECT_FALSE(faked_.RenameKey(L"Old", L"New"));
     ExpectOldKeyIntact();
-    EXPECT_FALSE(KeyPresent(kUser, L"New"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"New"));
     EXPECT_FALSE(FileExists(hiveFile_));
 }
 
