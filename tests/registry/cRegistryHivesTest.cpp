@@ -56,30 +56,26 @@ TEST_F(Hives, PrivilegesAreEnabledByName) {
     EXPECT_FALSE(reg_.EnablePrivilege(L"SeCreateTokenPrivilege"));
 }
 
-// The flags the real platform passes to its hive calls (Wine cannot show their effect).
-struct HiveFlags {
-    static inline DWORD save = 0;
-    static inline DWORD restore = 0;
-};
-
 TEST_F(Hives, TheRealPlatformSavesInTheLatestFormatAndRestoresByForce) {
+    // The flags the real platform passes to its hive calls (Wine cannot show their effect).
+    static DWORD saveFlags = 0, restoreFlags = 0;
     registry::HiveFileCalls calls;
     calls.saveKey = [](HKEY, LPCWSTR, const LPSECURITY_ATTRIBUTES, DWORD flags) -> LSTATUS {
-        HiveFlags::save = flags;
+        saveFlags = flags;
         return ERROR_SUCCESS;
     };
     calls.restoreKey = [](HKEY, LPCWSTR, DWORD flags) -> LSTATUS {
-        HiveFlags::restore = flags;
+        restoreFlags = flags;
         return ERROR_SUCCESS;
     };
     registry::Win32SecurityPlatform platform(calls);
     registry::cRegistry reg(boxes_, platform);
     const std::wstring file = temp_.Path() + L"\\flags.hiv";
     EXPECT_FALSE(reg.SaveKey(kUserRoot, L"Old", file));
-    EXPECT_EQ(HiveFlags::save, static_cast<DWORD>(REG_LATEST_FORMAT));
+    EXPECT_EQ(saveFlags, static_cast<DWORD>(REG_LATEST_FORMAT));
     WriteFile(file, "hive");
     EXPECT_FALSE(reg.RestoreKey(kUserRoot, L"New", file));
-    EXPECT_EQ(HiveFlags::restore, static_cast<DWORD>(REG_FORCE_RESTORE));
+    EXPECT_EQ(restoreFlags, static_cast<DWORD>(REG_FORCE_RESTORE));
 }
 
 TEST_F(Hives, SaveKeyReplacesTheFileAndReturnsFalseForSuccess) {
