@@ -55,9 +55,7 @@ TEST_F(Walks, ALinkOutOfTheTreeGoesAndItsTargetIsNeitherUnlockedNorTouched) {
         EXPECT_FALSE(KeyOrLinkPresent(kUser, path)) << path;
     }
     EXPECT_EQ(KeyDacl(kUser, L"Victim"), victimSecurity);
-    const std::optional<StoredValue> value = ReadStored(kUser, L"Victim\\Inner", L"v");
-    ASSERT_TRUE(value);
-    EXPECT_EQ(value->data.size(), 10u);  // "kept" and its NUL
+    EXPECT_EQ(StoredOrFail(kUser, L"Victim\\Inner", L"v").data.size(), 10u);  // "kept" and its NUL
 }
 
 TEST_F(Walks, ATreeNestedBeyondTheBoundFailsCleanly) {

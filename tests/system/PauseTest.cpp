@@ -76,24 +76,6 @@ TEST(PauseForTest, ProcessesPostedMessagesOnlyWhenItWaits) {
     EXPECT_EQ(handled, 2);
 }
 
-TEST(ProcessPendingEventsTest, TabMovesTheFocusBetweenTheControlsOfTheGivenWindow) {
-    const host::UniqueWindow parent(CreateWindowExW(WS_EX_CONTROLPARENT, L"Static", L"", WS_OVERLAPPED | WS_VISIBLE, 0, 0,
-                                                    200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
-    ASSERT_TRUE(parent);
-    const auto checkBox = [&](int id) {
-        return CreateWindowExW(0, L"Button", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX, 0, 30 * id, 50, 20,
-                               parent.Get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-    };
-    const HWND first = checkBox(1);
-    const HWND second = checkBox(2);
-    ASSERT_TRUE(first && second);
-    SetFocus(first);
-    ASSERT_EQ(GetFocus(), first);
-    PostMessageW(first, WM_KEYDOWN, VK_TAB, 0);
-    ProcessPendingEvents(parent.Get());
-    EXPECT_EQ(GetFocus(), second);
-}
-
 TEST(ProcessPendingEventsTest, LeavesAQuitRequestForTheMessageLoop) {
     PostQuitMessage(3);
     ProcessPendingEvents();

@@ -85,11 +85,7 @@ TEST(EnumShellWindowsProcTest, MatchesClassNamesInAnyLetterCase) {
 }
 
 TEST(EnumShellWindowsProcTest, AWindowWhoseClassCannotBeReadDoesNotMatchAndEnumerationGoesOn) {
-    HWND gone = nullptr;
-    {
-        ClassedWindow window(L"TarvoTestCabinetWClassGone");
-        gone = window.Get();
-    }
+    const HWND gone = ClassedWindow(L"TarvoTestCabinetWClassGone").Get();
     EXPECT_EQ(GetWindowClassName(gone), L"");
     EXPECT_TRUE(EnumShellWindowsProc(gone, 0));
 }
