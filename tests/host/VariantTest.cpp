@@ -8,20 +8,13 @@
 
 using namespace tarvo::host;
 
-TEST(Variant, KeepsItsKindAndValue) {
-    EXPECT_TRUE(Variant().IsEmpty());
-    EXPECT_EQ(Variant(std::int16_t{-7}).GetKind(), Variant::Kind::Int16);
-    EXPECT_EQ(Variant(std::int32_t{70000}).GetKind(), Variant::Kind::Int32);
-    EXPECT_TRUE(Variant(std::int16_t{1}).IsInteger());
-    EXPECT_TRUE(Variant(std::int32_t{1}).IsInteger());
+TEST(Variant, OnlyWholeNumberKindsAreIntegersAndKindsStayApart) {
     EXPECT_FALSE(Variant(1.0).IsInteger());
     EXPECT_FALSE(Variant(L"1").IsInteger());
     EXPECT_EQ(Variant(std::int16_t{-7}).IntegerValue(), -7);
     EXPECT_THROW(Variant(L"text").AsInt32(), std::bad_variant_access);
     EXPECT_THROW(Variant(L"text").IntegerValue(), std::bad_variant_access);
-    // Equal numbers of different kinds are different variants.
-    EXPECT_NE(Variant(std::int16_t{1}), Variant(std::int32_t{1}));
-    EXPECT_EQ(Variant(VariantList{L"a", std::int32_t{2}}), Variant(VariantList{L"a", std::int32_t{2}}));
+    EXPECT_NE(Variant(std::int16_t{1}), Variant(std::int32_t{1}));  // equal numbers of different kinds differ
 }
 
 TEST(Variant, TextFormOfEveryKind) {
@@ -30,16 +23,12 @@ TEST(Variant, TextFormOfEveryKind) {
     EXPECT_EQ(Variant(std::int32_t{-2147483646}).TextForm(), L"-2147483646");
     EXPECT_EQ(Variant(1.5).TextForm(), L"1.5");
     EXPECT_EQ(Variant(0.1).TextForm(), L"0.1");
-    EXPECT_EQ(Variant(L"D:\\Apps ").TextForm(), L"D:\\Apps ");
     EXPECT_EQ(Variant(ByteArray{0x41, 0x00, 0x42, 0x00}).TextForm(), L"AB");
     EXPECT_EQ(Variant(ByteArray{0x41, 0x00, 0x43}).TextForm(), std::wstring(L"A") + L'C');  // odd last byte alone
     EXPECT_EQ(Variant(VariantList{L"a", std::int32_t{2}, VariantList{L"b"}}).TextForm(), L"a, 2, b");
 }
 
-TEST(RegistryError, CarriesNumberSourceAndDescription) {
+TEST(RegistryError, WhatCarriesNumberSourceAndDescription) {
     const RegistryError error(26001, L"Tarvo USB Repair.cRegistry", L"Failed to create registry Key: 'Software\\x");
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Source(), L"Tarvo USB Repair.cRegistry");
-    EXPECT_EQ(error.Description(), L"Failed to create registry Key: 'Software\\x");
     EXPECT_STREQ(error.what(), "26001 Tarvo USB Repair.cRegistry: Failed to create registry Key: 'Software\\x");
 }

@@ -11,7 +11,6 @@ using namespace tarvo::testing;
 using registry::AccountAce;
 using registry::BuildDacl;
 using registry::NewSecurityDescriptor;
-using Strings = std::vector<std::wstring>;
 
 namespace {
 

@@ -25,8 +25,8 @@ host::UniqueLocalMemory SidFromText(const std::wstring& sidText) {
     return sid;
 }
 
-std::vector<std::wstring> DaclEntries(PSECURITY_DESCRIPTOR descriptor) {
-    std::vector<std::wstring> entries;
+Strings DaclEntries(PSECURITY_DESCRIPTOR descriptor) {
+    Strings entries;
     BOOL present = FALSE;
     BOOL defaulted = FALSE;
     PACL acl = nullptr;
@@ -56,16 +56,9 @@ SECURITY_DESCRIPTOR_CONTROL DaclControl(PSECURITY_DESCRIPTOR descriptor) {
     return control;
 }
 
-std::vector<BYTE> KeyDescriptor(HKEY root, const std::wstring& path) {
-    host::UniqueRegKey key;
-    if (RegOpenKeyExW(root, path.c_str(), 0, READ_CONTROL, key.Put()) != ERROR_SUCCESS) return {};
-    DWORD size = 0;
-    RegGetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, nullptr, &size);
-    std::vector<BYTE> descriptor(size);
-    if (size == 0 || RegGetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, descriptor.data(), &size) != ERROR_SUCCESS) {
-        return {};
-    }
-    return descriptor;
+Strings KeyEntries(HKEY root, const std::wstring& path) {
+    std::vector<BYTE> descriptor = KeyDacl(root, path);
+    return descriptor.empty() ? Strings{} : DaclEntries(descriptor.data());
 }
 
 void SetKeyDacl(HKEY root, const std::wstring& path, const std::wstring& sddl) {

@@ -7,19 +7,25 @@
 #include <vector>
 
 #include "host/UniqueHandle.h"
+#include "support/KeyLock.h"
 
 namespace tarvo::testing {
+
+using Strings = std::vector<std::wstring>;
+
+// The entry the unlock before a deletion writes: Everyone with full key access, flags 0x13.
+inline const std::wstring kEveryoneFull = L"A;0x13;0xf003f;S-1-1-0";
 
 // A self-relative descriptor parsed from SDDL, e.g. L"D:P(A;;0x1;;;WD)".
 host::UniqueLocalMemory DescriptorFromSddl(const std::wstring& sddl);
 // A SID from its S-1-... text.
 host::UniqueLocalMemory SidFromText(const std::wstring& sidText);
 
-std::vector<std::wstring> DaclEntries(PSECURITY_DESCRIPTOR descriptor);
+Strings DaclEntries(PSECURITY_DESCRIPTOR descriptor);
 SECURITY_DESCRIPTOR_CONTROL DaclControl(PSECURITY_DESCRIPTOR descriptor);
 
-// A key's DACL as read with RegGetKeySecurity; empty when it cannot be read.
-std::vector<BYTE> KeyDescriptor(HKEY root, const std::wstring& path);
+// The entries of a key's DACL (read with KeyDacl); none when it cannot be read.
+Strings KeyEntries(HKEY root, const std::wstring& path);
 // Sets a key's DACL from SDDL with RegSetKeySecurity.
 void SetKeyDacl(HKEY root, const std::wstring& path, const std::wstring& sddl);
 

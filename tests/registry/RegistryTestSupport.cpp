@@ -1,7 +1,5 @@
 #include "RegistryTestSupport.h"
 
-#include <stdexcept>
-
 #include <gtest/gtest.h>
 
 #include "host/AppIdentity.h"
@@ -9,35 +7,8 @@
 
 namespace tarvo::testing {
 
-namespace {
-
-host::UniqueRegKey Create(HKEY root, const std::wstring& path) {
-    host::UniqueRegKey key;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr) != ERROR_SUCCESS) {
-        throw std::runtime_error("cannot seed a registry key");
-    }
-    return key;
-}
-
-}  // namespace
-
-void SeedKey(HKEY root, const std::wstring& path) { Create(root, path); }
-
 void SeedValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const host::ByteArray& data) {
-    const host::UniqueRegKey key = Create(root, path);
-    if (RegSetValueExW(key.Get(), name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())) != ERROR_SUCCESS) {
-        throw std::runtime_error("cannot seed a registry value");
-    }
-}
-
-void SeedText(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& text) {
-    const auto* first = reinterpret_cast<const std::uint8_t*>(text.c_str());
-    SeedValue(root, path, name, REG_SZ, host::ByteArray(first, first + (text.size() + 1) * sizeof(wchar_t)));
-}
-
-bool KeyPresent(HKEY root, const std::wstring& path) {
-    host::UniqueRegKey key;
-    return RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, key.Put()) == ERROR_SUCCESS;
+    WriteValue(root, path, name, type, data.data(), static_cast<DWORD>(data.size()));
 }
 
 namespace {
@@ -60,6 +31,12 @@ std::optional<StoredValue> Query(HKEY root, const std::wstring& path, const std:
     return value;
 }
 
+// A missing value fails the test and reads as an empty one.
+StoredValue OrFail(std::optional<StoredValue> value, const std::wstring& name) {
+    if (!value) ADD_FAILURE() << "the value is missing: " << ::testing::PrintToString(name);
+    return value.value_or(StoredValue{});
+}
+
 }  // namespace
 
 std::optional<StoredValue> ReadStored(HKEY root, const std::wstring& path, const std::wstring& name) {
@@ -70,22 +47,12 @@ std::optional<StoredValue> ReadStoredAnsi(HKEY root, const std::wstring& path, c
     return Query(root, path, name, true);
 }
 
-namespace {
-
-StoredValue OrFail(std::optional<StoredValue> value, const std::wstring& name) {
-    if (value) return *value;
-    ADD_FAILURE() << "the value is missing: " << ::testing::PrintToString(name);
-    return {};
-}
-
-}  // namespace
-
 StoredValue StoredOrFail(HKEY root, const std::wstring& path, const std::wstring& name) {
-    return OrFail(ReadStored(root, path, name), name);
+    return OrFail(Query(root, path, name, false), name);
 }
 
 StoredValue StoredAnsiOrFail(HKEY root, const std::wstring& path, const std::wstring& name) {
-    return OrFail(ReadStoredAnsi(root, path, name), name);
+    return OrFail(Query(root, path, name, true), name);
 }
 
 host::ByteArray Bytes(const std::string& text) { return host::ByteArray(text.begin(), text.end()); }

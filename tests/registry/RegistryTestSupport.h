@@ -1,6 +1,7 @@
 #pragma once
 // What the registry tests share: a sandboxed cRegistry with recorded message boxes, raw seeding and
-// reading through the platform's own W and A functions, and a lock that denies Everyone a key.
+// reading through the platform's own W and A functions (the shared probe's WriteKey, WriteString and
+// RawKeyExists besides), and a lock that denies Everyone a key.
 #include <windows.h>
 
 #include <optional>
@@ -13,21 +14,20 @@
 #include "registry/cRegistry.h"
 #include "support/KeyLock.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
 
 namespace tarvo::testing {
 
 inline const HKEY kUser = HKEY_CURRENT_USER;
+inline const registry::RegistryRoot kUserRoot = registry::RegistryRoot::CurrentUser;
 
 struct StoredValue {
     DWORD type = REG_NONE;
     host::ByteArray data;
 };
 
-void SeedKey(HKEY root, const std::wstring& path);
 void SeedValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const host::ByteArray& data);
-void SeedText(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& text);
-bool KeyPresent(HKEY root, const std::wstring& path);
 // The value as stored, read with RegQueryValueExW; nothing when it is missing.
 std::optional<StoredValue> ReadStored(HKEY root, const std::wstring& path, const std::wstring& name);
 // The value's bytes as the A functions return them.

@@ -42,7 +42,7 @@ TEST_F(Associations, AdditionalVerbs) {
     EXPECT_EQ(RaisedBy([&] { reg_.CreateAdditionalEXEAssociations(L"Tf", {}); }).Number(), -2147194451);
     reg_.CreateEXEAssociation(L"C:\\x.exe", L"Tf", L"d", L"tvf");  // leaves ClassKey at HKEY_LOCAL_MACHINE
     reg_.CreateAdditionalEXEAssociations(L"Tf", {});                // the class is found all the same
-    SeedKey(HKEY_CLASSES_ROOT, L"Tf\\shell\\locked");
+    WriteKey(HKEY_CLASSES_ROOT, L"Tf\\shell\\locked");
     const KeyLock lock(HKEY_CLASSES_ROOT, L"Tf\\shell\\locked");
     reg_.CreateAdditionalEXEAssociations(L"Tf", {L"locked", L"x", L"y", L"open\\command", L"hijack", L"z", L"", L"t",
                                                  L"z", std::int32_t{7}, L"&Edit", L"\"C:\\x.exe\" \"%1\" \"%1\""});
@@ -61,9 +61,9 @@ TEST_F(Associations, RefusalsAndFailuresLeaveThePropertiesAsTheyWere) {
         EXPECT_EQ(RaisedBy([&] { reg_.CreateEXEAssociation(r[0], r[1], L"", r[2]); }).Number(), -2147194453) << r[1] << r[2];
     }
     EXPECT_EQ(RaisedBy([&] { reg_.CreateAdditionalEXEAssociations(L"", {}); }).Number(), -2147194453);
-    EXPECT_FALSE(KeyPresent(HKEY_CLASSES_ROOT, L".e") || KeyPresent(HKEY_CLASSES_ROOT, L"C"));
+    EXPECT_FALSE(RawKeyExists(HKEY_CLASSES_ROOT, L".e") || RawKeyExists(HKEY_CLASSES_ROOT, L"C"));
 
-    SeedKey(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\C");
+    WriteKey(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\C");
     const KeyLock lock(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\C");
     EXPECT_NE(RaisedBy([&] { reg_.CreateEXEAssociation(L"x.exe", L"C", L"d", L"e"); }).Description().find(L"Classes\\C'"),
               std::wstring::npos);

@@ -17,8 +17,6 @@ using registry::RegistryRoot;
 
 namespace {
 
-const RegistryRoot kUserRoot = RegistryRoot::CurrentUser;
-
 std::string FileText(const std::wstring& path) {
     std::ifstream in(std::filesystem::path(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -31,8 +29,8 @@ bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str
 class Hives : public RegistryTest {
 protected:
     void SetUp() override {
-        SeedText(kUser, L"Old", L"name", L"value");
-        SeedText(kUser, L"Old\\Sub", L"inner", L"x");
+        WriteString(kUser, L"Old", L"name", L"value");
+        WriteString(kUser, L"Old\\Sub", L"inner", L"x");
         reg_.ClassKey(kUserRoot);
         faked_.ClassKey(kUserRoot);
     }
@@ -54,37 +52,30 @@ TEST(RenameHive, TheProgramsHiveFileIsBesideTheExecutable) {
 TEST_F(Hives, PrivilegesAreEnabledByName) {
     EXPECT_TRUE(reg_.EnablePrivilege(L"SeBackupPrivilege"));
     EXPECT_FALSE(reg_.EnablePrivilege(L"SeNoSuchPrivilege"));
-}
-
-TEST_F(Hives, APrivilegeTheTokenDoesNotHoldIsRefused) {
-    // Adjusting the token succeeds for it but reports "not all assigned"; no administrator holds it.
+    // Adjusting the token succeeds for one it does not hold but reports "not all assigned".
     EXPECT_FALSE(reg_.EnablePrivilege(L"SeCreateTokenPrivilege"));
 }
 
-// The flags the real platform passes to its hive calls (Wine cannot show their effect).
-struct HiveFlags {
-    static inline DWORD save = 0;
-    static inline DWORD restore = 0;
-};
-
 TEST_F(Hives, TheRealPlatformSavesInTheLatestFormatAndRestoresByForce) {
+    // The flags the real platform passes to its hive calls (Wine cannot show their effect).
+    static DWORD saveFlags = 0, restoreFlags = 0;
     registry::HiveFileCalls calls;
     calls.saveKey = [](HKEY, LPCWSTR, const LPSECURITY_ATTRIBUTES, DWORD flags) -> LSTATUS {
-        HiveFlags::save = flags;
+        saveFlags = flags;
         return ERROR_SUCCESS;
     };
     calls.restoreKey = [](HKEY, LPCWSTR, DWORD flags) -> LSTATUS {
-        HiveFlags::restore = flags;
+        restoreFlags = flags;
         return ERROR_SUCCESS;
     };
     registry::Win32SecurityPlatform platform(calls);
     registry::cRegistry reg(boxes_, platform);
     const std::wstring file = temp_.Path() + L"\\flags.hiv";
     EXPECT_FALSE(reg.SaveKey(kUserRoot, L"Old", file));
-    EXPECT_EQ(HiveFlags::save, static_cast<DWORD>(REG_LATEST_FORMAT));
+    EXPECT_EQ(saveFlags, static_cast<DWORD>(REG_LATEST_FORMAT));
     WriteFile(file, "hive");
     EXPECT_FALSE(reg.RestoreKey(kUserRoot, L"New", file));
-    EXPECT_EQ(HiveFlags::restore, static_cast<DWORD>(REG_FORCE_RESTORE));
+    EXPECT_EQ(restoreFlags, static_cast<DWORD>(REG_FORCE_RESTORE));
 }
 
 TEST_F(Hives, SaveKeyReplacesTheFileAndReturnsFalseForSuccess) {
@@ -106,7 +97,7 @@ TEST_F(Hives, ARefusedPrivilegeTouchesNothing) {
     EXPECT_FALSE(faked_.SaveKey(kUserRoot, L"Old", file));
     EXPECT_EQ(FileText(file), "old");
     EXPECT_FALSE(faked_.RestoreKey(kUserRoot, L"New", file));
-    EXPECT_FALSE(KeyPresent(kUser, L"New"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"New"));
     ExpectOldKeyIntact();
 }
 
@@ -123,7 +114,7 @@ TEST_F(Hives, RestoreKeyCreatesTheKeyAndLoadsTheFile) {
 
 TEST_F(Hives, RenameKeyMovesTheTreeAndRemovesTheHiveFile) {
     EXPECT_TRUE(faked_.RenameKey(L"Old", L"New"));
-    EXPECT_FALSE(KeyPresent(kUser, L"Old"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"Old"));
     EXPECT_TRUE(ReadStored(kUser, L"New", L"name"));
     EXPECT_TRUE(ReadStored(kUser, L"New\\Sub", L"inner"));
     EXPECT_FALSE(FileExists(hiveFile_));
@@ -133,12 +124,12 @@ TEST_F(Hives, RenameKeyKeepsTheOldKeyWheneverSomethingFails) {
     fake_.restoreStatus = ERROR_REGISTRY_CORRUPT;
     EXPECT_FALSE(faked_.RenameKey(L"Old", L"New"));
     ExpectOldKeyIntact();
-    EXPECT_FALSE(KeyPresent(kUser, L"New"));  // the key the restore created is taken back
+    EXPECT_FALSE(RawKeyExists(kUser, L"New"));  // the key the restore created is taken back
     EXPECT_FALSE(FileExists(hiveFile_));
     fake_.restoreStatus.reset();
 
     EXPECT_FALSE(faked_.RenameKey(L"Missing", L"New"));
-    EXPECT_FALSE(KeyPresent(kUser, L"New"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"New"));
     // A refused privilege must not pass for a saved or restored hive.
     fake_.refusedPrivileges = {L"SeBackupPrivilege"};
     EXPECT_FALSE(faked_.RenameKey(L"Old", L"New"));
@@ -160,7 +151,7 @@ TEST_F(Hives, ARestoreThatLoadsNothingIsNotARename) {
     fake_.restoreStatus = ERROR_SUCCESS;
     EXPECT_FALSE(faked_.RenameKey(L"Old", L"New"));
     ExpectOldKeyIntact();
-    EXPECT_FALSE(KeyPresent(kUser, L"New"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"New"));
     EXPECT_FALSE(FileExists(hiveFile_));
 }
 

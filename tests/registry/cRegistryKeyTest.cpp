@@ -12,7 +12,6 @@ using registry::RegistryRoot;
 
 namespace {
 
-const RegistryRoot kUserRoot = RegistryRoot::CurrentUser;
 using Strings = std::vector<std::wstring>;
 
 using Keys = RegistryTest;
@@ -20,7 +19,7 @@ using Keys = RegistryTest;
 TEST_F(Keys, KeyExistsNeverRaises) {
     Address(kUserRoot, L"Software\\K");
     EXPECT_FALSE(reg_.KeyExists());
-    SeedKey(kUser, L"Software\\K");
+    WriteKey(kUser, L"Software\\K");
     EXPECT_TRUE(reg_.KeyExists());
     Address(RegistryRoot::None, L"Software\\K");
     EXPECT_FALSE(reg_.KeyExists());
@@ -29,7 +28,7 @@ TEST_F(Keys, KeyExistsNeverRaises) {
 TEST_F(Keys, CreateKeyMakesEveryMissingComponent) {
     Address(RegistryRoot::LocalMachine, L"Software\\A\\B\\C");
     EXPECT_TRUE(reg_.CreateKey());
-    EXPECT_TRUE(KeyPresent(HKEY_LOCAL_MACHINE, L"Software\\A\\B\\C"));
+    EXPECT_TRUE(RawKeyExists(HKEY_LOCAL_MACHINE, L"Software\\A\\B\\C"));
     EXPECT_TRUE(reg_.CreateKey());  // an existing key is fine
 
     Address(RegistryRoot::None, L"Software\\A");
@@ -39,50 +38,50 @@ TEST_F(Keys, CreateKeyMakesEveryMissingComponent) {
     EXPECT_EQ(error.Description(), L"Failed to create registry Key: 'Software\\A");
     ExpectAddressing(RegistryRoot::None, L"Software\\A", L"", REG_NONE);
 
-    SeedKey(kUser, L"Locked");
+    WriteKey(kUser, L"Locked");
     const KeyLock lock(kUser, L"Locked");
     Address(kUserRoot, L"Locked");
     EXPECT_EQ(RaisedBy([&] { reg_.CreateKey(); }).Description(), L"Failed to create registry Key: 'Locked");
 }
 
 TEST_F(Keys, DeleteKeyRemovesTheWholeSubtreeOnly) {
-    for (const wchar_t* path : {L"Software\\K\\A\\A1", L"Software\\K\\B", L"Software\\Sibling"}) SeedKey(kUser, path);
-    SeedText(kUser, L"Software\\K\\A", L"v", L"x");
+    for (const wchar_t* path : {L"Software\\K\\A\\A1", L"Software\\K\\B", L"Software\\Sibling"}) WriteKey(kUser, path);
+    WriteString(kUser, L"Software\\K\\A", L"v", L"x");
     Address(kUserRoot, L"Software\\K");
     EXPECT_TRUE(reg_.DeleteKey(true));
-    EXPECT_FALSE(KeyPresent(kUser, L"Software\\K"));
-    EXPECT_TRUE(KeyPresent(kUser, L"Software\\Sibling"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"Software\\K"));
+    EXPECT_TRUE(RawKeyExists(kUser, L"Software\\Sibling"));
     EXPECT_TRUE(boxes_.Boxes().empty());
 
-    SeedKey(kUser, L"Software\\T\\Sub");
+    WriteKey(kUser, L"Software\\T\\Sub");
     Address(kUserRoot, L"Software\\T\\");  // one trailing backslash: the same subtree
     EXPECT_TRUE(reg_.DeleteKey(false));
-    EXPECT_FALSE(KeyPresent(kUser, L"Software\\T"));
-    SeedKey(kUser, L"Software\\T\\Sub");
+    EXPECT_FALSE(RawKeyExists(kUser, L"Software\\T"));
+    WriteKey(kUser, L"Software\\T\\Sub");
     EXPECT_TRUE(reg_.DeleteKey(true));  // and through the unlock walk, as the repair run calls it
-    EXPECT_FALSE(KeyPresent(kUser, L"Software\\T"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"Software\\T"));
     EXPECT_TRUE(boxes_.Boxes().empty());
 
-    SeedKey(kUser, L"Top\\Sub");
+    WriteKey(kUser, L"Top\\Sub");
     Address(kUserRoot, L"Top");  // no backslash: deleted directly under the root
     EXPECT_TRUE(reg_.DeleteKey(false));
-    EXPECT_FALSE(KeyPresent(kUser, L"Top"));
-    EXPECT_TRUE(KeyPresent(kUser, L"Software\\Sibling"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"Top"));
+    EXPECT_TRUE(RawKeyExists(kUser, L"Software\\Sibling"));
 
     Address(kUserRoot, L"Missing\\Parent\\K");
     EXPECT_FALSE(reg_.DeleteKey(false));
     Address(kUserRoot, L"Software\\Gone");  // nothing to delete under an existing parent
     EXPECT_TRUE(reg_.DeleteKey(true));
-    EXPECT_FALSE(KeyPresent(kUser, L"Software\\Gone"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"Software\\Gone"));
 }
 
 TEST_F(Keys, DeleteKeyNeverAddressesARoot) {
-    SeedKey(kUser, L"Software\\Keep");
+    WriteKey(kUser, L"Software\\Keep");
     for (const wchar_t* path : {L"", L"\\", L"\\\\"}) {
         Address(kUserRoot, path);
         EXPECT_FALSE(reg_.DeleteKey(true)) << path;
     }
-    EXPECT_TRUE(KeyPresent(kUser, L"Software\\Keep"));
+    EXPECT_TRUE(RawKeyExists(kUser, L"Software\\Keep"));
     EXPECT_TRUE(boxes_.Boxes().empty());  // no unlock walk ran either
 
     Address(RegistryRoot::None, L"Software\\Keep");
@@ -91,7 +90,7 @@ TEST_F(Keys, DeleteKeyNeverAddressesARoot) {
     // The unlock step still runs first: without a root its listing cannot open the key.
     EXPECT_FALSE(reg_.DeleteKey(true));
     EXPECT_EQ(boxes_.Texts(), Strings{L"Error opening key."});
-    EXPECT_TRUE(KeyPresent(kUser, L"Software\\Keep"));
+    EXPECT_TRUE(RawKeyExists(kUser, L"Software\\Keep"));
 }
 
 using Enumeration = RegistryTest;
@@ -106,7 +105,7 @@ TEST_F(Enumeration, ValuesOfAKeyOrNoneForAMissingKey) {
 
     const std::wstring longName(300, L'x');
     for (const std::wstring& name : {std::wstring(L"b"), std::wstring(L"a"), longName}) {
-        SeedText(kUser, L"Software\\V", name, L"1");
+        WriteString(kUser, L"Software\\V", name, L"1");
     }
     Address(kUserRoot, L"Software\\V");
     EXPECT_TRUE(reg_.EnumerateValues(names, count));
@@ -118,7 +117,7 @@ TEST_F(Enumeration, ValuesOfAKeyOrNoneForAMissingKey) {
 TEST_F(Enumeration, DirectSubkeysReplaceWhatWasPassedIn) {
     const std::wstring longest(255, L'k');
     for (const std::wstring& name : {std::wstring(L"B\\Deep"), std::wstring(L"A"), longest}) {
-        SeedKey(kUser, L"Software\\S\\" + name);
+        WriteKey(kUser, L"Software\\S\\" + name);
     }
     Strings sections{L"old"};
     std::int32_t count = 1;
@@ -135,7 +134,7 @@ TEST_F(Enumeration, DirectSubkeysReplaceWhatWasPassedIn) {
 }
 
 TEST_F(Enumeration, SubtreeListingIsPostOrderAndAppends) {
-    for (const wchar_t* path : {L"K\\A\\A1", L"K\\B"}) SeedKey(kUser, path);
+    for (const wchar_t* path : {L"K\\A\\A1", L"K\\B"}) WriteKey(kUser, path);
     Strings sections{L"given"};
     std::int32_t count = 1;
     Address(kUserRoot, L"K");
@@ -152,7 +151,7 @@ TEST_F(Enumeration, SubtreeListingIsPostOrderAndAppends) {
 }
 
 TEST_F(Enumeration, LockedKeyIsReportedOnceAndContributesNothing) {
-    for (const wchar_t* path : {L"K\\A", L"K\\L\\Hidden", L"K\\Z"}) SeedKey(kUser, path);
+    for (const wchar_t* path : {L"K\\A", L"K\\L\\Hidden", L"K\\Z"}) WriteKey(kUser, path);
     // Denies the administrators: granting Everyone cannot lift that, so the key stays unreadable.
     const KeyLock lock(kUser, L"K\\L", kAdministratorsSid);
     Strings sections;

@@ -9,13 +9,8 @@
 
 using namespace tarvo;
 using namespace tarvo::testing;
-using registry::RegistryRoot;
-using Strings = std::vector<std::wstring>;
 
 namespace {
-
-const RegistryRoot kUserRoot = RegistryRoot::CurrentUser;
-const std::wstring kEveryoneFull = L"A;0x13;0xf003f;S-1-1-0";
 
 std::wstring Done(const std::wstring& path) { return L"The Key: " + path + L" permissions were changed successfully."; }
 
@@ -27,53 +22,51 @@ protected:
             errors_.push_back(routine + L":" + error);
         });
     }
-    Strings KeyEntries(const std::wstring& path) {
-        std::vector<BYTE> descriptor = KeyDescriptor(kUser, path);
-        return descriptor.empty() ? Strings{} : DaclEntries(descriptor.data());
-    }
 
     Strings completed_;
     Strings errors_;
 };
 
 TEST_F(KeyGrants, DeleteKeyUnlocksTheKeyThenItsSubkeysInPostOrder) {
-    for (const wchar_t* path : {L"K\\A\\A1", L"K\\B", L"Sibling"}) SeedKey(kUser, path);
+    for (const wchar_t* path : {L"K\\A\\A1", L"K\\B", L"Sibling"}) WriteKey(kUser, path);
     Address(kUserRoot, L"K");
     EXPECT_TRUE(reg_.DeleteKey(true));
     EXPECT_EQ(completed_, (Strings{Done(L"K"), Done(L"K\\A\\A1"), Done(L"K\\A"), Done(L"K\\B")}));
     EXPECT_TRUE(errors_.empty());
-    EXPECT_FALSE(KeyPresent(kUser, L"K"));
-    EXPECT_TRUE(KeyPresent(kUser, L"Sibling"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"K"));
+    EXPECT_TRUE(RawKeyExists(kUser, L"Sibling"));
 }
 
-TEST_F(KeyGrants, DeleteKeyGrantsEveryoneFullInheritedAccessBeforeItsRootCheck) {
+TEST_F(KeyGrants, DeleteKeyGrantsEveryoneFullInheritedAccessOnceBeforeItsRootCheck) {
     // The parent refuses full access, so the final delete cannot be issued and the grants stay visible.
-    for (const wchar_t* path : {L"P\\K\\A\\A1", L"P\\K\\B"}) SeedKey(kUser, path);
+    for (const wchar_t* path : {L"P\\K\\A\\A1", L"P\\K\\B"}) WriteKey(kUser, path);
     const KeyLock parent(kUser, L"P");
     Address(kUserRoot, L"P\\K");
     EXPECT_FALSE(reg_.DeleteKey(true));
     EXPECT_EQ(completed_, (Strings{Done(L"P\\K"), Done(L"P\\K\\A\\A1"), Done(L"P\\K\\A"), Done(L"P\\K\\B")}));
-    const Strings entries = KeyEntries(L"P\\K");
-    EXPECT_EQ(std::count(entries.begin(), entries.end(), kEveryoneFull), 1);
-    EXPECT_FALSE(KeyPresent(kUser, L"P\\K\\A"));  // the subkeys went, deepest first
+    EXPECT_FALSE(RawKeyExists(kUser, L"P\\K\\A"));  // the subkeys went, deepest first
     EXPECT_TRUE(boxes_.Boxes().empty());
+    reg_.DeleteKey(true);
+    reg_.DeleteKey(true);  // repeated unlocks still leave one entry
+    const Strings entries = KeyEntries(kUser, L"P\\K");
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), kEveryoneFull), 1);
 }
 
 TEST_F(KeyGrants, EveryKeyOfTheTreeGetsTheEveryoneEntry) {
-    for (const wchar_t* path : {L"K\\A", L"K\\B"}) SeedKey(kUser, path);
+    for (const wchar_t* path : {L"K\\A", L"K\\B"}) WriteKey(kUser, path);
     SetKeyDacl(kUser, L"K\\A", L"D:(A;;0x1;;;WD)(A;;KA;;;BA)");
     EXPECT_FALSE(reg_.KeySecurity(kUserRoot, L"Missing", L"everyone", KEY_ALL_ACCESS, 0, 0x13, false));
     Address(kUserRoot, L"K");
     EXPECT_TRUE(reg_.KeySecurity(kUserRoot, L"ignored", L"everyone", KEY_ALL_ACCESS, 0, 0x13, true));
     EXPECT_EQ(completed_, (Strings{Done(L"K"), Done(L"K\\A"), Done(L"K\\B")}));
     // Everyone's old read entry is replaced; the administrators' entry stays before it.
-    EXPECT_EQ(KeyEntries(L"K\\A"), (Strings{L"A;0x0;0xf003f;S-1-5-32-544", kEveryoneFull}));
-    const Strings k = KeyEntries(L"K");
+    EXPECT_EQ(KeyEntries(kUser, L"K\\A"), (Strings{L"A;0x0;0xf003f;S-1-5-32-544", kEveryoneFull}));
+    const Strings k = KeyEntries(kUser, L"K");
     EXPECT_EQ(std::count(k.begin(), k.end(), kEveryoneFull), 1);
 }
 
 TEST_F(KeyGrants, ALockedTreeIsUnlockedAndDeleted) {
-    for (const wchar_t* path : {L"Locked\\Inner\\Deep", L"Locked\\Other", L"Kept"}) SeedKey(kUser, path);
+    for (const wchar_t* path : {L"Locked\\Inner\\Deep", L"Locked\\Other", L"Kept"}) WriteKey(kUser, path);
     const KeyLock inner(kUser, L"Locked\\Inner");
     const KeyLock top(kUser, L"Locked");
     Address(kUserRoot, L"Locked");
@@ -92,27 +85,27 @@ TEST_F(KeyGrants, ALockedTreeIsUnlockedAndDeleted) {
 }
 
 TEST_F(KeyGrants, ProtectionAndAutoInheritanceSurviveOnARealKey) {
-    SeedKey(kUser, L"P");
+    WriteKey(kUser, L"P");
     SetKeyDacl(kUser, L"P", L"D:P(A;;KA;;;BA)");
     ASSERT_TRUE(reg_.NTFS_Key(kUser, L"P", L"everyone", KEY_READ, 0, 0));
-    std::vector<BYTE> descriptor = KeyDescriptor(kUser, L"P");
+    std::vector<BYTE> descriptor = KeyDacl(kUser, L"P");
     ASSERT_FALSE(descriptor.empty());
     EXPECT_TRUE(DaclControl(descriptor.data()) & SE_DACL_PROTECTED);
     EXPECT_EQ(DaclEntries(descriptor.data()), (Strings{L"A;0x0;0xf003f;S-1-5-32-544", L"A;0x0;0x20019;S-1-1-0"}));
 }
 
 TEST_F(KeyGrants, TypeTwoRemovesTheAccountsExplicitEntries) {
-    SeedKey(kUser, L"T");
+    WriteKey(kUser, L"T");
     SetKeyDacl(kUser, L"T", L"D:(A;;KA;;;WD)(A;;KA;;;BA)(D;;0x2;;;WD)");
     EXPECT_TRUE(reg_.NTFS_Key(kUser, L"T", L"everyone", KEY_ALL_ACCESS, 2, 0));
-    EXPECT_EQ(KeyEntries(L"T"), (Strings{L"A;0x0;0xf003f;S-1-5-32-544"}));
+    EXPECT_EQ(KeyEntries(kUser, L"T"), (Strings{L"A;0x0;0xf003f;S-1-5-32-544"}));
     EXPECT_EQ(completed_, (Strings{Done(L"T")}));
 }
 
 TEST_F(KeyGrants, FailuresReturnFalse) {
     // A missing key or an unknown account: no event at all.
     EXPECT_FALSE(reg_.NTFS_Key(kUser, L"Missing", L"everyone", KEY_ALL_ACCESS, 0, 0x13));
-    SeedKey(kUser, L"K");
+    WriteKey(kUser, L"K");
     EXPECT_FALSE(reg_.NTFS_Key(kUser, L"K", L"no such account here", KEY_ALL_ACCESS, 0, 0x13));
     EXPECT_TRUE(completed_.empty());
     EXPECT_TRUE(errors_.empty());
@@ -125,12 +118,12 @@ TEST_F(KeyGrants, FailuresReturnFalse) {
     ASSERT_EQ(errors_.size(), 4u);
     for (const std::wstring& error : errors_) EXPECT_TRUE(error.starts_with(L"NTFS_Key:")) << error;
     EXPECT_TRUE(completed_.empty());
-    const Strings entries = KeyEntries(L"K");
+    const Strings entries = KeyEntries(kUser, L"K");
     EXPECT_EQ(std::count(entries.begin(), entries.end(), kEveryoneFull), 0);
 }
 
 TEST_F(KeyGrants, NoSubscriberIsNeeded) {
-    SeedKey(kUser, L"K");
+    WriteKey(kUser, L"K");
     registry::cRegistry plain(boxes_);
     EXPECT_TRUE(plain.NTFS_Key(kUser, L"K", L"everyone", KEY_ALL_ACCESS, 0, 0x13));
     EXPECT_FALSE(plain.NTFS_Key(kUser, L"K", L"everyone", KEY_ALL_ACCESS, 300, 0x13));

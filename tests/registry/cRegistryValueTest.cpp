@@ -10,7 +10,6 @@ using registry::RegistryRoot;
 namespace {
 
 const std::wstring kPath = L"Software\\Tarvo";
-const RegistryRoot kUserRoot = RegistryRoot::CurrentUser;
 
 using ValueRead = RegistryTest;
 
@@ -19,7 +18,7 @@ TEST_F(ValueRead, MissingKeyOrValueGivesDefaultAndKeepsValueType) {
     reg_.ValueType(REG_BINARY);
     Address(kUserRoot, kPath, L"v");
     EXPECT_EQ(reg_.Value(), host::Variant(L"fallback"));
-    SeedText(kUser, kPath, L"other", L"x");
+    WriteString(kUser, kPath, L"other", L"x");
     EXPECT_EQ(reg_.Value(), host::Variant(L"fallback"));
     EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_BINARY));
     Address(RegistryRoot::None, kPath, L"other");
@@ -33,8 +32,8 @@ TEST_F(ValueRead, MissingKeyOrValueGivesDefaultAndKeepsValueType) {
 
 TEST_F(ValueRead, EveryStoredTypeConvertsAndSetsValueType) {
     SetEnvironmentVariableW(L"TARVO_TEST_DIR", L"C:\\tarvo");
-    SeedText(kUser, kPath, L"", L"unnamed");
-    SeedText(kUser, kPath, L"sz", L"abc");
+    WriteString(kUser, kPath, L"", L"unnamed");
+    WriteString(kUser, kPath, L"sz", L"abc");
     SeedValue(kUser, kPath, L"expand", REG_EXPAND_SZ, Bytes(std::string("%\0T\0A\0R\0V\0O\0_\0T\0E\0S\0T\0_\0D\0I\0R\0%\0\\\0x\0\0\0", 38)));
     SeedValue(kUser, kPath, L"multi", REG_MULTI_SZ, Bytes(std::string("a\0\0\0b\0\0\0\0\0", 10)));
     SeedValue(kUser, kPath, L"dword", REG_DWORD, {0xFE, 0xFF, 0xFF, 0xFF});
@@ -91,7 +90,7 @@ TEST_F(ValueRead, ShortOrOddDataIsNeverReadPast) {
 }
 
 TEST_F(ValueRead, RemoteMachineThatCannotBeReachedGivesDefault) {
-    SeedText(kUser, kPath, L"v", L"local");
+    WriteString(kUser, kPath, L"v", L"local");
     Address(kUserRoot, kPath, L"v");
     reg_.Default(std::int32_t{-1});
     reg_.Machine(L"tarvo-no-such-host");
@@ -212,7 +211,7 @@ TEST_F(ValueWrite, KeyThatCannotBeCreatedRaises26001) {
     EXPECT_EQ(error.Source(), ClassSource());
     EXPECT_EQ(error.Description(), L"Failed to set registry value Key: '0',Section: 'Software\\Tarvo',Key: 'v");
 
-    SeedKey(kUser, L"Locked");
+    WriteKey(kUser, L"Locked");
     const KeyLock lock(kUser, L"Locked");
     Address(RegistryRoot::CurrentUser, L"Locked", L"v");
     EXPECT_FALSE(reg_.KeyExists());
@@ -235,8 +234,8 @@ TEST_F(ValueWrite, RegistryRefusingTheDataRaisesTheSetValueError) {
 using ValueOps = RegistryTest;
 
 TEST_F(ValueOps, DeleteValueRemovesOneValueAndNamesWhatFailed) {
-    SeedText(kUser, kPath, L"a", L"1");
-    SeedText(kUser, kPath, L"b", L"2");
+    WriteString(kUser, kPath, L"a", L"1");
+    WriteString(kUser, kPath, L"b", L"2");
     Address(kUserRoot, kPath, L"a");
     EXPECT_TRUE(reg_.DeleteValue());
     EXPECT_FALSE(ReadStored(kUser, kPath, L"a"));
@@ -252,7 +251,7 @@ TEST_F(ValueOps, DeleteValueRemovesOneValueAndNamesWhatFailed) {
     error = RaisedBy([&] { reg_.DeleteValue(); });
     EXPECT_EQ(error.Number(), 26001);
     EXPECT_EQ(error.Description(), L"Failed to open key '-2147483647',Section: 'Software\\Nope' for delete access");
-    EXPECT_FALSE(KeyPresent(kUser, L"Software\\Nope"));  // a delete never creates the key
+    EXPECT_FALSE(RawKeyExists(kUser, L"Software\\Nope"));  // a delete never creates the key
     ExpectAddressing(kUserRoot, L"Software\\Nope", L"a", REG_DWORD);
 }
 
@@ -264,7 +263,7 @@ TEST_F(ValueOps, AnEmptyValueNameAddressesTheUnnamedValue) {
     EXPECT_EQ(reg_.Value(), host::Variant(L"unnamed"));
     EXPECT_TRUE(reg_.DeleteValue());
     EXPECT_FALSE(ReadStored(kUser, kPath, L""));
-    EXPECT_TRUE(KeyPresent(kUser, kPath));
+    EXPECT_TRUE(RawKeyExists(kUser, kPath));
 }
 
 TEST_F(ValueOps, ValueExSetsTheAddressAndWritesDefaultForAnEmptyText) {
@@ -302,7 +301,7 @@ TEST_F(ValueOps, RenameCopiesTheStoredBytesAndTypeBeforeDeleting) {
 }
 
 TEST_F(ValueOps, RenameFailuresKeepTheOriginal) {
-    SeedText(kUser, kPath, L"keep", L"data");
+    WriteString(kUser, kPath, L"keep", L"data");
     Address(kUserRoot, kPath, L"x");
     reg_.ValueType(REG_BINARY);
 

@@ -1,8 +1,6 @@
 // The subtree walks on a hostile registry: links (a loop, a link out of the tree), deep nesting, keys
-// that stay unreadable, subkey entries that cannot be read, missing keys, repeated grants, long walks.
+// that stay unreadable, subkey entries that cannot be read, missing keys, long walks.
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include "DaclTestSupport.h"
 #include "RegistryTestSupport.h"
@@ -11,13 +9,8 @@
 
 using namespace tarvo;
 using namespace tarvo::testing;
-using registry::RegistryRoot;
-using Strings = std::vector<std::wstring>;
 
 namespace {
-
-const RegistryRoot kUserRoot = RegistryRoot::CurrentUser;
-const std::wstring kEveryoneFull = L"A;0x13;0xf003f;S-1-1-0";
 
 class Walks : public RegistryTest {
 protected:
@@ -38,7 +31,7 @@ protected:
 };
 
 TEST_F(Walks, ALinkBackUpTheTreeIsListedAndDeletedButNeverEntered) {
-    SeedKey(kUser, L"K\\A");
+    WriteKey(kUser, L"K\\A");
     const RegistryLinkKey loop(kUser, L"K\\A\\Loop", L"K");
     EXPECT_EQ(Listing(L"K"), (Strings{L"K", L"K\\A\\Loop", L"K\\A"}));
     Address(kUserRoot, L"K");
@@ -48,11 +41,11 @@ TEST_F(Walks, ALinkBackUpTheTreeIsListedAndDeletedButNeverEntered) {
 }
 
 TEST_F(Walks, ALinkOutOfTheTreeGoesAndItsTargetIsNeitherUnlockedNorTouched) {
-    SeedText(kUser, L"Victim\\Inner", L"v", L"kept");
+    WriteString(kUser, L"Victim\\Inner", L"v", L"kept");
     SetKeyDacl(kUser, L"Victim", L"D:P(A;OICI;KA;;;BA)(A;OICI;KR;;;WD)");
-    const std::vector<BYTE> victimSecurity = KeyDescriptor(kUser, L"Victim");
+    const std::vector<BYTE> victimSecurity = KeyDacl(kUser, L"Victim");
     ASSERT_FALSE(victimSecurity.empty());
-    SeedKey(kUser, L"Enum\\USBSTOR\\Disk");
+    WriteKey(kUser, L"Enum\\USBSTOR\\Disk");
     const RegistryLinkKey inside(kUser, L"Enum\\USBSTOR\\Disk\\Out", L"Victim");
     const RegistryLinkKey whole(kUser, L"Enum\\Whole", L"Victim");  // the key to delete is the link itself
 
@@ -61,10 +54,8 @@ TEST_F(Walks, ALinkOutOfTheTreeGoesAndItsTargetIsNeitherUnlockedNorTouched) {
         EXPECT_TRUE(reg_.DeleteKey(true)) << path;
         EXPECT_FALSE(KeyOrLinkPresent(kUser, path)) << path;
     }
-    EXPECT_EQ(KeyDescriptor(kUser, L"Victim"), victimSecurity);
-    const std::optional<StoredValue> value = ReadStored(kUser, L"Victim\\Inner", L"v");
-    ASSERT_TRUE(value);
-    EXPECT_EQ(value->data.size(), 10u);  // "kept" and its NUL
+    EXPECT_EQ(KeyDacl(kUser, L"Victim"), victimSecurity);
+    EXPECT_EQ(StoredOrFail(kUser, L"Victim\\Inner", L"v").data.size(), 10u);  // "kept" and its NUL
 }
 
 TEST_F(Walks, ATreeNestedBeyondTheBoundFailsCleanly) {
@@ -85,13 +76,13 @@ TEST_F(Walks, ATreeNestedBeyondTheBoundFailsCleanly) {
     const registry::cRegistry::RunHooksScope run(reg_, Hooks());
     Address(kUserRoot, L"Deep");
     EXPECT_FALSE(reg_.DeleteKey(true));
-    EXPECT_TRUE(KeyPresent(kUser, L"Deep"));
+    EXPECT_TRUE(RawKeyExists(kUser, L"Deep"));
     ASSERT_EQ(logged_.size(), 1u);
     EXPECT_TRUE(logged_[0].ends_with(L"(nested deeper than 512 levels)")) << logged_[0];
 }
 
 TEST_F(Walks, InARunEachUnreadableKeyIsLoggedAndOnlyTheFirstShowsTheBox) {
-    for (const wchar_t* path : {L"K\\L1\\Sub", L"K\\L2\\Sub", L"K\\Open"}) SeedKey(kUser, path);
+    for (const wchar_t* path : {L"K\\L1\\Sub", L"K\\L2\\Sub", L"K\\Open"}) WriteKey(kUser, path);
     // Denying the administrators: the Everyone grant cannot lift that.
     const KeyLock first(kUser, L"K\\L1", kAdministratorsSid);
     const KeyLock second(kUser, L"K\\L2", kAdministratorsSid);
@@ -105,7 +96,7 @@ TEST_F(Walks, InARunEachUnreadableKeyIsLoggedAndOnlyTheFirstShowsTheBox) {
     ASSERT_EQ(logged_.size(), 4u);
     EXPECT_TRUE(logged_[0].starts_with(L"Error opening key: HKEY_CURRENT_USER\\K\\L1 (")) << logged_[0];
     EXPECT_TRUE(logged_[1].starts_with(L"Error opening key: HKEY_CURRENT_USER\\K\\L2 (")) << logged_[1];
-    EXPECT_FALSE(KeyPresent(kUser, L"K\\Open"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"K\\Open"));
     // Outside a run: one box per key, as before.
     Address(kUserRoot, L"K");
     reg_.DeleteKey(true);
@@ -121,41 +112,28 @@ TEST_F(Walks, ASubkeyEntryThatCannotBeReadIsSkippedAndTheWalkGoesOn) {
         GTEST_SKIP() << "this registry refuses key names of 256 characters";
     }
     odd.Reset();
-    for (const wchar_t* path : {L"K\\A", L"K\\Z"}) SeedKey(kUser, path);
+    for (const wchar_t* path : {L"K\\A", L"K\\Z"}) WriteKey(kUser, path);
     bool complete = true;
     EXPECT_EQ(Listing(L"K", &complete), (Strings{L"K", L"K\\A", L"K\\Z"}));
     EXPECT_FALSE(complete);
     Address(kUserRoot, L"K");
     EXPECT_FALSE(reg_.DeleteKey(true));  // the odd key stays, and so does K
-    EXPECT_FALSE(KeyPresent(kUser, L"K\\Z"));
-    EXPECT_TRUE(KeyPresent(kUser, L"K"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"K\\Z"));
+    EXPECT_TRUE(RawKeyExists(kUser, L"K"));
 }
 
 TEST_F(Walks, ADeleteOrListingOfAMissingKeyCreatesNothing) {
     Address(kUserRoot, L"Missing\\Parent\\K");
     EXPECT_FALSE(reg_.DeleteKey(true));
     EXPECT_EQ(Listing(L"Gone\\K"), Strings{L"Gone\\K"});
-    EXPECT_FALSE(KeyPresent(kUser, L"Missing"));
-    EXPECT_FALSE(KeyPresent(kUser, L"Gone"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"Missing"));
+    EXPECT_FALSE(RawKeyExists(kUser, L"Gone"));
     EXPECT_TRUE(boxes_.Boxes().empty());
-}
-
-TEST_F(Walks, RepeatedUnlocksLeaveOneEveryoneEntry) {
-    SeedKey(kUser, L"P\\K\\A");
-    const KeyLock parent(kUser, L"P");  // the final delete cannot be issued, so the key stays
-    for (int run = 0; run < 3; ++run) {
-        Address(kUserRoot, L"P\\K");
-        reg_.DeleteKey(true);
-    }
-    std::vector<BYTE> descriptor = KeyDescriptor(kUser, L"P\\K");
-    ASSERT_FALSE(descriptor.empty());
-    const Strings entries = DaclEntries(descriptor.data());
-    EXPECT_EQ(std::count(entries.begin(), entries.end(), kEveryoneFull), 1);
 }
 
 TEST_F(Walks, ALongWalkKeepsTheRunsWindowAlive) {
     constexpr int kKeys = 3 * registry::KeyTreeWalk::kKeysPerKeepAlive + 1;
-    for (int i = 0; i < kKeys; ++i) SeedKey(kUser, L"Big\\K" + std::to_wstring(i));
+    for (int i = 0; i < kKeys; ++i) WriteKey(kUser, L"Big\\K" + std::to_wstring(i));
     {
         const registry::cRegistry::RunHooksScope run(reg_, Hooks());
         Address(kUserRoot, L"Big");

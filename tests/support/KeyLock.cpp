@@ -6,16 +6,25 @@
 
 namespace tarvo::testing {
 
+namespace {
+
+// The DACL of an open key as its descriptor's bytes; empty when it cannot be read.
+std::vector<BYTE> DaclOf(HKEY key) {
+    DWORD size = 0;
+    RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, nullptr, &size);
+    std::vector<BYTE> bytes(size);
+    if (size == 0 || RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, bytes.data(), &size) != ERROR_SUCCESS) return {};
+    return bytes;
+}
+
+}  // namespace
+
 KeyLock::KeyLock(HKEY root, const std::wstring& path, const wchar_t* deniedSid) {
     if (RegOpenKeyExW(root, path.c_str(), 0, READ_CONTROL | WRITE_DAC, key_.Put()) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot open a key to lock it");
     }
-    DWORD size = 0;
-    RegGetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, nullptr, &size);
-    original_.resize(size);
-    if (RegGetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, original_.data(), &size) != ERROR_SUCCESS) {
-        throw std::runtime_error("cannot read a key's access list");
-    }
+    original_ = DaclOf(key_.Get());
+    if (original_.empty()) throw std::runtime_error("cannot read a key's access list");
     host::UniqueLocalMemory denied;
     if (!ConvertStringSidToSidW(deniedSid, reinterpret_cast<PSID*>(denied.Put()))) {
         throw std::runtime_error("cannot build the denied SID");
@@ -37,11 +46,7 @@ KeyLock::~KeyLock() { RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, o
 std::vector<BYTE> KeyDacl(HKEY root, const std::wstring& path) {
     host::UniqueRegKey key;
     if (RegOpenKeyExW(root, path.c_str(), 0, READ_CONTROL, key.Put()) != ERROR_SUCCESS) return {};
-    DWORD size = 0;
-    RegGetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, nullptr, &size);
-    std::vector<BYTE> bytes(size);
-    if (RegGetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, bytes.data(), &size) != ERROR_SUCCESS) return {};
-    return bytes;
+    return DaclOf(key.Get());
 }
 
 }  // namespace tarvo::testing

@@ -43,17 +43,13 @@ bool RawKeyExists(HKEY root, const std::wstring& key) {
     return RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, handle.Put()) == ERROR_SUCCESS;
 }
 
-namespace {
-
-void Write(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type, const void* data, DWORD size) {
+void WriteValue(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type, const void* data, DWORD size) {
     host::UniqueRegKey handle;
     if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, handle.Put(), nullptr) != ERROR_SUCCESS ||
         RegSetValueExW(handle.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot seed a registry value");
     }
 }
-
-}  // namespace
 
 void WriteKey(HKEY root, const std::wstring& key) {
     host::UniqueRegKey created;
@@ -63,11 +59,11 @@ void WriteKey(HKEY root, const std::wstring& key) {
 }
 
 void WriteDword(HKEY root, const std::wstring& key, const std::wstring& name, DWORD datum) {
-    Write(root, key, name, REG_DWORD, &datum, sizeof(datum));
+    WriteValue(root, key, name, REG_DWORD, &datum, sizeof(datum));
 }
 
 void WriteString(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& datum) {
-    Write(root, key, name, REG_SZ, datum.c_str(), static_cast<DWORD>((datum.size() + 1) * sizeof(wchar_t)));
+    WriteValue(root, key, name, REG_SZ, datum.c_str(), static_cast<DWORD>((datum.size() + 1) * sizeof(wchar_t)));
 }
 
 }  // namespace tarvo::testing

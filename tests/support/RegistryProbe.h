@@ -25,8 +25,9 @@ std::optional<std::wstring> ReadString(HKEY root, const std::wstring& key, const
 
 bool RawKeyExists(HKEY root, const std::wstring& key);
 
-// Writes seed data for a test; throws std::runtime_error when the registry refuses.
+// Writes seed data for a test, creating the key as needed; throws std::runtime_error when the registry refuses.
 void WriteKey(HKEY root, const std::wstring& key);
+void WriteValue(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type, const void* data, DWORD size);
 void WriteDword(HKEY root, const std::wstring& key, const std::wstring& name, DWORD datum);
 void WriteString(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& datum);
 

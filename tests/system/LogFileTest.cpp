@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,18 +17,6 @@ namespace {
 std::string FileBytes(const std::wstring& path) {
     std::ifstream in(path.c_str(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int FileCount(const std::wstring& folder) {
-    WIN32_FIND_DATAW found{};
-    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return 0;
-    int count = 0;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return count;
 }
 
 const std::vector<std::wstring> kLines{L"Please wait", L"", L"C:\\Windows\\\u00C4.sys Deleted"};
@@ -49,7 +38,7 @@ TEST(LogFile, ReplacesALongerFileWholeAndLeavesNoTemporaryFile) {
     const std::wstring path = folder.MakeFile(L"run.txt", 4096);
     ASSERT_EQ(WriteLogFile(path, kLines), static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(FileBytes(path), LogFileBytes(kLines));
-    EXPECT_EQ(FileCount(folder.Path()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST(LogFile, AMissingFolderIsReportedAndNothingIsWritten) {

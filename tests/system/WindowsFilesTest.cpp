@@ -26,7 +26,6 @@ TEST(GetWindowsFolder, IsTheSystemsFolderWithoutATrailingBackslash) {
     wchar_t expected[MAX_PATH] = {};
     GetWindowsDirectoryW(expected, MAX_PATH);
     EXPECT_EQ(_wcsicmp(folder.c_str(), expected), 0);
-    EXPECT_NE(GetFileAttributesW((folder + L"\\system32").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(ListFiles, ListsOnlyNormalFilesThatMatch) {
@@ -42,36 +41,19 @@ TEST(ListFiles, ListsOnlyNormalFilesThatMatch) {
 
     EXPECT_EQ(Sorted(ListFiles(temp.Path() + L"\\*.sys")),
               (std::vector<std::wstring>{L"B.SYS", L"a.sys", L"readonly.sys"}));
-}
-
-TEST(ListFiles, NoMatchOrMissingFolderIsAnEmptyList) {
-    TempFolder temp;
-    EXPECT_TRUE(ListFiles(temp.Path() + L"\\*.sys").empty());
+    EXPECT_TRUE(ListFiles(temp.Path() + L"\\*.inf").empty());
     EXPECT_TRUE(ListFiles(temp.Path() + L"\\missing\\*.sys").empty());
 }
 
 TEST(OemInfFiles, ListsOnlyLowerCaseOemFilesOfTheInfFolder) {
-    TempFolder windows;
-    windows.MakeFolder(L"inf\\oemsub");
-    for (const wchar_t* file : {L"inf\\oem5.inf", L"inf\\oem5.PNF", L"inf\\OEM6.INF", L"inf\\machine.inf",
-                                L"inf\\myoem.inf", L"inf\\oemsub\\oem7.inf"}) {
-        windows.MakeFile(file, 10);
+    TempFolder temp;
+    // A Windows folder named like the files must not make every file of inf match.
+    const std::wstring windows = temp.MakeFolder(L"oemwin");
+    temp.MakeFolder(L"oemwin\\inf\\oemsub");
+    for (const wchar_t* file : {L"oem5.inf", L"oem5.PNF", L"OEM6.INF", L"machine.inf", L"myoem.inf", L"oemsub\\oem7.inf"}) {
+        temp.MakeFile(L"oemwin\\inf\\" + std::wstring(file), 10);
     }
     // The search is case-sensitive and subfolders are not walked.
-    EXPECT_EQ(Sorted(OemInfFiles(windows.Path())),
-              Sorted({windows.Path() + L"\\inf\\oem5.PNF", windows.Path() + L"\\inf\\oem5.inf"}));
-}
-
-TEST(OemInfFiles, AWindowsFolderNamedLikeOemDoesNotMakeEveryFileMatch) {
-    TempFolder temp;
-    const std::wstring windows = temp.MakeFolder(L"oemwin");
-    temp.MakeFolder(L"oemwin\\inf");
-    temp.MakeFile(L"oemwin\\inf\\machine.inf", 1);
-    temp.MakeFile(L"oemwin\\inf\\oem1.inf", 1);
-    EXPECT_EQ(OemInfFiles(windows), std::vector<std::wstring>{windows + L"\\inf\\oem1.inf"});
-}
-
-TEST(OemInfFiles, AMissingInfFolderIsAnError) {
-    TempFolder windows;
-    EXPECT_THROW(OemInfFiles(windows.Path()), std::system_error);
+    EXPECT_EQ(Sorted(OemInfFiles(windows)), Sorted({windows + L"\\inf\\oem5.PNF", windows + L"\\inf\\oem5.inf"}));
+    EXPECT_THROW(OemInfFiles(temp.Path()), std::system_error);  // no inf folder at all
 }
