@@ -66,31 +66,25 @@ TEST_F(RepairRunSystemTest, NoEmptyDriverGivesOnlyFixingSafeModeRightAfterTheFir
     EXPECT_TRUE(DriverExists(L"empty.txt"));
 }
 
-TEST_F(RepairRunSystemTest, AMissingDriversFolderOrWindowsFolderStillLogsFixingSafeMode) {
-    window_.Tick({13});
-    platform_.windowsFolder = windows_.Path() + L"\\missing";
-    Run();
-    EXPECT_EQ(window_.lines[1], kFixingSafeMode);
-
-    RepairRunRecorder window;
-    window.Tick({13});
-    platform_.windowsFolder.clear();  // unknown: nothing is looked for on the current drive
-    RepairRun(window, registry_, platform_.platform).Run();
-    EXPECT_EQ(window.lines[1], kFixingSafeMode);
-}
-
-TEST_F(RepairRunSystemTest, ARelativeWindowsFolderDeletesNoDriverOfTheCurrentFolder) {
+// A missing, unknown ("") or relative Windows folder: the group still logs, and no driver of the
+// current folder or drive goes.
+TEST_F(RepairRunSystemTest, AMissingUnknownOrRelativeWindowsFolderDeletesNoDriverAndStillLogsFixingSafeMode) {
     MakeDriver(L"a.sys", 0);
     wchar_t previous[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, previous);
     ASSERT_TRUE(SetCurrentDirectoryW(windows_.Path().c_str()));
-    platform_.windowsFolder = L".";
-    window_.Tick({13, 9});
-    Run();
+    std::vector<std::wstring> secondLines;
+    for (const std::wstring& folder : {windows_.Path() + L"\\missing", std::wstring(), std::wstring(L".")}) {
+        RepairRunRecorder window;
+        window.Tick({13, 9});
+        platform_.windowsFolder = folder;
+        RepairRun(window, registry_, platform_.platform).Run();
+        secondLines.push_back(window.lines.size() > 1 ? window.lines[1] : L"");
+    }
     SetCurrentDirectoryW(previous);
+    EXPECT_EQ(secondLines, std::vector<std::wstring>(3, kFixingSafeMode));
     EXPECT_TRUE(DriverExists(L"a.sys"));
-    EXPECT_EQ(window_.lines[1], kFixingSafeMode);
-    EXPECT_TRUE(platform_.launcher.Lines().empty());
+    EXPECT_EQ(platform_.launcher.Lines().size(), 1u);  // netsh started for the full path only
 }
 
 TEST_F(RepairRunSystemTest, EveryEmptyDriverIsDeletedInListedOrderAndLoggedWithItsFullPathHiddenAndSystemOnesKept) {
