@@ -34,7 +34,7 @@ protected:
     tarvo::testing::TempFolder windows_;
     tarvo::testing::RecordingCommandLauncher launcher_;
     RepairRunPlatform platform_;
-    tarvo::host::Win32MessageBoxes boxes_;
+    tarvo::testing::RecordingMessageBoxes boxes_;  // a real box would stop the test
 };
 
 }  // namespace
@@ -51,6 +51,7 @@ TEST_F(ScanMenuTest, TicksExactlyWhatNeedsRepairWritesTheFindingsAndChangesNothi
     SendMessageW(form->hwnd(), WM_SYSCOMMAND, kScanSystemCommand, 0);
 
     EXPECT_EQ(ExportSandbox(), before);
+    EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_TRUE(windows_.Exists(L"system32\\drivers\\null.sys"));
     // An empty sandbox also lacks the autorun, file-type, USB storage, hidden-file, Folder Options and shell settings.
     std::vector<int> ticked;
