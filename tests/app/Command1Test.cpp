@@ -3,36 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <memory>
-
-#include "app/Form1.h"
-#include "RepairRunRecorder.h"
-#include "support/RecordingMessageBoxes.h"
-#include "support/RegistrySandbox.h"
+#include "Form1TestSupport.h"
 
 using namespace tarvo::app;
-
-namespace {
-
-void PumpMessages() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
-
-class Command1Test : public tarvo::testing::RegistrySandboxTest {
-protected:
-    Command1Test() {
-        form_->Show(SW_SHOW);
-        SetForegroundWindow(form_->hwnd());
-        PumpMessages();
-        form_->CheckValue(2, 0);  // keep the run to the unconditional groups
-    }
-    tarvo::testing::RecordingMessageBoxes boxes_;
-    TestRunPlatform platform_;
-    std::unique_ptr<Form1> form_ = Form1::Create(GetModuleHandleW(nullptr), boxes_, platform_.platform);
-};
-
-}  // namespace
+using Command1Test = ShownForm1Test;
 
 TEST_F(Command1Test, TheSpaceBarRunsTheRepairsAndTheFocusComesBackToFix) {
     const HWND fix = form_->Control(kCommand1Id);

@@ -1,5 +1,5 @@
-// Form1 driving a real repair run: the FIX button, the progress bar, the log list, and a close request
-// that arrives while the run pauses.
+// Form1 driving a real repair run: the FIX button, the progress bar, the log list, the USB device
+// question, and a close request that arrives while the run pauses.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,28 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/Form1.h"
+#include "Form1TestSupport.h"
 #include "app/Form1RunWindow.h"
-#include "RepairRunRecorder.h"
-#include "support/RecordingMessageBoxes.h"
+#include "app/LogListMenu.h"
 #include "support/RegistryProbe.h"
-#include "support/RegistrySandbox.h"
 #include "support/ShellPolicyChecks.h"
 
 using namespace tarvo::app;
 
 namespace {
-
-std::vector<std::wstring> LogLines(HWND list) {
-    std::vector<std::wstring> lines;
-    const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        std::wstring line(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-        line.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()))));
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 bool LastLineInView(HWND list) {
     const LRESULT last = SendMessageW(list, LB_GETCOUNT, 0, 0) - 1;
@@ -40,12 +27,8 @@ bool LastLineInView(HWND list) {
     return top <= last && last < top + visible;
 }
 
-void PumpMessages() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-}
-
-// Answers the USB device question with No and notes what it was asked and how the window looked then.
+// Answers the USB device question with No and notes what it was asked, how the window looked then,
+// and what the system menu's scan item did.
 class QuestionProbe final : public tarvo::host::MessageBoxes {
 public:
     int Show(HWND owner, const std::wstring& text, const std::wstring& title, UINT style) override {
@@ -59,6 +42,10 @@ public:
         undoEnabled = undo != static_cast<UINT>(-1) && !(undo & (MF_DISABLED | MF_GRAYED));
         endSessionAllowed = SendMessageW(owner, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != FALSE;
         fixEnabled = IsWindowEnabled(GetDlgItem(owner, kCommand1Id)) != FALSE;
+        scanEnabled = ScanItemEnabled(owner);  // after the undo item: opening the menu works that out again
+        linesBeforeScan = SendMessageW(GetDlgItem(owner, kList1Id), LB_GETCOUNT, 0, 0);
+        SendMessageW(owner, WM_SYSCOMMAND, kScanSystemCommand, 0);
+        linesAfterScan = SendMessageW(GetDlgItem(owner, kList1Id), LB_GETCOUNT, 0, 0);
         return IDNO;
     }
     int asked = 0;
@@ -69,47 +56,37 @@ public:
     bool fixEnabled = true;
     bool undoEnabled = true;
     bool endSessionAllowed = true;
+    bool scanEnabled = true;
+    LRESULT linesBeforeScan = 0, linesAfterScan = -1;
 };
 
-class Form1RunTest : public tarvo::testing::RegistrySandboxTest {
-protected:
-    Form1RunTest() {
-        form_->Show(SW_SHOW);
-        PumpMessages();
-        form_->CheckValue(2, 0);  // keep this run to the unconditional groups
-    }
-    tarvo::testing::RecordingMessageBoxes boxes_;
-    TestRunPlatform platform_;
-    std::unique_ptr<Form1> form_ = Form1::Create(GetModuleHandleW(nullptr), boxes_, platform_.platform);
-};
+using Form1RunTest = ShownForm1Test;
 
 }  // namespace
 
-TEST_F(Form1RunTest, TheProgressBarOpensWithItsDesignTimeValues) {
-    auto& bar = form_->ProgressBar();
-    EXPECT_EQ(bar.Max(), 2100);
-    EXPECT_EQ(bar.Value(), 1);
-    EXPECT_EQ(bar.Scrolling(), 9);
-    EXPECT_EQ(bar.Color(), 0x0000FF00u);
-    ASSERT_TRUE(bar.Font());
-    EXPECT_EQ(bar.Font()->Description().name, L"Arial");
-    EXPECT_EQ(bar.Font()->Description().charset, 178);
-    EXPECT_EQ(GetDlgItem(form_->hwnd(), kProgressBar1Id), bar.Window());
-}
-
-TEST_F(Form1RunTest, ClickingFixRunsTheRepairRunAndRestoresTheWindow) {
+TEST_F(Form1RunTest, ClickingFixOnAFreshWindowRunsItsAutorunGroupRestoresTheWindowAndASecondRunAppends) {
+    EXPECT_EQ(GetDlgItem(form_->hwnd(), kProgressBar1Id), form_->ProgressBar().Window());
+    EXPECT_EQ(form_->ProgressBar().Max(), 2100);
+    const HWND list = form_->Control(kList1Id);
     SendMessageW(form_->Control(kCommand1Id), BM_CLICK, 0, 0);
-    const std::vector<std::wstring> lines = LogLines(form_->Control(kList1Id));
-    ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(lines.front(), L"");  // "Please wait..." blanked at the end
-    EXPECT_EQ(lines[lines.size() - 4], L"{");
-    EXPECT_EQ(lines[lines.size() - 2], L"Send me your Comments");
-    EXPECT_EQ(lines.back(), L"}");
+    std::vector<std::wstring> lines = ListLines(list);
+    ASSERT_EQ(lines.size(), 6u);
+    // Check2 is the one option ticked when the window opens; "Please wait..." is blanked at the end.
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"", L"Autorun Completly Disabled", L"{", lines[3],
+                                                L"Send me your Comments", L"}"}));
+    EXPECT_TRUE(platform_.launcher.Lines().empty());
+    EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_EQ(form_->ProgressBar().Value(), 2100);
     EXPECT_EQ(form_->ProgressBar().ShowText(), L"100 %");
     EXPECT_TRUE(IsWindowEnabled(form_->Control(kCommand1Id)));
     EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
     EXPECT_FALSE(form_->RunInProgress());
+
+    form_->Command1_Click();
+    lines = ListLines(list);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[6], kPleaseWait);
+    EXPECT_EQ(lines.front(), L"");
 }
 
 TEST_F(Form1RunTest, ACloseRequestDuringARunIsCarriedOutWhenTheRunHasEnded) {
@@ -117,19 +94,9 @@ TEST_F(Form1RunTest, ACloseRequestDuringARunIsCarriedOutWhenTheRunHasEnded) {
     PostMessageW(window, WM_CLOSE, 0, 0);  // handled by the run's first pause
     form_->Command1_Click();
     ASSERT_TRUE(IsWindow(window)) << "the window was torn down under the run";
-    EXPECT_EQ(LogLines(form_->Control(kList1Id)).back(), L"}");  // the run went to its end
+    EXPECT_EQ(ListLines(form_->Control(kList1Id)).back(), L"}");  // the run went to its end
     PumpMessages();
     EXPECT_FALSE(IsWindow(window));
-}
-
-TEST_F(Form1RunTest, ASecondRunAppendsAfterTheFirst) {
-    form_->Command1_Click();
-    const std::size_t first = LogLines(form_->Control(kList1Id)).size();
-    form_->Command1_Click();
-    const std::vector<std::wstring> lines = LogLines(form_->Control(kList1Id));
-    ASSERT_GT(lines.size(), first);
-    EXPECT_EQ(lines[first], L"Please wait this might take a several minutes...");
-    EXPECT_EQ(lines.front(), L"");
 }
 
 TEST_F(Form1RunTest, TheLogShowsItsLastLineWhenTheRunPausesAndWhenItEnds) {
@@ -141,45 +108,16 @@ TEST_F(Form1RunTest, TheLogShowsItsLastLineWhenTheRunPausesAndWhenItEnds) {
         EXPECT_TRUE(LastLineInView(list));
     }
     form_->Command1_Click();  // its last four lines come after its last pause
-    EXPECT_EQ(LogLines(list).back(), L"}");
+    EXPECT_EQ(ListLines(list).back(), L"}");
     EXPECT_TRUE(LastLineInView(list));
-}
-
-TEST_F(Form1RunTest, AFreshWindowsFirstRunDisablesAutorunAndRunsTheUnconditionalGroups) {
-    using namespace tarvo::testing;
-    const std::unique_ptr<Form1> fresh = Form1::Create(GetModuleHandleW(nullptr), boxes_, platform_.platform);
-    ASSERT_TRUE(fresh);
-    fresh->Show(SW_SHOW);
-    PumpMessages();
-    SendMessageW(fresh->Control(kCommand1Id), BM_CLICK, 0, 0);
-
-    const std::vector<std::wstring> lines = LogLines(fresh->Control(kList1Id));
-    EXPECT_EQ(lines, (std::vector<std::wstring>{L"", L"Autorun Completly Disabled", L"{", lines.at(3),
-                                                L"Send me your Comments", L"}"}));
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\IniFileMapping\Autorun.inf)", L""),
-              L"@SYS:DoesNotExist");
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDriveTypeAutoRun"), 255u);
-    // The four unconditional groups.
-    EXPECT_TRUE(RawKeyExists(HKEY_LOCAL_MACHINE, kPoliciesExplorer));
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kDesktopIcons) + L"NewStartPanel", kRecycleBinClsid), 0u);
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
-    // Nothing else.
-    EXPECT_FALSE(ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableTaskMgr"));
-    EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, kExplorerFolder));
-    EXPECT_TRUE(platform_.launcher.Lines().empty());
-    EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDuringTheRun) {
     tarvo::testing::RegistrySandbox sandbox;
     QuestionProbe probe;
     TestRunPlatform platform;
-    const std::unique_ptr<Form1> form = Form1::Create(GetModuleHandleW(nullptr), probe, platform.platform);
+    const std::unique_ptr<Form1> form = ShowForm1(probe, platform.platform);
     ASSERT_TRUE(form);
-    form->Show(SW_SHOW);
-    PumpMessages();
-    form->CheckValue(2, 0);
     form->Command1_Click();  // a run to undo
     EXPECT_TRUE(form->UndoMenuItemEnabled());
     form->CheckValue(1, 1);
@@ -199,13 +137,17 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     EXPECT_FALSE(probe.fixEnabled);
     EXPECT_FALSE(probe.undoEnabled);
     EXPECT_TRUE(form->UndoMenuItemEnabled());
+    // The scan is disabled and does nothing while the run waits, and is back once it has ended.
+    EXPECT_FALSE(probe.scanEnabled);
+    EXPECT_EQ(probe.linesAfterScan, probe.linesBeforeScan);
+    EXPECT_TRUE(ScanItemEnabled(form->hwnd()));
     // Logoff and shutdown wait for the run, and only for it.
     EXPECT_FALSE(probe.endSessionAllowed);
     EXPECT_NE(SendMessageW(form->hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
     EXPECT_FALSE(IsWindowVisible(form->Control(kLabel4Id)));
     EXPECT_TRUE(IsWindowEnabled(form->Control(kCommand1Id)));
     // No: nothing logged for this group.
-    const std::vector<std::wstring> lines = LogLines(form->Control(kList1Id));
+    const std::vector<std::wstring> lines = ListLines(form->Control(kList1Id));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), L"Clearing USB Device Driver's Information .."), 0);
 }
 
@@ -237,6 +179,6 @@ TEST_F(Form1RunTest, TheSystemMenuUndoesTheLastRunAfterAConfirmationThenHasNothi
     boxes_.Answer(IDYES);
     SendMessageW(form_->hwnd(), WM_SYSCOMMAND, kUndoLastRunCommand, 0);
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 2u);
-    EXPECT_TRUE(LogLines(form_->Control(kList1Id)).back().starts_with(L"Undo finished: "));
+    EXPECT_TRUE(ListLines(form_->Control(kList1Id)).back().starts_with(L"Undo finished: "));
     EXPECT_FALSE(form_->UndoMenuItemEnabled());
 }

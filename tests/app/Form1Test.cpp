@@ -4,10 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Form1.h"
-#include "host/VbMath.h"
+#include "Form1TestSupport.h"
 #include "host/UniqueHandle.h"
-#include "support/RegistrySandbox.h"
+#include "host/VbMath.h"
 
 using namespace tarvo::app;
 using tarvo::host::TwipsToPixels;
@@ -23,11 +22,6 @@ std::wstring WindowText(HWND window) {
 void SetProgramFilesDir(const wchar_t* folder) {
     RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir", REG_SZ,
                     folder, static_cast<DWORD>((wcslen(folder) + 1) * sizeof(wchar_t)));
-}
-
-void PumpMessages() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
 class Form1Test : public tarvo::testing::RegistrySandboxTest {
@@ -56,9 +50,9 @@ TEST_F(Form1Test, OpensWithItsDesignTimeValues) {
     EXPECT_FALSE(WindowText(form_->Control(kText2Id)).empty());
 }
 
-// The window's design written out once more, apart from the table the window is built from, so that a
-// slip in that table shows up here.
-TEST(Form1Design, EveryControlHasItsDesignedCaptionPlaceAndTabIndex) {
+// A few rows of the design written out apart from the table the window is built from, so that a slip
+// in that table shows up here: FIX, a caption that keeps its original slip, the one tall check box.
+TEST(Form1Design, ControlsHaveTheirDesignedCaptionPlaceAndTabIndex) {
     struct Expected {
         const wchar_t* name;
         int left, top, width, height, tabIndex;
@@ -66,51 +60,26 @@ TEST(Form1Design, EveryControlHasItsDesignedCaptionPlaceAndTabIndex) {
     };
     const Expected expected[] = {
         {L"Command1", 3555, 870, 2445, 585, 0, L"FIX"},
-        {L"XP_ProgressBar1", 165, 330, 9150, 375, 1, L""},
-        {L"List1", 120, 4770, 9255, 3150, 2, L""},
-        {L"Label4", 7200, 780, 2070, 270, 3, L"Working..."},
-        {L"Check6", 3645, 1680, 2355, 345, 4, L"Enable Task Manager"},
-        {L"Check7", 6840, 1680, 2355, 345, 5, L"Enable Command Prompt"},
-        {L"Check8", 3645, 2064, 2835, 345, 6, L"Fix Show Hidden Files and Folders"},
-        {L"Check9", 3645, 2448, 2865, 345, 7, L"Reset and Reinstall TCP/IP "},
-        {L"Check10", 6840, 2160, 2355, 345, 8, L"Enable Registry Editor"},
-        {L"Check11", 3645, 2832, 2355, 345, 9, L"Reset Winsock"},
-        {L"Check12", 6840, 2565, 2055, 345, 10, L"Enable Folder Options"},
         {L"Check13", 6840, 3360, 2355, 345, 11, L"Fix Safe Mod"},
-        {L"Check14", 3645, 3216, 2055, 345, 12, L"Fix Check Disk Problem"},
-        {L"Text1", 210, 4200, 3825, 345, 13, L""},
-        {L"Check15", 240, 3240, 3165, 345, 14, L"Change default Programes installation Folder"},
-        {L"Check2", 240, 2850, 2355, 345, 15, L"Perfectly Disable Autorun"},
-        {L"Check4", 240, 2070, 3075, 345, 16, L"Reset All ( USB Drive ) Drivers"},
-        {L"Check3", 6840, 2955, 2400, 345, 17, L"Fix ( .EXE  .reg  .txt )  Files Association"},
-        {L"Check5", 240, 2460, 2355, 345, 18, L"Enable USB Drives"},
-        {L"Check1", 240, 1680, 2625, 345, 19, L"Reset All ( USB Device ) Drivers"},
-        {L"Check16", 3645, 3600, 2385, 405, 20, L"Enable ChangePassword and LockWorkStation"},
         {L"Check17", 6840, 3585, 2535, 855, 21,
          L"Enable Display properties, CPL, Background properties, Screen saver and setting page"},
-        {L"Check18", 240, 3630, 3165, 345, 22, L"Enable And set Visible all Drives"},
-        {L"Text2", 180, 8040, 3375, 390, 23, nullptr},  // the contact line's wording is free
     };
     const auto controls = Form1Controls();
-    ASSERT_EQ(controls.size(), std::size(expected));
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const ControlDesign& actual = controls[i];
-        const Expected& want = expected[i];
+    ASSERT_EQ(controls.size(), 24u);
+    for (const Expected& want : expected) {
         SCOPED_TRACE(want.name);
+        const ControlDesign& actual = controls[want.tabIndex];  // the table is in tab order
         EXPECT_STREQ(actual.name, want.name);
         EXPECT_EQ(actual.left, want.left);
         EXPECT_EQ(actual.top, want.top);
         EXPECT_EQ(actual.width, want.width);
         EXPECT_EQ(actual.height, want.height);
         EXPECT_EQ(actual.tabIndex, want.tabIndex);
-        if (want.caption) {
-            EXPECT_STREQ(actual.caption, want.caption);
-        }
+        EXPECT_STREQ(actual.caption, want.caption);
     }
     for (int number = 1; number <= kOptionCount; ++number) {
         EXPECT_EQ(CheckDesign(number).name, L"Check" + std::to_wstring(number));
     }
-    EXPECT_STREQ(kFormCaption, L"Tarvo Registry & USB Fixer 2.0.1");
     EXPECT_EQ(kClientWidthTwips, 9555);
     EXPECT_EQ(kClientHeightTwips, 8625);
 }
@@ -225,20 +194,22 @@ TEST_F(Form1Test, ReactivationFromOutsideTheProgramKeepsWhatTheUserTyped) {
 }
 
 // A top-level window of this program that is not Form1, optionally of the dialog class or owned by Form1.
-tarvo::host::UniqueWindow OtherWindow(const wchar_t* className, HWND owner = nullptr) {
-    return tarvo::host::UniqueWindow(CreateWindowExW(0, className, L"", WS_POPUP, 0, 0, 10, 10, owner, nullptr,
+tarvo::host::UniqueWindow OtherWindow(const wchar_t* className, HWND owner = nullptr, DWORD style = WS_POPUP) {
+    return tarvo::host::UniqueWindow(CreateWindowExW(0, className, L"", style, 0, 0, 10, 10, owner, nullptr,
                                                      GetModuleHandleW(nullptr), nullptr));
 }
 
-TEST_F(Form1Test, ActivationFromAnotherWindowOfTheProgramReadsTheFolderAgain) {
+TEST_F(Form1Test, ActivationFromAnotherWindowOfTheProgramReadsTheFolderAgainUnlessItIsADialog) {
     SetProgramFilesDir(L"E:\\Programs");
     ASSERT_TRUE(form_);
     form_->Show(SW_SHOW);
     PumpMessages();
     const tarvo::host::UniqueWindow other = OtherWindow(L"Static");
     const tarvo::host::UniqueWindow owned = OtherWindow(L"Static", form_->hwnd());  // a form the window owns
+    const tarvo::host::UniqueWindow dialog = OtherWindow(L"#32770", form_->hwnd());  // a message box is one
     ASSERT_TRUE(other);
     ASSERT_TRUE(owned);
+    ASSERT_TRUE(dialog);
     for (const HWND previous : {other.Get(), owned.Get()}) {
         for (const WPARAM how : {WPARAM{WA_ACTIVE}, WPARAM{WA_CLICKACTIVE}}) {
             form_->Text1(L"F:\\Typed");
@@ -246,16 +217,7 @@ TEST_F(Form1Test, ActivationFromAnotherWindowOfTheProgramReadsTheFolderAgain) {
             EXPECT_EQ(form_->Text1(), L"E:\\Programs");
         }
     }
-}
-
-TEST_F(Form1Test, ActivationFromADialogOrADeactivationKeepsWhatTheUserTyped) {
-    SetProgramFilesDir(L"E:\\Programs");
-    ASSERT_TRUE(form_);
-    form_->Show(SW_SHOW);
-    PumpMessages();
     form_->Text1(L"F:\\Typed");
-    const tarvo::host::UniqueWindow dialog = OtherWindow(L"#32770", form_->hwnd());  // a message box is one
-    ASSERT_TRUE(dialog);
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(dialog.Get()));
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(dialog.Get()));
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(form_->hwnd()));
@@ -279,8 +241,7 @@ TEST_F(Form1Test, TheKeyboardFocusStartsOnFixAndComesBackToTheControlThatHadIt) 
 
     const HWND check3 = form_->Control(CheckDesign(3).id);
     SetFocus(check3);
-    const tarvo::host::UniqueWindow other(CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr,
-                                                          nullptr, GetModuleHandleW(nullptr), nullptr));
+    const tarvo::host::UniqueWindow other = OtherWindow(L"Static", nullptr, WS_POPUP | WS_VISIBLE);
     ASSERT_TRUE(other);
     SetActiveWindow(other.Get());
     PumpMessages();

@@ -84,17 +84,15 @@ TEST_F(LogListMenuTest, CtrlAThenCtrlCCopiesEveryLine) {
     EXPECT_EQ(tarvo::system::ClipboardText(list_), L"Please wait\r\nAutorun Completly Disabled\r\n{\r\n}");
 }
 
-TEST_F(LogListMenuTest, CopySelectedTakesOnlyTheSelectedLinesInOrder) {
+TEST_F(LogListMenuTest, CopySelectedTakesOnlyTheSelectedLinesInOrderAndNothingWhenNoneIs) {
+    ASSERT_TRUE(tarvo::system::CopyTextToClipboard(list_, L"kept"));
+    EXPECT_FALSE(menu_.Run(LogMenuCommand::CopySelected));
+    EXPECT_EQ(tarvo::system::ClipboardText(list_), L"kept");
+
     SendMessageW(list_, LB_SETSEL, TRUE, 3);
     SendMessageW(list_, LB_SETSEL, TRUE, 1);
     ASSERT_TRUE(menu_.Run(LogMenuCommand::CopySelected));
     EXPECT_EQ(tarvo::system::ClipboardText(list_), L"Autorun Completly Disabled\r\n}");
-}
-
-TEST_F(LogListMenuTest, CopySelectedWithNothingSelectedLeavesTheClipboardAlone) {
-    ASSERT_TRUE(tarvo::system::CopyTextToClipboard(list_, L"kept"));
-    EXPECT_FALSE(menu_.Run(LogMenuCommand::CopySelected));
-    EXPECT_EQ(tarvo::system::ClipboardText(list_), L"kept");
 }
 
 TEST_F(LogListMenuTest, SaveAsWritesTheLogFormatToTheChosenFile) {

@@ -2,19 +2,25 @@
 // A RepairRunWindow that records what the run does to the window: every call that changes it, in
 // order, as a short text ("log ...", "value 100", "text 5%", "pause 50"...), plus the log list and
 // progress texts as a window would hold them. Options are ticked by number; a pause callback lets a
-// test act while the run waits, as a user would.
+// test act while the run waits, as a user would. RepairRunTestBase runs RepairRun over it in the
+// registry sandbox.
 #include <array>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/RepairRun.h"
 #include "app/RepairRunPlatform.h"
 #include "app/RepairRunWindow.h"
 #include "support/RecordingCommandLauncher.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
 
 namespace tarvo::app {
+
+inline constexpr wchar_t kPleaseWait[] = L"Please wait this might take a several minutes...";
 
 // The run's platform seams for tests: a Windows folder the test chooses (none by default), a
 // launcher that records command lines, and a journal root of its own.
@@ -96,6 +102,17 @@ public:
     }
     void RefreshShell() override { trace.push_back(L"refresh shell"); }
     std::wstring ProgramFilesFolderText() override { return folderText; }
+};
+
+// A repair run over a recording window, the sandboxed registry and the test platform.
+class RepairRunTestBase : public testing::RegistrySandboxTest {
+protected:
+    void Run() { RepairRun(window_, registry_, platform_.platform).Run(); }
+
+    TestRunPlatform platform_;
+    RepairRunRecorder window_;
+    testing::RecordingMessageBoxes boxes_;
+    registry::cRegistry registry_{boxes_};
 };
 
 }  // namespace tarvo::app

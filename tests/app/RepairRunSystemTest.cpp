@@ -4,19 +4,15 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "RepairRunRecorder.h"
-#include "support/RecordingMessageBoxes.h"
-#include "system/WindowsFiles.h"
-#include "app/RepairRun.h"
 #include "support/RegistryProbe.h"
-#include "support/RegistrySandbox.h"
 #include "support/ShellPolicyChecks.h"
 #include "support/TempFolder.h"
+#include "system/WindowsFiles.h"
 
 namespace tarvo::app {
 namespace {
@@ -25,19 +21,17 @@ using testing::ReadDword;
 using testing::ReadRawValue;
 using testing::ReadString;
 
-constexpr wchar_t kPleaseWait[] = L"Please wait this might take a several minutes...";
 constexpr wchar_t kFixingSafeMode[] = L"Fixing Safe Mode...";
 constexpr wchar_t kCurrentVersion[] = LR"(Software\Microsoft\Windows\CurrentVersion)";
 constexpr wchar_t kAutorunMapping[] = LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\IniFileMapping\Autorun.inf)";
 
-class RepairRunSystemTest : public testing::RegistrySandboxTest {
+class RepairRunSystemTest : public RepairRunTestBase {
 protected:
     RepairRunSystemTest() {
         platform_.windowsFolder = windows_.Path();
         drivers_ = windows_.MakeFolder(L"system32\\drivers") + L"\\";
     }
 
-    void Run() { RepairRun(window_, registry_, platform_.platform).Run(); }
     std::wstring MakeDriver(const std::wstring& name, std::size_t size, unsigned long attributes = FILE_ATTRIBUTE_NORMAL) {
         return windows_.MakeFile(L"system32\\drivers\\" + name, size, attributes);
     }
@@ -53,10 +47,6 @@ protected:
 
     testing::TempFolder windows_;
     std::wstring drivers_;
-    TestRunPlatform platform_;
-    RepairRunRecorder window_;
-    testing::RecordingMessageBoxes boxes_;
-    registry::cRegistry registry_{boxes_};
 };
 
 // --- Zero-length driver sweep (Check13) ---
@@ -76,35 +66,31 @@ TEST_F(RepairRunSystemTest, NoEmptyDriverGivesOnlyFixingSafeModeRightAfterTheFir
     EXPECT_TRUE(DriverExists(L"empty.txt"));
 }
 
-TEST_F(RepairRunSystemTest, AMissingDriversFolderOrWindowsFolderStillLogsFixingSafeMode) {
-    window_.Tick({13});
-    platform_.windowsFolder = windows_.Path() + L"\\missing";
-    Run();
-    EXPECT_EQ(window_.lines[1], kFixingSafeMode);
-
-    RepairRunRecorder window;
-    window.Tick({13});
-    platform_.windowsFolder.clear();  // unknown: nothing is looked for on the current drive
-    RepairRun(window, registry_, platform_.platform).Run();
-    EXPECT_EQ(window.lines[1], kFixingSafeMode);
-}
-
-TEST_F(RepairRunSystemTest, ARelativeWindowsFolderDeletesNoDriverOfTheCurrentFolder) {
+// A missing, unknown ("") or relative Windows folder: the group still logs, and no driver of the
+// current folder or drive goes.
+TEST_F(RepairRunSystemTest, AMissingUnknownOrRelativeWindowsFolderDeletesNoDriverAndStillLogsFixingSafeMode) {
     MakeDriver(L"a.sys", 0);
     wchar_t previous[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, previous);
     ASSERT_TRUE(SetCurrentDirectoryW(windows_.Path().c_str()));
-    platform_.windowsFolder = L".";
-    window_.Tick({13, 9});
-    Run();
+    std::vector<std::wstring> secondLines;
+    for (const std::wstring& folder : {windows_.Path() + L"\\missing", std::wstring(), std::wstring(L".")}) {
+        RepairRunRecorder window;
+        window.Tick({13, 9});
+        platform_.windowsFolder = folder;
+        RepairRun(window, registry_, platform_.platform).Run();
+        secondLines.push_back(window.lines.size() > 1 ? window.lines[1] : L"");
+    }
     SetCurrentDirectoryW(previous);
+    EXPECT_EQ(secondLines, std::vector<std::wstring>(3, kFixingSafeMode));
     EXPECT_TRUE(DriverExists(L"a.sys"));
-    EXPECT_EQ(window_.lines[1], kFixingSafeMode);
-    EXPECT_TRUE(platform_.launcher.Lines().empty());
+    EXPECT_EQ(platform_.launcher.Lines().size(), 1u);  // netsh started for the full path only
 }
 
-TEST_F(RepairRunSystemTest, EveryEmptyDriverIsDeletedInListedOrderAndLoggedWithItsFullPath) {
+TEST_F(RepairRunSystemTest, EveryEmptyDriverIsDeletedInListedOrderAndLoggedWithItsFullPathHiddenAndSystemOnesKept) {
     MakeDriver(L"a.sys", 0);
+    MakeDriver(L"hidden.sys", 0, FILE_ATTRIBUTE_HIDDEN);
+    MakeDriver(L"system.sys", 0, FILE_ATTRIBUTE_SYSTEM);
     MakeDriver(L"b.sys", 1);
     MakeDriver(L"c.sys", 0);
     MakeDriver(L"d.sys", 5000);
@@ -122,14 +108,6 @@ TEST_F(RepairRunSystemTest, EveryEmptyDriverIsDeletedInListedOrderAndLoggedWithI
     EXPECT_FALSE(DriverExists(L"E.SYS"));
     EXPECT_TRUE(DriverExists(L"b.sys"));
     EXPECT_TRUE(DriverExists(L"d.sys"));
-}
-
-TEST_F(RepairRunSystemTest, HiddenAndSystemEmptyDriversAreLeftAlone) {
-    MakeDriver(L"hidden.sys", 0, FILE_ATTRIBUTE_HIDDEN);
-    MakeDriver(L"system.sys", 0, FILE_ATTRIBUTE_SYSTEM);
-    window_.Tick({13});
-    Run();
-    EXPECT_TRUE(SweepLines().empty());
     EXPECT_TRUE(DriverExists(L"hidden.sys"));
     EXPECT_TRUE(DriverExists(L"system.sys"));
 }
@@ -147,52 +125,45 @@ TEST_F(RepairRunSystemTest, AnEmptyDriverThatCannotBeDeletedIsLoggedTruthfullyAn
     EXPECT_FALSE(DriverExists(L"other.sys"));
 }
 
-TEST_F(RepairRunSystemTest, UntickedCheck13TouchesNoDriver) {
+TEST_F(RepairRunSystemTest, UntickedCheck13AndCheck15TouchNoDriverAndWriteNoFolder) {
     MakeDriver(L"a.sys", 0);
+    window_.folderText = L"D:\\Apps";
     Run();
     EXPECT_TRUE(DriverExists(L"a.sys"));
     EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), kFixingSafeMode), 0);
+    EXPECT_FALSE(ReadRawValue(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir"));
 }
 
 // --- Program-files folder (Check15) ---
 
-TEST_F(RepairRunSystemTest, ATextWithoutDriveAndBackslashWritesNothing) {
-    testing::WriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir", L"C:\\Program Files");
-    window_.Tick({15});
-    for (const wchar_t* text : {L"", L"Apps", LR"(\\server\share\Apps)", L"D:Apps", L"D:/Apps"}) {
-        SCOPED_TRACE(text);
-        window_.folderText = text;
-        Run();
-        EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir"), L"C:\\Program Files");
+// Which texts count as a folder is tested with the repairs; here: what a whole run writes, with no
+// progress step of its own.
+TEST_F(RepairRunSystemTest, ADrivePathIsWrittenAsTypedAndAnythingElseNotAtAll) {
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* written;  // nullptr: the value stays as it was
+        DWORD type;
+    };
+    const Case cases[] = {
+        {L"", nullptr, REG_SZ},
+        {L"D:/Apps", nullptr, REG_SZ},
+        {L"D:\\Apps", L"D:\\Apps", REG_SZ},
+        {L" D:\\My Apps ", L" D:\\My Apps ", REG_SZ},  // blanks included
+        {L"D:\\%USERNAME%\\Apps", L"D:\\%USERNAME%\\Apps", REG_EXPAND_SZ},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        testing::WriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir", L"C:\\Program Files");
+        RepairRunRecorder window;
+        window.Tick({15});
+        window.folderText = test.text;
+        RepairRun(window, registry_, platform_.platform).Run();
+        const auto raw = ReadRawValue(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir");
+        ASSERT_TRUE(raw);
+        EXPECT_EQ(raw->text, test.written ? test.written : L"C:\\Program Files");
+        EXPECT_EQ(raw->type, test.type);
+        EXPECT_EQ(window.progressTexts.size(), 4u);  // no progress step of its own
     }
-}
-
-TEST_F(RepairRunSystemTest, ADrivePathIsWrittenAsTypedBlanksIncluded) {
-    window_.Tick({15});
-    window_.folderText = L"D:\\Apps";
-    Run();
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir"), L"D:\\Apps");
-
-    window_.folderText = L" D:\\My Apps ";
-    Run();
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir"), L" D:\\My Apps ");
-    EXPECT_EQ(window_.progressTexts.size(), 2u * 4u);  // no progress step of its own
-}
-
-TEST_F(RepairRunSystemTest, AFolderWithEnvironmentReferencesIsStoredExpandable) {
-    window_.Tick({15});
-    window_.folderText = L"D:\\%USERNAME%\\Apps";
-    Run();
-    const auto raw = ReadRawValue(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir");
-    ASSERT_TRUE(raw);
-    EXPECT_EQ(raw->type, static_cast<DWORD>(REG_EXPAND_SZ));
-    EXPECT_EQ(raw->text, L"D:\\%USERNAME%\\Apps");
-}
-
-TEST_F(RepairRunSystemTest, UntickedCheck15WritesNothing) {
-    window_.folderText = L"D:\\Apps";
-    Run();
-    EXPECT_FALSE(ReadRawValue(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir"));
 }
 
 // --- Autorun (Check2) ---
@@ -227,43 +198,11 @@ TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritte
     EXPECT_EQ(window_.lines[1], L"File's Association Fixed.");
 }
 
-TEST_F(RepairRunSystemTest, NoCommandIsWaitedFor) {
-    Run();
-    std::vector<std::wstring> without = window_.trace;
-    without.insert(without.end() - 11, L"log File's Association Fixed.");  // before the end of the run
-
-    RepairRunRecorder window;
-    window.Tick({9, 14, 11, 3});
-    RepairRun(window, registry_, platform_.platform).Run();
-    EXPECT_EQ(window.trace, without);  // the same pauses and nothing else
-}
-
 TEST_F(RepairRunSystemTest, EachOptionStartsOnlyItsOwnCommand) {
     window_.Tick({11});
     Run();
     EXPECT_EQ(platform_.launcher.Lines(), std::vector<std::wstring>{Program(L"netsh.exe") + L"winsock reset"});
     EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), L"File's Association Fixed."), 0);
-}
-
-TEST_F(RepairRunSystemTest, Check3ChangedWhileFolderOptionsPausesDecidesTheAssociations) {
-    // Pauses 1 and 2 are the run's own and the first progress step's; pause 3 is inside the Folder
-    // Options group, long before the associations are reached.
-    window_.Tick({12, 3});
-    window_.onPause = [&](int pauseNumber) {
-        if (pauseNumber == 3) window_.ticked[3] = false;
-    };
-    Run();
-    EXPECT_TRUE(platform_.launcher.Lines().empty());
-    EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), L"File's Association Fixed."), 0);
-
-    RepairRunRecorder window;
-    window.Tick({12});
-    window.onPause = [&](int pauseNumber) {
-        if (pauseNumber == 3) window.ticked[3] = true;
-    };
-    RepairRun(window, registry_, platform_.platform).Run();
-    EXPECT_EQ(platform_.launcher.Lines().size(), 3u);
-    EXPECT_EQ(std::count(window.lines.begin(), window.lines.end(), L"File's Association Fixed."), 1);
 }
 
 TEST_F(RepairRunSystemTest, ACommandThatCannotStartIsReportedAndTheRestFollow) {

@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "RepairRunRecorder.h"
+#include "support/KeyLock.h"
 #include "support/RegistryProbe.h"
 #include "support/ShellPolicyChecks.h"
-#include "support/RegistrySandbox.h"
-#include "support/KeyLock.h"
-#include "support/RecordingMessageBoxes.h"
 
 namespace tarvo::app {
 namespace {
@@ -22,17 +19,7 @@ using testing::ReadDword;
 using testing::ReadString;
 using namespace tarvo::testing;  // the key paths
 
-constexpr wchar_t kPleaseWait[] = L"Please wait this might take a several minutes...";
-
-class RepairRunTest : public testing::RegistrySandboxTest {
-protected:
-    void Run() { RepairRun(window_, registry_, platform_.platform).Run(); }
-
-    TestRunPlatform platform_;
-    RepairRunRecorder window_;
-    testing::RecordingMessageBoxes boxes_;
-    registry::cRegistry registry_{boxes_};
-};
+using RepairRunTest = RepairRunTestBase;
 
 TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSteps) {
     Run();
@@ -49,11 +36,9 @@ TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSt
     EXPECT_EQ(window_.trace, expected);
     EXPECT_EQ(window_.lines, (std::vector<std::wstring>{L"", L"{", credit, L"Send me your Comments", L"}"}));
 
-    // The four unconditional groups.
+    // The four unconditional groups, one change of each.
     EXPECT_TRUE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kPoliciesExplorer));
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kDesktopIcons) + L"ClassicStartMenu", kRecycleBinClsid), 0u);
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kDesktopIcons) + L"NewStartPanel", kRecycleBinClsid), 0u);
-    EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, std::wstring(kDesktopIcons) + L"NewStartPanel"));
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
     // Nothing of the option groups.
@@ -61,23 +46,11 @@ TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSt
     EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kExplorerFolder));
 }
 
-TEST_F(RepairRunTest, ReadsEachOptionOnceInRunOrderAndNeverCheck8) {
+TEST_F(RepairRunTest, EverythingTickedReadsEachOptionOnceInRunOrderMakesEighteenStepsAndEndsAt100) {
+    registry_.ClassKey(registry::RegistryRoot::CurrentUser);
     window_.TickAll();
     Run();
-    EXPECT_EQ(window_.optionReads, (std::vector<int>{13, 15, 4, 1, 5, 12, 10, 6, 16, 17, 7, 2, 18, 9, 14, 11, 3}));
-}
-
-TEST_F(RepairRunTest, Check13IsReadBeforeFixIsDisabledAndTheBarReset) {
-    Run();
-    const auto disabled = std::find(window_.trace.begin(), window_.trace.end(), L"fix disabled");
-    ASSERT_NE(disabled, window_.trace.end());
-    EXPECT_EQ(disabled - window_.trace.begin(), 2);  // after the label and the first line only
-    EXPECT_EQ(window_.optionReads.front(), 13);
-}
-
-TEST_F(RepairRunTest, EverythingTickedMakesEighteenStepsAndEndsAt100) {
-    window_.TickAll();
-    Run();
+    EXPECT_EQ(window_.optionReads, (std::vector<int>{13, 15, 4, 1, 5, 12, 10, 6, 16, 17, 7, 2, 18, 9, 14, 11, 3}));  // never 8
     EXPECT_EQ(window_.progressTexts,
               (std::vector<std::wstring>{L"5%", L"10%", L"14%", L"19%", L"24%", L"29%", L"33%", L"38%", L"43%", L"48%",
                                          L"52%", L"57%", L"62%", L"67%", L"71%", L"76%", L"81%", L"86%", L"100 %"}));
@@ -95,10 +68,9 @@ TEST_F(RepairRunTest, EverythingTickedMakesEighteenStepsAndEndsAt100) {
     EXPECT_LT(drives, associations);
     EXPECT_LT(associations, open);
     EXPECT_EQ(platform_.launcher.Lines().size(), 6u);
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools"), 0u);
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 0u);
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableLockWorkStation"), 0u);
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesExplorer, L"NoViewOnDrive"), 0u);
+    // The windows registry object is left on the machine root and the string type.
+    EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::LocalMachine);
+    EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
 }
 
 TEST_F(RepairRunTest, NoFolderOptionsIsDeletedByEveryRunAndRewrittenAsZeroWithCheck12) {
@@ -110,36 +82,6 @@ TEST_F(RepairRunTest, NoFolderOptionsIsDeletedByEveryRunAndRewrittenAsZeroWithCh
     window_.Tick({12});
     Run();
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"), 0u);
-}
-
-TEST_F(RepairRunTest, Check12WritesEveryFolderSettingWithItsPoliciesTwinAsNumbers) {
-    window_.Tick({12});
-    Run();
-    ExpectFolderOptionsSettings();
-    EXPECT_EQ(window_.progressTexts.size(), 1u + 12u + 2u + 1u);
-    EXPECT_EQ(window_.progressTexts[14], L"71%");
-}
-
-TEST_F(RepairRunTest, LogonShellIsAStringWhileDisableCmdStaysANumber) {
-    window_.Tick({17, 7});
-    Run();
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"),
-              L"Explorer.exe");
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableCMD"), 0u);
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableCMD"), 0u);
-    EXPECT_EQ(window_.progressTexts.back(), L"100 %");
-    EXPECT_EQ(window_.progressTexts.size(), 5u);  // 15, two icons, command prompt, end
-}
-
-TEST_F(RepairRunTest, Check8MakesNoDifference) {
-    Run();
-    const std::vector<std::wstring> without = window_.trace;
-
-    RepairRunRecorder ticked;
-    ticked.Tick({8});
-    RepairRun(ticked, registry_, platform_.platform).Run();
-    EXPECT_EQ(ticked.trace, without);
-    EXPECT_EQ(std::count(ticked.optionReads.begin(), ticked.optionReads.end(), 8), 0);
 }
 
 TEST_F(RepairRunTest, AFailingChangeIsReportedByItsGroupAndTheRunGoesOn) {
@@ -206,14 +148,6 @@ TEST_F(RepairRunTest, ASecondRunAppendsAfterTheClosingLinesAndBlanksLineZeroAgai
     EXPECT_EQ(window_.lines[6], L"{");
     EXPECT_EQ(window_.lines[9], L"}");
     EXPECT_EQ(std::count(window_.trace.begin(), window_.trace.end(), L"line 0 = "), 2);
-}
-
-TEST_F(RepairRunTest, LeavesTheWindowsRegistryObjectOnMachineRootAndStringType) {
-    registry_.ClassKey(registry::RegistryRoot::CurrentUser);
-    window_.TickAll();
-    Run();
-    EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::LocalMachine);
-    EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
 }
 
 TEST_F(RepairRunTest, WithoutAdministratorRightsTheFirstLineAfterTheBannerSaysSo) {

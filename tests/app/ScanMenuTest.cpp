@@ -1,5 +1,6 @@
 // The window's "Scan without changing anything": findings into List1, exactly the options that need
-// repair ticked, nothing changed, and no scan while a run is in progress.
+// repair ticked, nothing changed. That no scan runs during a run is tested in
+// Form1RunTest.cpp, while the run asks its question.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Form1.h"
+#include "Form1TestSupport.h"
 #include "app/LogListMenu.h"
-#include "app/ScanMenu.h"
 #include "support/RecordingCommandLauncher.h"
 #include "support/RegistryExport.h"
 #include "support/RegistryProbe.h"
@@ -22,39 +22,19 @@ using namespace tarvo::app;
 
 namespace {
 
-bool ScanItemEnabled(HWND window) {
-    const HMENU menu = GetSystemMenu(window, FALSE);
-    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
-    return (GetMenuState(menu, kScanSystemCommand, MF_BYCOMMAND) & MF_GRAYED) == 0;
-}
-
-// Answers the USB device question and, while the run waits for it, tries the scan.
-class ScanDuringRun final : public tarvo::host::MessageBoxes {
-public:
-    int Show(HWND owner, const std::wstring&, const std::wstring&, UINT) override {
-        enabledDuringRun = ScanItemEnabled(owner);
-        linesBefore = SendMessageW(GetDlgItem(owner, kList1Id), LB_GETCOUNT, 0, 0);
-        SendMessageW(owner, WM_SYSCOMMAND, kScanSystemCommand, 0);
-        linesAfter = SendMessageW(GetDlgItem(owner, kList1Id), LB_GETCOUNT, 0, 0);
-        return IDNO;
-    }
-    bool enabledDuringRun = true;
-    LRESULT linesBefore = 0, linesAfter = -1;
-};
-
 class ScanMenuTest : public tarvo::testing::RegistrySandboxTest {
 protected:
     ScanMenuTest() { windows_.MakeFolder(L"system32\\drivers"); }
-    std::unique_ptr<Form1> MakeForm(tarvo::host::MessageBoxes& boxes) {
+    std::unique_ptr<Form1> MakeForm() {
         platform_.windowsFolder = [this] { return windows_.Path(); };
         platform_.launcher = &launcher_;
-        return Form1::Create(GetModuleHandleW(nullptr), boxes, platform_);
+        return Form1::Create(GetModuleHandleW(nullptr), boxes_, platform_);
     }
 
     tarvo::testing::TempFolder windows_;
     tarvo::testing::RecordingCommandLauncher launcher_;
     RepairRunPlatform platform_;
-    tarvo::host::Win32MessageBoxes boxes_;
+    tarvo::testing::RecordingMessageBoxes boxes_;  // a real box would stop the test
 };
 
 }  // namespace
@@ -63,7 +43,7 @@ TEST_F(ScanMenuTest, TicksExactlyWhatNeedsRepairWritesTheFindingsAndChangesNothi
     using namespace tarvo::testing;
     WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
     windows_.MakeFile(L"system32\\drivers\\null.sys", 0);
-    const std::unique_ptr<Form1> form = MakeForm(boxes_);
+    const std::unique_ptr<Form1> form = MakeForm();
     ASSERT_TRUE(form);
     form->CheckValue(10, 1);  // the Registry Editor is fine: its tick goes
     const std::wstring before = ExportSandbox();
@@ -71,6 +51,7 @@ TEST_F(ScanMenuTest, TicksExactlyWhatNeedsRepairWritesTheFindingsAndChangesNothi
     SendMessageW(form->hwnd(), WM_SYSCOMMAND, kScanSystemCommand, 0);
 
     EXPECT_EQ(ExportSandbox(), before);
+    EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_TRUE(windows_.Exists(L"system32\\drivers\\null.sys"));
     // An empty sandbox also lacks the autorun, file-type, USB storage, hidden-file, Folder Options and shell settings.
     std::vector<int> ticked;
@@ -87,7 +68,7 @@ TEST_F(ScanMenuTest, TicksExactlyWhatNeedsRepairWritesTheFindingsAndChangesNothi
 }
 
 TEST_F(ScanMenuTest, StandsJustBeforeTheUndoItem) {
-    const std::unique_ptr<Form1> form = MakeForm(boxes_);
+    const std::unique_ptr<Form1> form = MakeForm();
     ASSERT_TRUE(form);
     const HMENU menu = GetSystemMenu(form->hwnd(), FALSE);
     const int count = GetMenuItemCount(menu);
@@ -95,15 +76,4 @@ TEST_F(ScanMenuTest, StandsJustBeforeTheUndoItem) {
     EXPECT_EQ(GetMenuItemID(menu, count - 2), kScanSystemCommand);
     EXPECT_EQ(GetMenuItemID(menu, count - 1), kUndoLastRunCommand);
     EXPECT_EQ(GetMenuState(menu, count - 3, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
-}
-
-TEST_F(ScanMenuTest, IsDisabledAndDoesNothingWhileARunIsInProgress) {
-    ScanDuringRun boxes;
-    const std::unique_ptr<Form1> form = MakeForm(boxes);
-    ASSERT_TRUE(form);
-    form->CheckValue(1, 1);  // the run stops at the USB device question
-    form->Command1_Click();
-    EXPECT_FALSE(boxes.enabledDuringRun);
-    EXPECT_EQ(boxes.linesAfter, boxes.linesBefore);
-    EXPECT_TRUE(ScanItemEnabled(form->hwnd()));  // and back once the run has ended
 }
