@@ -4,15 +4,14 @@
 #include <windows.h>
 
 #include "Form1TestSupport.h"
+#include "support/WindowTexts.h"
 
 using namespace tarvo::app;
 using Command1Test = ShownForm1Test;
 
 TEST_F(Command1Test, TheSpaceBarRunsTheRepairsAndTheFocusComesBackToFix) {
     const HWND fix = form_->Control(kCommand1Id);
-    wchar_t className[32] = {};
-    GetClassNameW(fix, className, 32);
-    EXPECT_STREQ(className, L"Command");
+    EXPECT_EQ(tarvo::testing::ClassName(fix), L"Command");
 
     bool disabledDuringRun = false;
     SetFocus(fix);

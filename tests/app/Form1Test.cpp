@@ -7,17 +7,13 @@
 #include "Form1TestSupport.h"
 #include "host/UniqueHandle.h"
 #include "host/VbMath.h"
+#include "support/WindowTexts.h"
 
 using namespace tarvo::app;
 using tarvo::host::TwipsToPixels;
+using tarvo::testing::WindowText;
 
 namespace {
-
-std::wstring WindowText(HWND window) {
-    wchar_t text[512] = {};
-    GetWindowTextW(window, text, 512);
-    return text;
-}
 
 void SetProgramFilesDir(const wchar_t* folder) {
     RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir", REG_SZ,

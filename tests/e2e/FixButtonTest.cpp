@@ -19,12 +19,6 @@ using tarvo::testing::WaitFor;
 
 namespace {
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 // The balloon tooltip of the program's process, if one exists.
 HWND FindBalloon(DWORD processId) {
     struct Search {
@@ -36,7 +30,7 @@ HWND FindBalloon(DWORD processId) {
             auto& s = *reinterpret_cast<Search*>(data);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
-            if (owner != s.processId || ClassOf(window) != TOOLTIPS_CLASSW) return TRUE;
+            if (owner != s.processId || tarvo::testing::ClassName(window) != TOOLTIPS_CLASSW) return TRUE;
             if (!(GetWindowLongW(window, GWL_STYLE) & TTS_BALLOON)) return TRUE;
             s.found = window;
             return FALSE;
@@ -66,7 +60,7 @@ TEST(Program, FixIsACommandButtonWithABalloonTooltipAndTheSpaceBarStartsTheRun) 
     ASSERT_TRUE(WaitFor([&] { return (window = FindWindowW(nullptr, kFormCaption)) != nullptr && IsWindowVisible(window); }, 30s));
     const HWND fix = GetDlgItem(window, kCommand1Id);
     ASSERT_TRUE(fix);
-    EXPECT_EQ(ClassOf(fix), L"Command");
+    EXPECT_EQ(tarvo::testing::ClassName(fix), L"Command");
     EXPECT_EQ(tarvo::testing::WindowText(fix), L"FIX");
 
     // Hovering makes the button hot, which makes its tooltip.

@@ -9,18 +9,13 @@
 
 #include "host/AppIdentity.h"
 #include "host/UniqueHandle.h"
+#include "support/WindowTexts.h"
 
 namespace tarvo::testing {
 
 inline bool UnderWine() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-inline std::wstring WindowText(HWND window) {
-    wchar_t text[512] = {};
-    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, nullptr);
-    return text;
 }
 
 template <typename Condition>
