@@ -10,6 +10,8 @@
 #include "host/VbMath.h"
 #include "journal/JournalFolder.h"
 #include "journal/RunUndo.h"
+#include "repairs/RepairSequence.h"
+#include "repairs/UndoTargets.h"
 #include "system/WindowStyle.h"
 
 namespace tarvo::app {
@@ -276,11 +278,16 @@ bool Form1::UndoMenuItemEnabled() {
     return state != static_cast<UINT>(-1) && !(state & (MF_DISABLED | MF_GRAYED));
 }
 
+journal::UndoScope Form1::UndoTargets() const {
+    return repairs::UndoTargets(repairs::RepairSequence(), platform_.windowsFolder ? platform_.windowsFolder() : std::wstring());
+}
+
 void Form1::UpdateUndoMenuItem() {
     bool possible = false;
     if (!runInProgress_) {
         const std::wstring root = platform_.journalFolder.Folder();
-        const std::optional<journal::JournaledRun> last = root.empty() ? std::nullopt : journal::LastRun(root);
+        const journal::UndoScope scope = UndoTargets();
+        const std::optional<journal::JournaledRun> last = root.empty() ? std::nullopt : journal::LastRun(root, &scope);
         possible = last && !last->undone && last->reversibleChanges > 0;
     }
     if (const HMENU menu = GetSystemMenu(hwnd_, FALSE)) {
@@ -292,15 +299,24 @@ void Form1::UndoLastRun() {
     if (runInProgress_) return;
     const std::wstring root = platform_.journalFolder.Folder();
     if (root.empty()) return;
-    const std::optional<journal::JournaledRun> last = journal::LastRun(root);
-    if (!last || last->undone || last->reversibleChanges == 0) return;
+    const journal::UndoScope scope = UndoTargets();
+    const std::vector<journal::JournaledRun> runs = journal::ListRuns(root, &scope);
+    const auto last = std::find_if(runs.rbegin(), runs.rend(), [](const journal::JournaledRun& run) { return run.Usable(); });
+    if (last == runs.rend() || last->undone || last->reversibleChanges == 0) return;
     const std::wstring question = L"Put back the " + std::to_wstring(last->reversibleChanges) +
                                   L" changes of the repair run of " + last->started + L"?";
     if (boxes_.Show(hwnd_, question, kUndoTitle, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION | MB_APPLMODAL) != IDYES) {
         return;
     }
+    // Newer folders that were passed over are named, so nobody wonders why an older run is undone.
+    for (auto newer = runs.rbegin(); newer != last; ++newer) {
+        AddLogLine(L"Not offered for undo: " + newer->id + L" (" + (newer->distrust.empty() ? newer->refusal : L"not trusted: " + newer->distrust) + L")");
+    }
     AddLogLine(L"Undoing the repair run of " + last->started + L"...");
-    journal::UndoRun(last->folder, [this](const std::wstring& line) { AddLogLine(line); });
+    const journal::UndoSummary summary = journal::UndoRun(last->folder, scope, [this](const std::wstring& line) { AddLogLine(line); });
+    if (!summary.refused.empty()) {
+        boxes_.Show(hwnd_, journal::RefusalLine(summary.refused), kUndoTitle, MB_OK | MB_ICONEXCLAMATION | MB_APPLMODAL);
+    }
     system::RefreshShell();
     UpdateUndoMenuItem();
 }

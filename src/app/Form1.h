@@ -16,6 +16,7 @@
 #include "controls/progress/XP_ProgressBar.h"
 #include "host/MessageBoxes.h"
 #include "host/UniqueHandle.h"
+#include "journal/UndoScope.h"
 #include "registry/cRegistry.h"
 #include "system/DeviceChangeMonitor.h"
 
@@ -99,6 +100,8 @@ private:
     void OnCommand(int id, int notification);
     void AddUndoMenuItem();
     void UpdateUndoMenuItem();
+    // What undo may put back: the repair tables' targets, files below this machine's Windows folder.
+    journal::UndoScope UndoTargets() const;
 
     // The window's handlers.
     void Form_Load();

@@ -6,6 +6,7 @@ enum ExitCode : int {
     kExitSuccess = 0,          // every change succeeded; scan: nothing needs repair
     kExitFailed = 1,           // some change failed; scan: something needs repair
     kExitBadArguments = 2,     // nothing was changed; the usage is on standard error
+    kExitJournalRefused = 13,  // ERROR_INVALID_DATA: undo refused a run that failed the journal's checks; nothing was changed
     kExitNotElevated = 740,    // ERROR_ELEVATION_REQUIRED: changes need administrator rights; nothing was changed
     kExitRestartNeeded = 3010, // ERROR_SUCCESS_REBOOT_REQUIRED: succeeded, restart to finish (TCP/IP, Winsock)
 };

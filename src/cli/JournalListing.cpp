@@ -1,28 +1,23 @@
 #include "cli/JournalListing.h"
 
-#include "journal/RunJournal.h"
-
 namespace tarvo::cli {
 
-using journal::FieldText;
-using journal::JsonFields;
-
-std::vector<RunListing> ListJournal(const std::wstring& root) {
+std::vector<RunListing> ListJournal(const std::wstring& root, const journal::UndoScope& scope) {
     std::vector<RunListing> listing;
-    for (const std::wstring& folder : journal::RunFolders(root)) {
-        const std::optional<journal::JournaledRun> run = journal::ReadRunSummary(folder);
-        const std::optional<std::vector<JsonFields>> manifest = journal::ReadManifest(folder);
-        if (!run || !manifest) continue;
+    if (root.empty()) return listing;
+    for (journal::JournaledRun& run : journal::ListRuns(root, &scope)) {
         RunListing entry;
-        entry.run = *run;
-        for (const JsonFields& record : *manifest) {
-            if (record.contains("kind")) ++entry.changes;
-            if (FieldText(record, "kind") == L"command") ++entry.notReversible;
-            if (FieldText(record, "outcome") == L"failed") ++entry.failed;
-        }
+        entry.changes = run.changes;
+        entry.failed = run.failed;
+        entry.notReversible = run.commands;
+        entry.run = std::move(run);
         listing.push_back(std::move(entry));
     }
     return listing;
+}
+
+std::wstring UntrustedRootLine(const std::wstring& root, const std::wstring& distrust) {
+    return L"The journal folder " + root + L" is not trusted (" + distrust + L"): its runs are not read.";
 }
 
 }  // namespace tarvo::cli

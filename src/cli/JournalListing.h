@@ -10,13 +10,16 @@
 namespace tarvo::cli {
 
 struct RunListing {
-    journal::JournaledRun run;  // with the options the run noted (none for an older manifest)
+    journal::JournaledRun run;  // with the options the run noted (none for an older manifest), trust and refusal
     int changes = 0;
     int failed = 0;
     int notReversible = 0;     // commands
 };
 
-// Every run of the journal root, oldest first; a run whose manifest cannot be read is left out.
-std::vector<RunListing> ListJournal(const std::wstring& root);
+// Every run folder of the journal root, oldest first; untrusted and refused ones with their reason.
+std::vector<RunListing> ListJournal(const std::wstring& root, const journal::UndoScope& scope);
+
+// The line that says why the journal root's runs are not read.
+std::wstring UntrustedRootLine(const std::wstring& root, const std::wstring& distrust);
 
 }  // namespace tarvo::cli

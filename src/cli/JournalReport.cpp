@@ -1,7 +1,5 @@
 #include "cli/JournalReport.h"
 
-#include <cwchar>
-#include <map>
 
 #include "cli/RepairOptions.h"
 
@@ -36,23 +34,15 @@ void WriteOptionNames(JsonWriter& json, const std::vector<int>& options) {
 void WriteRunChanges(JsonWriter& json, const std::wstring& folder) {
     json.Key(L"changes");
     json.BeginArray();
-    const std::optional<std::vector<JsonFields>> manifest = journal::ReadManifest(folder);
-    std::map<std::wstring, const JsonFields*> outcomes;
-    if (manifest) {
-        for (const JsonFields& record : *manifest) {
-            if (record.contains("outcome")) outcomes[FieldText(record, "change")] = &record;
-        }
-        for (const JsonFields& record : *manifest) {
-            if (!record.contains("kind")) continue;
-            const auto outcome = outcomes.find(FieldText(record, "change"));
-            json.BeginObject();
-            json.Member(L"change", static_cast<std::int64_t>(std::wcstoll(FieldText(record, "change").c_str(), nullptr, 10)));
-            json.Member(L"kind", FieldText(record, "kind"));
-            json.Member(L"target", Target(record));
-            json.Member(L"outcome", outcome == outcomes.end() ? std::wstring(L"unknown") : FieldText(*outcome->second, "outcome"));
-            json.Member(L"error", outcome == outcomes.end() ? std::wstring() : FieldText(*outcome->second, "error"));
-            json.EndObject();
-        }
+    std::int64_t number = 0;
+    for (const journal::JournaledChange& change : journal::ReadCheckedManifest(folder, nullptr).changes) {
+        json.BeginObject();
+        json.Member(L"change", ++number);
+        json.Member(L"kind", FieldText(change.record, "kind"));
+        json.Member(L"target", Target(change.record));
+        json.Member(L"outcome", change.outcome ? FieldText(*change.outcome, "outcome") : std::wstring(L"unknown"));
+        json.Member(L"error", change.outcome ? FieldText(*change.outcome, "error") : std::wstring());
+        json.EndObject();
     }
     json.EndArray();
 }
@@ -61,6 +51,14 @@ std::vector<std::wstring> JournalTextLines(const std::vector<RunListing>& runs) 
     if (runs.empty()) return {L"No journaled runs."};
     std::vector<std::wstring> lines;
     for (const RunListing& entry : runs) {
+        if (!entry.run.distrust.empty()) {
+            lines.push_back(entry.run.id + L"  untrusted: " + entry.run.distrust);
+            continue;
+        }
+        if (!entry.run.refusal.empty()) {
+            lines.push_back(entry.run.id + L"  " + entry.run.started + L"  refused: " + entry.run.refusal);
+            continue;
+        }
         std::wstring options = entry.run.options ? L"(none)" : L"(not recorded)";
         if (entry.run.options && !entry.run.options->empty()) {
             options.clear();
@@ -81,7 +79,13 @@ void WriteJournalMembers(JsonWriter& json, const std::vector<RunListing>& runs) 
     for (const RunListing& entry : runs) {
         json.BeginObject();
         json.Member(L"id", entry.run.id);
+        if (!entry.run.distrust.empty()) {
+            json.Member(L"untrusted", entry.run.distrust);  // nothing else of it was read
+            json.EndObject();
+            continue;
+        }
         json.Member(L"started", entry.run.started);
+        if (!entry.run.refusal.empty()) json.Member(L"refused", entry.run.refusal);
         if (entry.run.options) {
             WriteOptionNames(json, *entry.run.options);
         } else {

@@ -21,6 +21,8 @@
 #include "host/TextCodec.h"
 #include "journal/JournalFolder.h"
 #include "journal/RunJournal.h"
+#include "repairs/RepairSequence.h"
+#include "repairs/UndoTargets.h"
 #include "journal/RunUndo.h"
 #include "registry/cRegistry.h"
 #include "repairs/Scan.h"
@@ -193,29 +195,63 @@ int Fix(const Arguments& arguments, const ProgramEnvironment& environment) {
     return code;
 }
 
+journal::UndoScope UndoTargets(const ProgramEnvironment& environment) {
+    return repairs::UndoTargets(repairs::RepairSequence(), environment.windowsFolder ? environment.windowsFolder() : std::wstring());
+}
+
 int Journal(const Arguments& arguments, const ProgramEnvironment& environment) {
-    const std::vector<RunListing> runs = ListJournal(environment.journalRoot);
-    return Finish(arguments, environment, environment.isElevated(), kExitSuccess, JournalTextLines(runs),
-                  [&](JsonWriter& json) { WriteJournalMembers(json, runs); });
+    const journal::UndoScope scope = UndoTargets(environment);
+    const std::vector<RunListing> runs = ListJournal(environment.journalRoot, scope);
+    std::vector<std::wstring> lines = JournalTextLines(runs);
+    const std::wstring rootDistrust = environment.journalRoot.empty() ? std::wstring() : journal::RootDistrust(environment.journalRoot);
+    if (!rootDistrust.empty()) lines.insert(lines.begin(), UntrustedRootLine(environment.journalRoot, rootDistrust));
+    return Finish(arguments, environment, environment.isElevated(), kExitSuccess, lines, [&](JsonWriter& json) {
+        if (!rootDistrust.empty()) json.Member(L"untrustedRoot", rootDistrust);
+        WriteJournalMembers(json, runs);
+    });
+}
+
+// Nothing is changed: the run, its folder or its manifest failed the journal's checks.
+int UndoRefused(const Arguments& arguments, const ProgramEnvironment& environment, const journal::JournaledRun& run,
+                const std::wstring& why) {
+    const std::wstring message = L"The journaled run " + run.id + L" was refused (" + why + L"): nothing was changed.";
+    environment.console.Error(L"tarvo-repair: " + message);
+    if (arguments.json) {
+        PrintJson(arguments, environment, true, kExitJournalRefused, [&](JsonWriter& json) {
+            json.Member(L"run", run.id);
+            json.Member(L"refused", why);
+        });
+    }
+    WriteLog(arguments, environment, {message});
+    return kExitJournalRefused;
 }
 
 int Undo(const Arguments& arguments, const ProgramEnvironment& environment) {
+    const journal::UndoScope scope = UndoTargets(environment);
+    const std::wstring& root = environment.journalRoot;
     std::optional<journal::JournaledRun> run;
     if (arguments.runId) {
-        if (!environment.journalRoot.empty()) run = journal::ReadRunSummary(environment.journalRoot + L"\\" + *arguments.runId);
+        if (!root.empty()) run = journal::FindRun(root, *arguments.runId, &scope);
         if (!run) return BadArguments(environment, L"unknown run " + *arguments.runId + L" (see tarvo-repair journal)");
     } else {
-        if (!environment.journalRoot.empty()) run = journal::LastRun(environment.journalRoot);
-        if (!run) return BadArguments(environment, L"there is no journaled run to undo");
+        if (!root.empty()) run = journal::LastRun(root, &scope);
+        if (!run) {
+            const std::wstring distrust = root.empty() ? std::wstring() : journal::RootDistrust(root);
+            return BadArguments(environment, distrust.empty() ? L"there is no journaled run to undo"
+                                                              : UntrustedRootLine(root, distrust));
+        }
     }
+    if (!run->distrust.empty()) return UndoRefused(arguments, environment, *run, L"not trusted: " + run->distrust);
+    if (!run->refusal.empty()) return UndoRefused(arguments, environment, *run, run->refusal);
     if (!environment.isElevated()) return NotElevated(arguments, environment);
     std::vector<std::wstring> log{L"Undoing the repair run of " + run->started + L"..."};
     if (!arguments.json) environment.console.Out(log.front());
-    const journal::UndoSummary summary = journal::UndoRun(run->folder, [&](const std::wstring& line) {
+    const journal::UndoSummary summary = journal::UndoRun(run->folder, scope, [&](const std::wstring& line) {
         log.push_back(line);
         if (!arguments.json) environment.console.Out(line);
     });
-    const int code = summary.failed > 0 || summary.unreadable ? kExitFailed : kExitSuccess;
+    if (!summary.refused.empty()) return UndoRefused(arguments, environment, *run, summary.refused);
+    const int code = summary.failed > 0 ? kExitFailed : kExitSuccess;
     if (arguments.json) {
         PrintJson(arguments, environment, true, code, [&](JsonWriter& json) { WriteUndoMembers(json, *run, summary, log); });
     }

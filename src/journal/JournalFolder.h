@@ -1,54 +1,91 @@
 #pragma once
-// The journal root and the runs it holds: where the program keeps them, which is the last one, and
-// keeping only the newest.
+// The journal root and the runs it holds: where the program keeps them, which of them can be
+// trusted, which is the last one, and keeping only the newest.
+//
+// Nothing is read from a folder that fails the trust check (see FolderTrust.h): not the root, not a
+// run folder. A trusted run folder's manifest is read through the manifest checks; a run whose
+// manifest is refused is listed with its reason but never chosen as the last run.
+#include <windows.h>
+
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/UniqueHandle.h"
+#include "host/Variant.h"
+#include "journal/FolderTrust.h"
+#include "journal/ManifestCheck.h"
+#include "journal/UndoScope.h"
 
 namespace tarvo::journal {
 
 // %ProgramData%\Tarvo USB Repair\Journal; "" when the ProgramData folder cannot be found.
 std::wstring DefaultJournalRoot();
 
-// A journaled run as the window offers it for undo.
+// How far a run's recorded start may lie ahead of the clock before the run is taken as planted.
+inline constexpr ULONGLONG kFutureToleranceMinutes = 5;
+
+// A journaled run as the window and the console program offer it.
 struct JournaledRun {
     std::wstring id;         // the folder's name: the UTC start time, e.g. "20261207T101500Z"
     std::wstring folder;     // full path
-    std::wstring started;    // "2026-12-07 10:15:00 UTC"
+    std::wstring distrust;   // why the folder is not trusted; "" when it is (then nothing else is read)
+    std::wstring refusal;    // why its manifest was refused ("line N: <reason>"); "" when it passed
+    std::wstring started;    // "2026-12-07 10:15:00 UTC", as its manifest says
+    ULONGLONG startedAt = 0;
+    int changes = 0;            // every change record
     int reversibleChanges = 0;  // changes that undo can put back (commands are not among them)
+    int failed = 0;             // changes whose outcome is a failure
+    int commands = 0;           // started commands: not reversible
     bool undone = false;
+    bool cutShort = false;      // its last record was cut short
     // The ticked options the run reached, ascending; nothing for a manifest older than the notes.
     std::optional<std::vector<int>> options;
+
+    bool Usable() const { return distrust.empty() && refusal.empty(); }
 };
 
-// The run folders of `root` (named by their start time), oldest first.
-std::vector<std::wstring> RunFolders(const std::wstring& root);
-// The newest run of `root` and what its manifest says; nothing when there is none.
-std::optional<JournaledRun> LastRun(const std::wstring& root);
-// The manifest of the run in `folder`.
-std::optional<JournaledRun> ReadRunSummary(const std::wstring& folder);
-// Deletes the oldest runs until `keep` are left.
-void PruneRuns(const std::wstring& root, int keep);
+// Why the journal root cannot be used ("" when it can); a missing root holds no runs and is fine.
+std::wstring RootDistrust(const std::wstring& root, const FolderTrust& trust = SystemFolderTrust());
 
-}  // namespace tarvo::journal
+// Every run folder of `root` (named as the journal names them, never a link), oldest first by their
+// recorded start. Untrusted ones carry the reason and nothing else. `scope` adds the record checks
+// against the repair tables. Nothing when the root is missing or untrusted.
+std::vector<JournaledRun> ListRuns(const std::wstring& root, const UndoScope* scope = nullptr,
+                                   const FolderTrust& trust = SystemFolderTrust());
+// The newest usable run of `root`; nothing when there is none.
+std::optional<JournaledRun> LastRun(const std::wstring& root, const UndoScope* scope = nullptr,
+                                    const FolderTrust& trust = SystemFolderTrust());
+// The run named `id` (a run folder's name, nothing else); nothing when there is no such folder.
+std::optional<JournaledRun> FindRun(const std::wstring& root, const std::wstring& id, const UndoScope* scope = nullptr,
+                                    const FolderTrust& trust = SystemFolderTrust());
+// The run of `folder`, read through the checks.
+JournaledRun ReadRun(const std::wstring& folder, const UndoScope* scope = nullptr,
+                     const FolderTrust& trust = SystemFolderTrust());
+// The manifest of the run of `folder`, checked; a refusal when it cannot be read.
+ManifestReading ReadCheckedManifest(const std::wstring& folder, const UndoScope* scope);
 
-#include "journal/JsonLine.h"
+// Makes the root ready for a new run: the missing folders on its path are made with the protected
+// descriptor; an existing root that fails the trust check is renamed aside (never deleted) and a
+// new protected one made. "" on success, else the failure; `setAside` gets the new name of a root
+// put aside.
+std::wstring PrepareRoot(const std::wstring& root, std::wstring& setAside, const FolderTrust& trust = SystemFolderTrust());
 
-namespace tarvo::journal {
+// Deletes the trusted runs beyond the newest `keep` that have something undo could put back, and
+// every trusted run with nothing to put back, except `current`. Untrusted and refused folders are
+// never deleted and never count. A run folder is removed without following any link in it.
+void PruneRuns(const std::wstring& root, int keep, const std::wstring& current,
+               const FolderTrust& trust = SystemFolderTrust());
 
-// One change of a manifest: its record and, when it was written, its outcome.
-struct JournaledChange {
-    JsonFields record;
-    std::optional<JsonFields> outcome;
-};
-// The changes of a manifest in the order they were made.
-std::vector<JournaledChange> PairChanges(const std::vector<JsonFields>& manifest);
-// False for a command (not reversible) and for a change that failed (it changed nothing), except a
-// tree delete, which may have removed part of its tree before it failed.
-bool UndoCanPutBack(const JournaledChange& change);
+// Removes `folder` and what it holds; a link inside is removed as a link, never followed. True when
+// the folder is gone.
+bool RemoveFolderTree(const std::wstring& folder);
 
-// Every line of the run's manifest, in order; a line that is not a flat JSON object (a record cut
-// short by a power cut) ends the list. Nothing when the manifest cannot be read.
-std::optional<std::vector<JsonFields>> ReadManifest(const std::wstring& folder);
+// The file `name` of `folder`, opened with `access` only when it is a plain file of that folder: no
+// link, no folder, no device. An empty handle otherwise.
+host::UniqueFileHandle OpenPlainEntry(const std::wstring& folder, const std::wstring& name, DWORD access);
+
+// A file of a run folder: a plain file (no link, no second name), read whole. Nothing otherwise.
+std::optional<host::ByteArray> ReadRunFile(const std::wstring& folder, const std::wstring& name);
 
 }  // namespace tarvo::journal

@@ -113,7 +113,14 @@ std::optional<JsonFields> ParseJsonLine(std::string_view line) {
     SkipBlanks(line, at);
     if (at >= line.size() || line[at++] != '{') return std::nullopt;
     SkipBlanks(line, at);
-    if (at < line.size() && line[at] == '}') return fields;
+    // Nothing but blanks may follow the object.
+    const auto closed = [&]() -> std::optional<JsonFields> {
+        ++at;
+        SkipBlanks(line, at);
+        if (at != line.size()) return std::nullopt;
+        return std::move(fields);
+    };
+    if (at < line.size() && line[at] == '}') return closed();
     for (;;) {
         SkipBlanks(line, at);
         const std::optional<std::wstring> name = ReadQuoted(line, at);
@@ -132,10 +139,11 @@ std::optional<JsonFields> ParseJsonLine(std::string_view line) {
             }
             if (value.empty()) return std::nullopt;
         }
-        fields[std::string(name->begin(), name->end())] = value;
+        // A name given twice would let one reading see a different record from another.
+        if (!fields.emplace(std::string(name->begin(), name->end()), std::move(value)).second) return std::nullopt;
         SkipBlanks(line, at);
         if (at >= line.size()) return std::nullopt;
-        if (line[at] == '}') return fields;
+        if (line[at] == '}') return closed();
         if (line[at++] != ',') return std::nullopt;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/SystemErrorText.h"
 #include "journal/JournalFolder.h"
 #include "journal/RegistryState.h"
 #include "registry/RootNames.h"
@@ -9,12 +10,6 @@
 namespace tarvo::journal {
 
 namespace {
-
-std::wstring Numbered(int change, const wchar_t* extension) {
-    wchar_t name[32] = {};
-    std::swprintf(name, 32, L"%04d.%ls", change, extension);
-    return name;
-}
 
 void AddState(JsonLine& line, const char* kind, const char* type, const char* data, const ValueState& state) {
     switch (state.kind) {
@@ -28,31 +23,28 @@ void AddState(JsonLine& line, const char* kind, const char* type, const char* da
     }
 }
 
-std::wstring ErrorWords(DWORD error) {
+}  // namespace
+
+std::wstring JournalErrorWords(DWORD error) {
     switch (error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return L"disk full";
     case ERROR_ACCESS_DENIED: return L"access denied";
     case ERROR_PATH_NOT_FOUND: return L"path not found";
-    default: return L"error " + std::to_wstring(error);
+    case ERROR_SUCCESS: return L"the system gave no reason";
+    default: {
+        std::wstring text = host::SystemErrorText(error);
+        while (!text.empty() && (text.back() == L'.' || text.back() == L' ')) text.pop_back();
+        return text;
+    }
     }
 }
-
-}  // namespace
 
 std::wstring RunId(const SYSTEMTIME& utc) {
     wchar_t text[32] = {};
     std::swprintf(text, 32, L"%04u%02u%02uT%02u%02u%02uZ", utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute,
                   utc.wSecond);
     return text;
-}
-
-bool MakeFolders(const std::wstring& folder) {
-    for (std::size_t end = folder.find(L'\\', 3);; end = folder.find(L'\\', end + 1)) {
-        const std::wstring part = folder.substr(0, end);
-        if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
-        if (end == std::wstring::npos) return true;
-    }
 }
 
 std::optional<host::ByteArray> ReadWholeFile(const std::wstring& path) {
@@ -79,16 +71,17 @@ bool WriteWholeFile(const std::wstring& path, const host::ByteArray& bytes) {
            FlushFileBuffers(file.Get());
 }
 
-RunJournal::RunJournal(const std::wstring& journalRoot, const SYSTEMTIME& startUtc) {
-    const std::wstring id = RunId(startUtc);
-    if (!MakeFolders(journalRoot)) {
-        Fail(GetLastError(), journalRoot);
+RunJournal::RunJournal(const std::wstring& journalRoot, const SYSTEMTIME& startUtc, const FolderTrust& trust) {
+    if (const std::wstring failure = PrepareRoot(journalRoot, setAside_, trust); !failure.empty()) {
+        failure_ = failure;
         return;
     }
-    // Two runs within one second get "-2", "-3"... after the time.
+    const std::wstring id = RunId(startUtc);
+    // Two runs within one second get "-2", "-3"... after the time. A folder found with the name is
+    // never written into: only one this journal made is.
     for (int attempt = 1; attempt < 100 && folder_.empty(); ++attempt) {
         const std::wstring candidate = journalRoot + L"\\" + id + (attempt > 1 ? L"-" + std::to_wstring(attempt) : L"");
-        if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+        if (trust.MakeProtected(candidate)) {
             folder_ = candidate;
         } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
             Fail(GetLastError(), candidate);
@@ -106,16 +99,21 @@ RunJournal::RunJournal(const std::wstring& journalRoot, const SYSTEMTIME& startU
         Fail(GetLastError(), manifest);
         return;
     }
-    wchar_t started[40] = {};
-    std::swprintf(started, 40, L"%04u-%02u-%02u %02u:%02u:%02u UTC", startUtc.wYear, startUtc.wMonth, startUtc.wDay,
-                  startUtc.wHour, startUtc.wMinute, startUtc.wSecond);
     JsonLine header;
-    header.Add("journal", std::int64_t{kManifestVersion}).Add("run", std::wstring_view(folder_).substr(journalRoot.size() + 1)).Add("started", std::wstring_view(started));
-    if (Append(header)) PruneRuns(journalRoot, kRunsKept);
+    header.Add("journal", std::int64_t{kManifestVersion}).Add("run", std::wstring_view(folder_).substr(journalRoot.size() + 1))
+        .Add("started", UtcText(startUtc));
+    if (Append(header)) PruneRuns(journalRoot, kRunsKept, folder_, trust);
+}
+
+RunJournal::~RunJournal() {
+    // A run that changed nothing leaves nothing to undo, and must not push out one that did.
+    if (changes_ != 0 || folder_.empty()) return;
+    manifest_.Reset();
+    RemoveFolderTree(folder_);
 }
 
 void RunJournal::Fail(DWORD error, const std::wstring& what) {
-    if (failure_.empty()) failure_ = ErrorWords(error) + L": " + what;
+    if (failure_.empty()) failure_ = JournalErrorWords(error) + L": " + what;
     manifest_.Reset();
 }
 
@@ -146,17 +144,15 @@ int RunJournal::BeginValue(registry::RegistryRoot root, const std::wstring& key,
                            const std::optional<ValueState>& intended) {
     if (Failed()) return 0;
     const HKEY rootKey = registry::ToHkey(root);
+    const ValueState before = ReadValueState(rootKey, key, name);
+    // A value that already holds what the change writes has nothing to undo: no record.
+    if (intended && intended->kind == ValueState::Kind::Present && before == *intended) return 0;
     JsonLine record;
     record.Add("change", std::int64_t{++changes_}).Add("kind", std::wstring_view(L"value"))
         .Add("root", registry::RootShortName(root)).Add("key", key).Add("name", name);
-    const ValueState before = ReadValueState(rootKey, key, name);
     AddState(record, "before", "type", "data", before);
-    // A present value implies its key exists: the write creates nothing.
-    const bool unchanged = intended && intended->kind == ValueState::Kind::Present && before == *intended;
-    if (!unchanged) {
-        if (const std::optional<std::wstring> created = FirstMissingKey(rootKey, key)) record.Add("created", *created);
-    }
-    const int change = Begin(record, !unchanged);
+    if (const std::optional<std::wstring> created = FirstMissingKey(rootKey, key)) record.Add("created", *created);
+    const int change = Begin(record);
     if (change) openValues_[change] = {rootKey, key, name};
     return change;
 }
@@ -174,7 +170,7 @@ int RunJournal::BeginKey(registry::RegistryRoot root, const std::wstring& key) {
 int RunJournal::BeginTree(registry::RegistryRoot root, const std::wstring& key, const KeyTreeSnapshot& snapshot) {
     if (Failed()) return 0;
     const int change = ++changes_;
-    const std::wstring data = Numbered(change, L"tree");
+    const std::wstring data = DataFileName(change, L"tree");
     if (!WriteDataFile(data, SerializeSnapshot(snapshot))) return 0;
     JsonLine record;
     record.Add("change", std::int64_t{change}).Add("kind", std::wstring_view(L"tree"))
@@ -187,7 +183,7 @@ int RunJournal::BeginTree(registry::RegistryRoot root, const std::wstring& key, 
 int RunJournal::BeginFile(const std::wstring& path) {
     if (Failed()) return 0;
     const int change = ++changes_;
-    const std::wstring data = Numbered(change, L"file");
+    const std::wstring data = DataFileName(change, L"file");
     const DWORD attributes = GetFileAttributesW(path.c_str());
     // A file that cannot be read is recorded without a copy: its undo then says so.
     const std::optional<host::ByteArray> bytes = ReadWholeFile(path);

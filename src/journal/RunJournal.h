@@ -6,13 +6,14 @@
 // so a run cut short leaves a journal that undoes everything done up to that point.
 //
 // A journal that cannot be written never stops a run: Failed() tells, and the records that follow
-// are skipped.
+// are skipped. A run that recorded no change leaves no folder behind.
 #include <windows.h>
 
 #include <map>
 #include <string>
 
 #include "host/UniqueHandle.h"
+#include "journal/FolderTrust.h"
 #include "journal/JsonLine.h"
 #include "journal/KeyTreeSnapshot.h"
 #include "journal/RegistryState.h"
@@ -27,9 +28,11 @@ inline constexpr wchar_t kManifestName[] = L"manifest.jsonl";
 
 class RunJournal {
 public:
-    // Makes the run's folder (and the root), writes the header, and keeps only the newest kRunsKept
-    // runs of the root.
-    RunJournal(const std::wstring& journalRoot, const SYSTEMTIME& startUtc);
+    // Makes the run's folder with the protected descriptor (and the root: an untrusted one is set
+    // aside first), writes the header, and prunes the root's runs (see PruneRuns).
+    RunJournal(const std::wstring& journalRoot, const SYSTEMTIME& startUtc,
+               const FolderTrust& trust = SystemFolderTrust());
+    ~RunJournal();
     RunJournal(const RunJournal&) = delete;
     RunJournal& operator=(const RunJournal&) = delete;
 
@@ -37,12 +40,14 @@ public:
     // Why the journal could not be written: "<reason>: <file or folder>".
     const std::wstring& Failure() const { return failure_; }
     const std::wstring& Folder() const { return folder_; }
+    // The new name of an untrusted journal root this journal put aside before making a new one; "".
+    const std::wstring& SetAside() const { return setAside_; }
 
     // Each records what the change is about to change and returns the change's number, or 0 when
     // nothing was recorded (nothing to undo, or the journal failed).
     // A value about to be set or deleted: its type and bytes, or that it does not exist, and the first
     // key of its path that the write would create. A value that already holds `intended`, what the
-    // change will write, has nothing to undo: its record goes to disk with the next record that must.
+    // change will write, has nothing to undo and gets no record (0).
     int BeginValue(registry::RegistryRoot root, const std::wstring& key, const std::wstring& name,
                    const std::optional<ValueState>& intended = std::nullopt);
     // A key about to be created: the first key of its path that does not exist yet (0 when none).
@@ -73,16 +78,18 @@ private:
     };
     std::wstring folder_;
     std::wstring failure_;
+    std::wstring setAside_;
     host::UniqueFileHandle manifest_;
     int changes_ = 0;
     std::map<int, ValueAddress> openValues_;
 };
 
+// Why a journal file or folder could not be written, in a few words: "disk full", "access denied",
+// else the system's text for the error.
+std::wstring JournalErrorWords(DWORD error);
+
 // "20261207T101500Z" for 2026-12-07 10:15:00 UTC.
 std::wstring RunId(const SYSTEMTIME& utc);
-
-// Makes `folder` and every missing folder above it. False with the platform's error set otherwise.
-bool MakeFolders(const std::wstring& folder);
 
 // Whole-file read and write; the write is flushed to disk before it returns.
 std::optional<host::ByteArray> ReadWholeFile(const std::wstring& path);

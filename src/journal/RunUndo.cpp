@@ -2,11 +2,12 @@
 
 #include <windows.h>
 
-#include <cstdio>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "host/UniqueHandle.h"
+#include "journal/FolderTrust.h"
 #include "journal/JournalFolder.h"
 #include "journal/KeyTreeSnapshot.h"
 #include "journal/RegistryState.h"
@@ -27,9 +28,93 @@ std::optional<ValueState> StateField(const JsonFields& fields, const char* kind,
     const std::optional<host::ByteArray> bytes = FromHex(FieldText(fields, data));
     if (!bytes) return std::nullopt;
     value.kind = ValueState::Kind::Present;
-    value.type = static_cast<DWORD>(std::wcstoul(FieldText(fields, type).c_str(), nullptr, 10));
+    value.type = static_cast<DWORD>(std::stoull(FieldText(fields, type)));  // checked digits within a DWORD
     value.data = *bytes;
     return value;
+}
+
+// What undo puts back of a file's attributes: never a folder, link or device bit.
+constexpr DWORD kRestorableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                        FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// The data files of a manifest, read and checked before anything is put back.
+struct SavedData {
+    std::map<int, KeyTreeSnapshot> trees;    // by change number
+    std::map<int, host::ByteArray> files;
+};
+
+int ChangeNumber(const JournaledChange& change) { return std::stoi(FieldText(change.record, "change")); }
+
+template <typename Data>
+const Data* Saved(const std::map<int, Data>& saved, const JournaledChange& change) {
+    const auto found = saved.find(ChangeNumber(change));
+    return found == saved.end() ? nullptr : &found->second;
+}
+
+bool ValidName(std::wstring_view name) { return name.find(L'\0') == std::wstring_view::npos; }
+
+// Why a saved tree is not one the tree record's delete could have read ("" when it is): its first
+// key is the deleted key itself, every other key lies below a key listed before it, a link is an
+// entry of the tree with nothing below it and a target in the registry, and every name and
+// descriptor is well-formed.
+std::wstring SnapshotProblem(const KeyTreeSnapshot& snapshot, const JsonFields& record) {
+    if (snapshot.keys.empty() || !snapshot.keys.front().path.empty()) return L"the saved tree does not start at its key";
+    if (std::to_wstring(snapshot.keys.size()) != FieldText(record, "keys") ||
+        std::to_wstring(ValueCount(snapshot)) != FieldText(record, "values") ||
+        (snapshot.complete ? L"true" : L"false") != FieldText(record, "complete")) {
+        return L"the saved tree does not hold what its record says";
+    }
+    std::map<std::wstring, bool, std::less<>> seen;  // upper-cased path -> is a link
+    for (const SnapshotKey& key : snapshot.keys) {
+        std::wstring upper = key.path;
+        CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+        if (!key.path.empty()) {
+            const std::size_t slash = key.path.rfind(L'\\');
+            const std::wstring_view name = std::wstring_view(key.path).substr(slash == std::wstring::npos ? 0 : slash + 1);
+            if (name.empty() || name.size() > 255 || !ValidName(key.path) ||
+                std::any_of(key.path.begin(), key.path.end(), [](wchar_t c) { return c < 0x20; })) {
+                return L"the saved tree holds a malformed key name";
+            }
+            const auto parent = seen.find(std::wstring_view(upper).substr(0, slash == std::wstring::npos ? 0 : slash));
+            if (parent == seen.end() || parent->second) return L"the saved tree holds a key outside the deleted tree";
+        }
+        if (!seen.emplace(upper, key.isLink).second) return L"the saved tree holds a key twice";
+        if (!key.security.empty() && !WellFormedDescriptor(key.security)) return L"the saved tree holds a malformed descriptor";
+        if (key.isLink) {
+            const std::wstring target(reinterpret_cast<const wchar_t*>(key.link.data()), key.link.size() / sizeof(wchar_t));
+            if (key.path.empty() || key.link.size() % sizeof(wchar_t) || !ValidName(target) || !key.values.empty() ||
+                CompareStringOrdinal(target.c_str(), std::min<int>(10, static_cast<int>(target.size())), L"\\REGISTRY\\", 10, TRUE) != CSTR_EQUAL) {
+                return L"the saved tree holds a malformed link";
+            }
+        }
+        for (const SnapshotValue& value : key.values) {
+            if (!ValidName(value.name)) return L"the saved tree holds a malformed value name";
+        }
+    }
+    return {};
+}
+
+// Reads and checks every data file the changes name; "line N: <reason>" for the first that fails.
+std::wstring LoadSavedData(const std::wstring& folder, const std::vector<JournaledChange>& changes, SavedData& saved) {
+    for (const JournaledChange& change : changes) {
+        if (!UndoCanPutBack(change)) continue;
+        const std::wstring kind = FieldText(change.record, "kind");
+        const std::wstring data = FieldText(change.record, "data");
+        const std::wstring line = L"line " + std::to_wstring(change.line) + L": ";
+        if (kind == L"tree") {
+            const std::optional<host::ByteArray> bytes = ReadRunFile(folder, data);
+            std::optional<KeyTreeSnapshot> snapshot = bytes ? DeserializeSnapshot(*bytes) : std::nullopt;
+            if (!snapshot) return line + L"its saved tree " + data + L" cannot be read";
+            if (const std::wstring problem = SnapshotProblem(*snapshot, change.record); !problem.empty()) return line + problem;
+            saved.trees.emplace(ChangeNumber(change), std::move(*snapshot));
+        } else if (kind == L"file" && !data.empty()) {
+            std::optional<host::ByteArray> bytes = ReadRunFile(folder, data);
+            if (!bytes) return line + L"its saved copy " + data + L" cannot be read";
+            if (std::to_wstring(bytes->size()) != FieldText(change.record, "size")) return line + L"its saved copy is not the size recorded";
+            saved.files.emplace(ChangeNumber(change), std::move(*bytes));
+        }
+    }
+    return {};
 }
 
 std::wstring ErrorText(DWORD error) {
@@ -46,7 +131,7 @@ using Change = JournaledChange;
 
 class Undo {
 public:
-    Undo(const std::wstring& folder, const Log& log) : folder_(folder), log_(log) {}
+    Undo(const SavedData& saved, const Log& log) : saved_(saved), log_(log) {}
 
     void Run(const Change& change);
     UndoSummary summary;
@@ -69,7 +154,7 @@ private:
     void UndoTree(const Change& change, HKEY root, const std::wstring& where);
     void UndoFile(const Change& change);
 
-    std::wstring folder_;
+    const SavedData& saved_;
     const Log& log_;
 };
 
@@ -157,8 +242,7 @@ void Undo::UndoKey(const Change& change, HKEY root, const std::wstring& where) {
 }
 
 void Undo::UndoTree(const Change& change, HKEY root, const std::wstring& where) {
-    const std::optional<host::ByteArray> bytes = ReadWholeFile(folder_ + L"\\" + FieldText(change.record, "data"));
-    const std::optional<KeyTreeSnapshot> snapshot = bytes ? DeserializeSnapshot(*bytes) : std::nullopt;
+    const KeyTreeSnapshot* snapshot = Saved(saved_.trees, change);
     if (!snapshot) {
         Failed(where, L"its saved tree could not be read");
         return;
@@ -221,13 +305,13 @@ void Undo::UndoFile(const Change& change) {
         Failed(path, L"it could not be copied before the run");
         return;
     }
-    const std::optional<host::ByteArray> saved = ReadWholeFile(folder_ + L"\\" + data);
+    const host::ByteArray* saved = Saved(saved_.files, change);
     if (!saved) {
         Failed(path, L"its saved copy could not be read");
         return;
     }
     if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        if (ReadWholeFile(path) != saved) Kept(path);
+        if (ReadWholeFile(path) != *saved) Kept(path);
         return;
     }
     if (!WriteWholeFile(path, *saved)) {
@@ -235,21 +319,20 @@ void Undo::UndoFile(const Change& change) {
         return;
     }
     const std::wstring attributes = FieldText(change.record, "attributes");
-    if (!attributes.empty()) SetFileAttributesW(path.c_str(), static_cast<DWORD>(std::wcstoul(attributes.c_str(), nullptr, 10)));
+    const auto recorded = static_cast<DWORD>(std::stoull(attributes));  // checked digits within a DWORD
+    if (recorded != INVALID_FILE_ATTRIBUTES && (recorded & kRestorableAttributes)) {
+        SetFileAttributesW(path.c_str(), recorded & kRestorableAttributes);
+    }
     Restored(path);
 }
 
 bool MarkUndone(const std::wstring& folder) {
     SYSTEMTIME now{};
     GetSystemTime(&now);
-    wchar_t when[40] = {};
-    std::swprintf(when, 40, L"%04u-%02u-%02u %02u:%02u:%02u UTC", now.wYear, now.wMonth, now.wDay, now.wHour,
-                  now.wMinute, now.wSecond);
     JsonLine line;
-    line.Add("undone", std::wstring_view(when));
+    line.Add("undone", UtcText(now));
     const std::string text = line.Text();
-    const host::UniqueFileHandle manifest(CreateFileW((folder + L"\\" + kManifestName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
-                                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const host::UniqueFileHandle manifest = OpenPlainEntry(folder, kManifestName, FILE_APPEND_DATA);
     DWORD written = 0;
     return manifest && WriteFile(manifest.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
            FlushFileBuffers(manifest.Get());
@@ -257,29 +340,32 @@ bool MarkUndone(const std::wstring& folder) {
 
 }  // namespace
 
-UndoSummary UndoRun(const std::wstring& folder, const Log& log) {
-    Undo undo(folder, log);
-    const std::optional<std::vector<JsonFields>> manifest = ReadManifest(folder);
-    if (!manifest || manifest->empty()) {
-        undo.summary.unreadable = true;
-        log(L"The journal of this run could not be read: nothing was changed.");
-        return undo.summary;
+std::wstring RefusalLine(const std::wstring& refusal) {
+    return L"The journal of this run was refused (" + refusal + L"): nothing was changed.";
+}
+
+UndoSummary UndoRun(const std::wstring& folder, const UndoScope& scope, const Log& log) {
+    UndoSummary summary;
+    const ManifestReading manifest = ReadCheckedManifest(folder, &scope);
+    SavedData saved;
+    summary.refused = manifest.refusal.empty() ? LoadSavedData(folder, manifest.changes, saved) : manifest.refusal;
+    if (!summary.refused.empty()) {
+        log(RefusalLine(summary.refused));
+        return summary;
     }
-    for (const JsonFields& line : *manifest) {
-        if (line.contains("undone")) {
-            undo.summary.alreadyUndone = true;
-            log(L"This repair run was already undone: nothing was changed.");
-            return undo.summary;
-        }
+    if (manifest.undone) {
+        summary.alreadyUndone = true;
+        log(L"This repair run was already undone: nothing was changed.");
+        return summary;
     }
-    const std::vector<Change> changes = PairChanges(*manifest);
-    for (auto change = changes.rbegin(); change != changes.rend(); ++change) undo.Run(*change);
+    Undo undo(saved, log);
+    for (auto change = manifest.changes.rbegin(); change != manifest.changes.rend(); ++change) undo.Run(*change);
     if (!MarkUndone(folder)) log(L"The journal could not be marked as undone.");
-    const UndoSummary& s = undo.summary;
-    log(L"Undo finished: " + std::to_wstring(s.restored) + L" restored, " + std::to_wstring(s.kept) +
-        L" kept as changed after the run, " + std::to_wstring(s.notReversible) + L" not reversible, " +
-        std::to_wstring(s.failed) + L" failed.");
-    return undo.summary;
+    summary = undo.summary;
+    log(L"Undo finished: " + std::to_wstring(summary.restored) + L" restored, " + std::to_wstring(summary.kept) +
+        L" kept as changed after the run, " + std::to_wstring(summary.notReversible) + L" not reversible, " +
+        std::to_wstring(summary.failed) + L" failed.");
+    return summary;
 }
 
 }  // namespace tarvo::journal

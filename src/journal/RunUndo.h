@@ -4,8 +4,14 @@
 // and security descriptors, deleted files are copied back, keys the run created are removed when
 // empty. What was changed again after the run is left as it is and reported. Commands are listed as
 // not reversible. The run is then marked undone, so undoing it again changes nothing.
+//
+// Nothing is put back before the whole manifest and every data file it names have passed the
+// checks (ManifestCheck.h, and the saved trees' own: keys inside the deleted tree, links only as
+// entries of it, well-formed descriptors and names). A manifest that fails changes nothing.
 #include <functional>
 #include <string>
+
+#include "journal/UndoScope.h"
 
 namespace tarvo::journal {
 
@@ -15,10 +21,14 @@ struct UndoSummary {
     int failed = 0;
     int notReversible = 0;  // commands
     bool alreadyUndone = false;
-    bool unreadable = false;  // no manifest could be read: nothing was changed
+    std::wstring refused;   // why nothing was changed ("line N: <reason>"); "" when the run was undone
 };
 
-// Undoes the run in `folder`, telling each restoration's outcome through `log`.
-UndoSummary UndoRun(const std::wstring& folder, const std::function<void(const std::wstring&)>& log);
+// The log line of a refused undo.
+std::wstring RefusalLine(const std::wstring& refusal);
+
+// Undoes the run in `folder` within what `scope` lets a run change, telling each restoration's
+// outcome through `log`.
+UndoSummary UndoRun(const std::wstring& folder, const UndoScope& scope, const std::function<void(const std::wstring&)>& log);
 
 }  // namespace tarvo::journal

@@ -231,6 +231,11 @@ void StepExecutor::MakeChange(GroupTally& tally, const std::wstring& target, Rec
 
 // Said once: the run goes on, but what follows cannot be undone.
 void StepExecutor::NoteJournalFailure() noexcept {
+    if (!setAsideShown_ && !context_.journal->SetAside().empty()) {
+        setAsideShown_ = true;
+        Log(L"The journal folder was not trusted: it was set aside as " + context_.journal->SetAside() +
+            L" and a new one made.");
+    }
     if (journalFailureShown_ || !context_.journal->Failed()) return;
     journalFailureShown_ = true;
     Log(L"The journal could not be written (" + context_.journal->Failure() +

@@ -93,6 +93,7 @@ private:
     int stopAfter_ = -1;
     bool stopped_ = false;
     bool journalFailureShown_ = false;
+    bool setAsideShown_ = false;  // an untrusted journal root was set aside: said once
     std::vector<std::function<void()>> afterStarts_;  // the first one takes a start's outcome
 };
 

@@ -17,6 +17,7 @@
 #include "journal/JsonLine.h"
 #include "journal/RunJournal.h"
 #include "repairs/RepairSequence.h"
+#include "repairs/UndoTargets.h"
 #include "support/KeyLock.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RecordingRunHost.h"
@@ -98,7 +99,8 @@ protected:
         return last ? last->folder : std::wstring();
     }
     UndoSummary UndoLast() {
-        return UndoRun(LastRunFolder(), [this](const std::wstring& line) { undoLog_.push_back(line); });
+        return UndoRun(LastRunFolder(), repairs::UndoTargets(repairs::RepairSequence(), windows_.Path()),
+                       [this](const std::wstring& line) { undoLog_.push_back(line); });
     }
     void RunRepairs() { app::RepairRun(window_, registry_, platform_.platform).Run(); }
 
@@ -203,24 +205,6 @@ TEST_F(RunUndoTest, AJournalThatCannotBeWrittenIsSaidOnceAndTheRunGoesOn) {
     EXPECT_EQ(testing::ReadString(HKEY_LOCAL_MACHINE, LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Desktop\NameSpace\{645FF040-5081-101B-9F08-00AA002F954E})", L""),
               L"Recycle Bin");
     EXPECT_EQ(window_.lines.back(), L"}");
-}
-
-TEST(JournalRetention, KeepsTheNewestTwentyRuns) {
-    testing::TempFolder root;
-    SYSTEMTIME time{};
-    time.wYear = 2026;
-    time.wMonth = 12;
-    time.wDay = 7;
-    for (WORD minute = 0; minute < 22; ++minute) {
-        time.wMinute = minute;
-        RunJournal journal(root.Path(), time);
-        ASSERT_FALSE(journal.Failed());
-    }
-    RunJournal sameSecond(root.Path(), time);  // a second run within the same second
-    const Strings folders = RunFolders(root.Path());
-    ASSERT_EQ(folders.size(), 20u);
-    EXPECT_TRUE(folders.front().ends_with(L"\\20261207T000300Z"));
-    EXPECT_TRUE(folders.back().ends_with(L"\\20261207T002100Z-2"));
 }
 
 }  // namespace
