@@ -94,8 +94,20 @@ void Summarise(const ManifestReading& manifest, JournaledRun& run) {
     }
 }
 
-// Oldest first by recorded start; runs of one second by their "-n".
+// The instant a run folder's name gives, for ordering the runs whose manifest was not read.
+ULONGLONG NameTime(const std::wstring& id) {
+    const std::optional<SYSTEMTIME> time = ParseUtcText(id.substr(0, 4) + L"-" + id.substr(4, 2) + L"-" + id.substr(6, 2) + L" " +
+                                                        id.substr(9, 2) + L":" + id.substr(11, 2) + L":" + id.substr(13, 2) + L" UTC");
+    FILETIME file{};
+    if (!time || !SystemTimeToFileTime(&*time, &file)) return 0;
+    return (static_cast<ULONGLONG>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
+}
+
+// Oldest first by recorded start (or, unread, the folder name's); runs of one second by their "-n".
 void SortByStart(std::vector<JournaledRun>& runs) {
+    for (JournaledRun& run : runs) {
+        if (run.startedAt == 0) run.startedAt = NameTime(run.id);
+    }
     std::stable_sort(runs.begin(), runs.end(), [](const JournaledRun& a, const JournaledRun& b) {
         if (a.startedAt != b.startedAt) return a.startedAt < b.startedAt;
         return RunNameOrder(a.id).value_or(0) < RunNameOrder(b.id).value_or(0);

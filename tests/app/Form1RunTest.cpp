@@ -11,6 +11,8 @@
 #include "Form1TestSupport.h"
 #include "app/Form1RunWindow.h"
 #include "app/LogListMenu.h"
+#include "journal/JournalFolder.h"
+#include "journal/RunJournal.h"
 #include "support/RegistryProbe.h"
 #include "support/ShellPolicyChecks.h"
 
@@ -182,3 +184,29 @@ TEST_F(Form1RunTest, TheSystemMenuUndoesTheLastRunAfterAConfirmationThenHasNothi
     EXPECT_TRUE(ListLines(form_->Control(kList1Id)).back().starts_with(L"Undo finished: "));
     EXPECT_FALSE(form_->UndoMenuItemEnabled());
 }
+
+// A saved tree spoilt after the run: undo checks every data file before it changes anything, so it
+// puts nothing back and says which line failed, in the log and in one box.
+TEST_F(Form1RunTest, AnUndoWhoseSavedTreeFailsItsCheckChangesNothingAndSaysWhy) {
+    using namespace tarvo::testing;
+    WriteDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden", 2);
+    WriteDword(HKEY_LOCAL_MACHINE, LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR\Disk)", L"Capabilities", 16);
+    SendMessageW(form_->Control(CheckDesign(4).id), BM_SETCHECK, BST_CHECKED, 0);
+    form_->Command1_Click();
+    const std::optional<tarvo::journal::JournaledRun> last = tarvo::journal::LastRun(platform_.journal.Path());
+    ASSERT_TRUE(last);
+    WIN32_FIND_DATAW tree{};
+    const tarvo::host::UniqueFindHandle found(FindFirstFileW((last->folder + L"\\*.tree").c_str(), &tree));
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(tarvo::journal::WriteWholeFile(last->folder + L"\\" + tree.cFileName, {1, 2, 3}));
+
+    boxes_.Answer(IDYES);
+    SendMessageW(form_->hwnd(), WM_SYSCOMMAND, kUndoLastRunCommand, 0);
+    ASSERT_EQ(boxes_.Boxes().size(), 2u);  // the question, then the refusal
+    const std::wstring refusal = boxes_.Boxes()[1].text;
+    EXPECT_TRUE(refusal.starts_with(L"The journal of this run was refused (line ")) << refusal.c_str();
+    EXPECT_EQ(ListLines(form_->Control(kList1Id)).back(), refusal);
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
+    EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR)"));
+}
+

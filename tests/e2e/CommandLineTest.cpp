@@ -10,7 +10,10 @@
 
 #include "RunningProgram.h"
 #include "host/AppIdentity.h"
+#include "host/TextCodec.h"
 #include "host/UniqueHandle.h"
+#include "journal/JournalFolder.h"
+#include "journal/RunJournal.h"
 #include "support/RegistryProbe.h"
 #include "support/ShellPolicyChecks.h"
 
@@ -134,6 +137,36 @@ TEST_F(CommandLineTest, ScanFindsTheDamageFixRepairsItAndUndoPutsItBack) {
     EXPECT_EQ(RunCli(L"scan").exitCode, 1u);
     // Leave the prefix healthy for the tests that follow.
     EXPECT_NE(RunCli(L"fix all --usb-devices-yes").exitCode, 1u);
+}
+
+// A run planted into the machine's journal (as a standard user can under ProgramData) whose manifest
+// writes a value that no repair touches: undo refuses it by line and writes nothing.
+TEST(CommandLineJournal, APlantedRunIsRefusedAndChangesNothing) {
+    if (!InTestWinePrefix()) GTEST_SKIP() << "changes the machine: runs only in the test prefix under Wine";
+    const std::wstring root = tarvo::journal::DefaultJournalRoot();
+    ASSERT_FALSE(root.empty());
+    std::wstring setAside;
+    ASSERT_EQ(tarvo::journal::PrepareRoot(root, setAside), L"");
+    SYSTEMTIME now{};
+    GetSystemTime(&now);
+    const std::wstring id = tarvo::journal::RunId(now) + L"-7";
+    const std::wstring folder = root + L"\\" + id;
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::string manifest = "{\"journal\":2,\"run\":\"" + std::string(id.begin(), id.end()) + "\",\"started\":\"" +
+                                 tarvo::host::ToUtf8(tarvo::journal::UtcText(now)) + "\"}\r\n" +
+                                 R"({"change":1,"kind":"value","root":"HKLM","key":"Software\\Microsoft\\Windows\\CurrentVersion\\Run","name":"tarvo-e2e-planted","before":"present","type":1,"data":"6100"})"
+                                 "\r\n";
+    ASSERT_TRUE(tarvo::journal::WriteWholeFile(folder + L"\\manifest.jsonl", tarvo::host::ByteArray(manifest.begin(), manifest.end())));
+
+    const CliResult undo = RunCli(L"undo " + id + L" --json");
+    EXPECT_EQ(undo.exitCode, 13u) << undo.out;
+    EXPECT_NE(undo.out.find(R"("refused":"line 2: no repair changes the value HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run)"),
+              std::string::npos) << undo.out;
+    EXPECT_FALSE(ReadString(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion\Run)", L"tarvo-e2e-planted"));
+    const CliResult journal = RunCli(L"journal");
+    EXPECT_NE(journal.out.find(std::string(id.begin(), id.end()) + "  "), std::string::npos) << journal.out;
+    EXPECT_NE(journal.out.find("refused: line 2: no repair changes the value"), std::string::npos) << journal.out;
+    EXPECT_TRUE(tarvo::journal::RemoveFolderTree(folder));
 }
 
 // Changes nothing: runs everywhere.

@@ -158,6 +158,16 @@ TEST_F(PlantedFolders, NeitherAnUntrustedNorAFutureRunIsChosenDeletedOrCounted) 
     EXPECT_TRUE(listed(L"20900101T000000Z").distrust.starts_with(L"it claims to start in the future"));
 }
 
+TEST_F(PlantedFolders, ANewerRunWhoseManifestIsRefusedIsListedButNotTheLastRun) {
+    WriteRun(Minute(5), true);
+    const std::wstring refused = WriteRun(Minute(6), true);
+    ASSERT_TRUE(WriteWholeFile(refused + L"\\" + kManifestName, {'{', 'x', '\r', '\n'}));
+    const std::optional<JournaledRun> last = LastRun(root_, nullptr, trust_);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->id, Minute(5));
+    EXPECT_EQ(ListRuns(root_, nullptr, trust_).back().refusal, L"line 1: not a JSON object");
+}
+
 TEST_F(PlantedFolders, RunsThatChangedNothingNeitherStayNorPushOutOneThatDid) {
     const std::wstring real = WriteRun(Minute(0), true);
     const std::wstring commandsOnly = WriteRun(Minute(1), false);
