@@ -65,6 +65,7 @@ public:
     void FixButtonEnabled(bool) override {}
     void Pause(std::int32_t milliseconds) override { nominalMs += milliseconds; }
     bool AskYesNo(const std::wstring&, const std::wstring&) override { return true; }
+    bool AskYesNoDefaultNo(const std::wstring&, const std::wstring&) override { return false; }
     void Beep(std::uint32_t, std::uint32_t) override {}
     void RefreshShell() override {}
     std::wstring ProgramFilesFolderText() override { return L"C:\\Program Files"; }

@@ -49,6 +49,11 @@ bool Form1RunWindow::AskYesNo(const std::wstring& text, const std::wstring& titl
     return form_.Boxes().Show(form_.hwnd(), text, title, MB_YESNO | MB_DEFBUTTON1 | MB_ICONSTOP | MB_APPLMODAL) == IDYES;
 }
 
+bool Form1RunWindow::AskYesNoDefaultNo(const std::wstring& text, const std::wstring& title) {
+    form_.ShowLastLogLine();
+    return form_.Boxes().Show(form_.hwnd(), text, title, MB_YESNO | MB_DEFBUTTON2 | MB_ICONWARNING | MB_APPLMODAL) == IDYES;
+}
+
 void Form1RunWindow::Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) { ::Beep(frequencyHz, durationMs); }
 
 void Form1RunWindow::RefreshShell() { system::RefreshShell(); }

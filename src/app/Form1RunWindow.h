@@ -27,6 +27,7 @@ public:
     void Pause(std::int32_t milliseconds) override;
     void ProcessPendingEvents() override;
     bool AskYesNo(const std::wstring& text, const std::wstring& title) override;
+    bool AskYesNoDefaultNo(const std::wstring& text, const std::wstring& title) override;
     void Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) override;
     void RefreshShell() override;
     std::wstring ProgramFilesFolderText() override;

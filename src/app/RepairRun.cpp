@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "host/AppIdentity.h"
 #include "host/VbMath.h"
 #include "repairs/RepairSequence.h"
 #include "repairs/SkipOnError.h"
@@ -66,6 +67,7 @@ void RepairRun::Run() noexcept {
     });
     repairs::RunContext context{*this, registry_, windowsFolder, platform_.launcher, journal ? &*journal : nullptr};
     repairs::StepExecutor(context).RunSequence(repairs::RepairSequence());
+    if (journal) SkipOnError([&] { journal->Finish(false); });
     Finish();
 }
 
@@ -101,6 +103,10 @@ void RepairRun::ProgressStep() {
 bool RepairRun::OptionTicked(int option) { return window_.OptionTicked(option); }
 void RepairRun::Pause(std::int32_t milliseconds) { window_.Pause(milliseconds); }
 bool RepairRun::AskYesNo(const std::wstring& text, const std::wstring& title) { return window_.AskYesNo(text, title); }
+bool RepairRun::GoOnWithoutJournal(const std::wstring& reason) {
+    return window_.AskYesNoDefaultNo(L"The journal cannot be written (" + reason + L"). Go on without being able to undo this run?",
+                                     host::ApplicationTitle());
+}
 std::wstring RepairRun::ProgramFilesFolderText() { return window_.ProgramFilesFolderText(); }
 void RepairRun::BeginChanges() { window_.FixButtonEnabled(false); }
 void RepairRun::ResetProgress() { window_.ProgressValue(0); }

@@ -30,6 +30,7 @@ private:
     void ProgressStep() override;
     void Pause(std::int32_t milliseconds) override;
     bool AskYesNo(const std::wstring& text, const std::wstring& title) override;
+    bool GoOnWithoutJournal(const std::wstring& reason) override;
     std::wstring ProgramFilesFolderText() override;
     void BeginChanges() override;
     void ResetProgress() override;

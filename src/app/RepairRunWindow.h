@@ -42,6 +42,8 @@ public:
     // A message box modal to the window with Yes and No buttons, Yes the default, the critical-stop
     // icon. True only when the user answered Yes (closing the box counts as No).
     virtual bool AskYesNo(const std::wstring& text, const std::wstring& title) = 0;
+    // The same with No the default and the warning icon, for a question whose Yes cannot be taken back.
+    virtual bool AskYesNoDefaultNo(const std::wstring& text, const std::wstring& title) = 0;
 
     // The speaker beep (the real window calls ::Beep).
     virtual void Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) = 0;

@@ -81,7 +81,8 @@ private:
         const std::size_t equals = token.find(L'=');
         std::wstring name = token.substr(0, equals);
         std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return static_cast<wchar_t>(towlower(c)); });
-        const bool known = name == L"--json" || name == L"--usb-devices-yes" || name == L"--log" || name == L"--program-files";
+        const bool known = name == L"--json" || name == L"--usb-devices-yes" || name == L"--log" || name == L"--program-files" ||
+                           name == L"--no-journal";
         if (!known) return L"unknown flag " + token;
         if (!Allows(name)) return name + L" does not apply to this command";
         if (std::find(seenFlags_.begin(), seenFlags_.end(), name) != seenFlags_.end()) return name + L" is given twice";
@@ -89,7 +90,7 @@ private:
         const bool takesValue = name == L"--log" || name == L"--program-files";
         if (!takesValue) {
             if (equals != std::wstring::npos) return name + L" takes no value";
-            (name == L"--json" ? result_.json : result_.usbDevicesYes) = true;
+            (name == L"--json" ? result_.json : name == L"--no-journal" ? result_.noJournal : result_.usbDevicesYes) = true;
             return {};
         }
         std::optional<std::wstring> value = TakeValue(token, equals);
@@ -172,7 +173,7 @@ ParseResult ParseArguments(std::span<const std::wstring> arguments,
 std::wstring UsageText() {
     return L"Usage:\n"
            L"  tarvo-repair scan [<option>...] [--json] [--log <file>]\n"
-           L"  tarvo-repair fix <option>... [--usb-devices-yes] [--program-files <folder>] [--log <file>] [--json]\n"
+           L"  tarvo-repair fix <option>... [--usb-devices-yes] [--program-files <folder>] [--no-journal] [--log <file>] [--json]\n"
            L"  tarvo-repair undo [<run>] [--log <file>] [--json]\n"
            L"  tarvo-repair journal [--json]\n"
            L"  tarvo-repair --help | /?\n"
@@ -188,7 +189,9 @@ std::wstring UsageText() {
            L"scan looks at every option, or only at those named. usb-devices runs only with --usb-devices-yes;\n"
            L"program-files needs --program-files with a full path.\n"
            L"Exit codes: 0 done, 3010 done and a restart is needed, 1 a change failed (or scan found something\n"
-           L"to repair), 2 bad arguments, 740 administrator rights are needed.\n";
+           L"to repair), 2 bad arguments, 13 undo refused a journaled run, 29 the journal could not be written\n"
+           L"(the fix stopped before its next change; --no-journal runs without one), 740 administrator rights\n"
+           L"are needed.\n";
 }
 
 }  // namespace tarvo::cli

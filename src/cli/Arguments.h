@@ -16,6 +16,7 @@ struct Arguments {
     Verb verb = Verb::Help;
     std::vector<int> options;                 // fix, scan: the options asked for, ascending, each once
     bool usbDevicesYes = false;               // fix: answers the USB device question with Yes
+    bool noJournal = false;                   // fix: no journal (the run cannot be undone)
     std::optional<std::wstring> programFiles; // fix: the program-files folder for option 15
     std::optional<std::wstring> logPath;      // scan, fix, undo: where the log is written
     bool json = false;                        // one JSON document on standard output

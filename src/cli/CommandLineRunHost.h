@@ -26,6 +26,8 @@ public:
     void ProgressStep() override {}
     void Pause(std::int32_t) override {}
     bool AskYesNo(const std::wstring&, const std::wstring&) override { return arguments_.usbDevicesYes; }
+    // Never: without a journal a fix runs only when --no-journal asked for none at all.
+    bool GoOnWithoutJournal(const std::wstring&) override { return false; }
     std::wstring ProgramFilesFolderText() override { return arguments_.programFiles.value_or(L""); }
     void BeginChanges() override {}
     void ResetProgress() override {}

@@ -7,6 +7,7 @@ enum ExitCode : int {
     kExitFailed = 1,           // some change failed; scan: something needs repair
     kExitBadArguments = 2,     // nothing was changed; the usage is on standard error
     kExitJournalRefused = 13,  // ERROR_INVALID_DATA: undo refused a run that failed the journal's checks; nothing was changed
+    kExitJournalFailed = 29,   // ERROR_WRITE_FAULT: the journal could not be written; the fix stopped before the change it could not record
     kExitNotElevated = 740,    // ERROR_ELEVATION_REQUIRED: changes need administrator rights; nothing was changed
     kExitRestartNeeded = 3010, // ERROR_SUCCESS_REBOOT_REQUIRED: succeeded, restart to finish (TCP/IP, Winsock)
 };

@@ -70,6 +70,7 @@ FixResult RunFix(const Arguments& arguments, FixContext& context, const std::fun
     }
     result.anyFailed = std::any_of(result.groups.begin(), result.groups.end(),
                                    [](const GroupResult& group) { return group.tally.failed > 0; });
+    result.stoppedForJournal = executor.StoppedForJournal();
     result.logLines = host.LogLines();
     return result;
 }

@@ -32,6 +32,7 @@ struct FixResult {
     std::vector<OptionResult> options;  // every option asked for, in number order
     std::vector<std::wstring> logLines;
     bool anyFailed = false;
+    bool stoppedForJournal = false;  // a record could not be written: the run stopped before that change
     bool restartNeeded = false;  // TCP/IP or Winsock was reset
 };
 

@@ -67,6 +67,8 @@ std::vector<std::wstring> JournalTextLines(const std::vector<RunListing>& runs) 
         std::wstring line = entry.run.id + L"  " + entry.run.started + L"  options: " + options +
                             L"  changes: " + std::to_wstring(entry.changes) + L" (" + std::to_wstring(entry.failed) +
                             L" failed, " + std::to_wstring(entry.notReversible) + L" not reversible)";
+        if (entry.run.cancelled) line += L"  cancelled";
+        if (!entry.run.ended) line += L"  did not finish";
         if (entry.run.undone) line += L"  undone";
         lines.push_back(std::move(line));
     }
@@ -97,6 +99,7 @@ void WriteJournalMembers(JsonWriter& json, const std::vector<RunListing>& runs) 
         json.Member(L"notReversible", entry.notReversible);
         json.Member(L"reversible", entry.run.reversibleChanges);
         json.Member(L"undone", entry.run.undone);
+        json.Member(L"ended", entry.run.ended ? std::wstring(entry.run.cancelled ? L"cancelled" : L"done") : std::wstring(L"no"));
         json.EndObject();
     }
     json.EndArray();

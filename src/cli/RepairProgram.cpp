@@ -161,7 +161,7 @@ int Fix(const Arguments& arguments, const ProgramEnvironment& environment) {
     ConsoleMessageBoxes boxes(environment.console);
     registry::cRegistry registry(boxes);
     std::optional<journal::RunJournal> runJournal;
-    if (!environment.journalRoot.empty()) {
+    if (!environment.journalRoot.empty() && !arguments.noJournal) {
         SYSTEMTIME startUtc{};
         GetSystemTime(&startUtc);
         runJournal.emplace(environment.journalRoot, startUtc);
@@ -171,12 +171,13 @@ int Fix(const Arguments& arguments, const ProgramEnvironment& environment) {
     const FixResult result = RunFix(arguments, context, [&](const std::wstring& line) {
         if (!arguments.json) environment.console.Out(line);
     });
-    const bool journaled = runJournal && !runJournal->Failed() && !runJournal->Folder().empty();
+    const bool journaled = runJournal && !runJournal->Failed() && !runJournal->Folder().empty() && runJournal->Changes() > 0;
     const std::wstring journalFolder = journaled ? runJournal->Folder() : L"";
     const std::wstring journalError = runJournal && runJournal->Failed() ? runJournal->Failure() : L"";
     const std::wstring runId = journaled ? journalFolder.substr(journalFolder.rfind(L'\\') + 1) : L"";
+    if (runJournal) runJournal->Finish(false);
     runJournal.reset();  // closes the manifest, so it can be read back below
-    const int code = RunExitCode(result.anyFailed, result.restartNeeded);
+    const int code = result.stoppedForJournal ? kExitJournalFailed : RunExitCode(result.anyFailed, result.restartNeeded);
     std::vector<std::wstring> summary = FixSummaryLines(result);
     if (journaled) summary.push_back(L"Journal: " + runId + L" (tarvo-repair undo " + runId + L" puts it back)");
     PrintLines(arguments, environment, summary);  // the run's own lines were printed as they came

@@ -83,6 +83,8 @@ void Summarise(const ManifestReading& manifest, JournaledRun& run) {
     run.options = manifest.options;
     run.undone = manifest.undone;
     run.cutShort = manifest.cutShort;
+    run.ended = manifest.ended;
+    run.cancelled = manifest.cancelled;
     for (const JournaledChange& change : manifest.changes) {
         ++run.changes;
         run.reversibleChanges += UndoCanPutBack(change) ? 1 : 0;

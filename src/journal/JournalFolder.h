@@ -39,6 +39,8 @@ struct JournaledRun {
     int commands = 0;           // started commands: not reversible
     bool undone = false;
     bool cutShort = false;      // its last record was cut short
+    bool ended = false;         // it wrote its end line (false: killed or cut off by a power cut)
+    bool cancelled = false;     // it ended because it was cancelled
     // The ticked options the run reached, ascending; nothing for a manifest older than the notes.
     std::optional<std::vector<int>> options;
 

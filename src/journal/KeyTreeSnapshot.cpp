@@ -14,11 +14,9 @@ namespace tarvo::journal {
 namespace {
 
 constexpr REGSAM kReadAccess = KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | READ_CONTROL;
-constexpr SECURITY_INFORMATION kSecurityParts =
-    OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
 constexpr wchar_t kLinkValue[] = L"SymbolicLinkValue";
 constexpr std::uint32_t kMagic = 0x45525454;  // "TTRE"
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;  // 2 adds each key's class name; 1 is still read
 
 // Opens the key itself, never the key a link points to.
 host::UniqueRegKey OpenNoFollow(HKEY root, const std::wstring& path, REGSAM access) {
@@ -27,38 +25,27 @@ host::UniqueRegKey OpenNoFollow(HKEY root, const std::wstring& path, REGSAM acce
     return key;
 }
 
-// One call for the usual descriptor, which fits the first guess; a larger one is read at its size.
-host::ByteArray ReadSecurity(HKEY key) {
-    DWORD size = 512;
-    host::ByteArray bytes(size);
-    LSTATUS status = RegGetKeySecurity(key, kSecurityParts, bytes.data(), &size);
-    while (status == ERROR_INSUFFICIENT_BUFFER && size > bytes.size()) {
-        bytes.resize(size);
-        status = RegGetKeySecurity(key, kSecurityParts, bytes.data(), &size);
-    }
-    if (status != ERROR_SUCCESS) return {};
-    bytes.resize(size);
-    return bytes;
-}
-
-// Owner, group and DACL; the DACL alone when the owner may not be set.
-bool WriteSecurity(HKEY key, const host::ByteArray& security) {
-    auto* descriptor = const_cast<std::uint8_t*>(security.data());
-    return RegSetKeySecurity(key, kSecurityParts, descriptor) == ERROR_SUCCESS ||
-           RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
-}
-
 }  // namespace
 
 // The key's descriptor (unless already read), values and subkey count, with as few calls as the
 // platform allows: one query for the counts and sizes, one call for the descriptor, one per value.
 bool SnapshotReader::ReadKey(HKEY key, SnapshotKey& snapshot, DWORD& subkeys) {
     DWORD values = 0, longestName = 0, longestData = 0;
-    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, &longestName, &longestData,
-                         nullptr, nullptr) != ERROR_SUCCESS) {
-        return false;
+    wchar_t keyClass[256] = {};
+    DWORD classLength = 256;
+    LSTATUS info = RegQueryInfoKeyW(key, keyClass, &classLength, nullptr, &subkeys, nullptr, nullptr, &values, &longestName,
+                                    &longestData, nullptr, nullptr);
+    if (info == ERROR_MORE_DATA) {  // a class name longer than any the system gives its keys
+        std::wstring longer(classLength + 1, L'\0');
+        classLength = static_cast<DWORD>(longer.size());
+        info = RegQueryInfoKeyW(key, longer.data(), &classLength, nullptr, &subkeys, nullptr, nullptr, &values, &longestName,
+                                &longestData, nullptr, nullptr);
+        snapshot.keyClass.assign(longer.data(), info == ERROR_SUCCESS ? classLength : 0);
+    } else if (info == ERROR_SUCCESS) {
+        snapshot.keyClass.assign(keyClass, classLength);
     }
-    if (snapshot.security.empty()) snapshot.security = ReadSecurity(key);
+    if (info != ERROR_SUCCESS) return false;
+    if (snapshot.security.empty()) snapshot.security = registry::ReadKeySecurity(key);
     if (name_.size() < longestName + 1) name_.resize(longestName + 1);
     if (data_.size() < std::max<DWORD>(longestData, 1)) data_.resize(std::max<DWORD>(longestData, 1));
     snapshot.values.reserve(values);
@@ -109,7 +96,7 @@ private:
     bool Unlock(HKEY parent, const std::wstring& name, const std::wstring& path) override {
         host::UniqueRegKey guarded;
         if (registry::OpenKeyNoFollow(parent, name, READ_CONTROL | WRITE_DAC, guarded) != ERROR_SUCCESS) return false;
-        reader_.Locked(guarded.Get(), path);
+        if (!reader_.Locked(guarded.Get(), path)) return false;
         registry::AccountAce everyone;
         everyone.accountName = L"everyone";
         everyone.accessMask = KEY_ALL_ACCESS;
@@ -168,15 +155,18 @@ private:
 
 }  // namespace
 
-SnapshotReader::SnapshotReader(std::wstring startPath, WhenRead whenRead)
-    : start_(std::move(startPath)), whenRead_(std::move(whenRead)) {}
+SnapshotReader::SnapshotReader(std::wstring startPath, WhenRead whenRead, WhenLocked whenLocked)
+    : start_(std::move(startPath)), whenRead_(std::move(whenRead)), whenLocked_(std::move(whenLocked)) {}
 
 void SnapshotReader::Add(SnapshotKey key, HKEY opened) {
     if (opened) byHandle_[opened] = snapshot_.keys.size();
     snapshot_.keys.push_back(std::move(key));
 }
 
-void SnapshotReader::Locked(HKEY key, const std::wstring& path) { beforeUnlock_[path] = ReadSecurity(key); }
+bool SnapshotReader::Locked(HKEY key, const std::wstring& path) {
+    host::ByteArray& before = beforeUnlock_[path] = registry::ReadKeySecurity(key);
+    return !whenLocked_ || whenLocked_(path, before);
+}
 
 DWORD SnapshotReader::Read(HKEY key, const std::wstring& path, int depth) {
     SnapshotKey entry;
@@ -241,7 +231,7 @@ bool RestoreDescriptors(HKEY root, const std::wstring& path, const KeyTreeSnapsh
             if (status != ERROR_FILE_NOT_FOUND) all = false;  // there but out of reach
             continue;
         }
-        all = WriteSecurity(opened.Get(), key->security) && all;
+        all = registry::WriteKeySecurity(opened.Get(), key->security) && all;
     }
     return all;
 }
@@ -249,7 +239,7 @@ bool RestoreDescriptors(HKEY root, const std::wstring& path, const KeyTreeSnapsh
 host::ByteArray SerializeSnapshot(const KeyTreeSnapshot& snapshot) {
     std::size_t size = 16;  // reserved up front: the file of a large tree is megabytes
     for (const SnapshotKey& key : snapshot.keys) {
-        size += 20 + key.path.size() * sizeof(wchar_t) + key.link.size() + key.security.size();
+        size += 24 + (key.path.size() + key.keyClass.size()) * sizeof(wchar_t) + key.link.size() + key.security.size();
         for (const SnapshotValue& value : key.values) size += 12 + value.name.size() * sizeof(wchar_t) + value.data.size();
     }
     host::ByteArray out;
@@ -260,6 +250,7 @@ host::ByteArray SerializeSnapshot(const KeyTreeSnapshot& snapshot) {
     PutNumber(out, static_cast<std::uint32_t>(snapshot.keys.size()));
     for (const SnapshotKey& key : snapshot.keys) {
         PutText(out, key.path);
+        PutText(out, key.keyClass);
         PutNumber(out, key.isLink ? 1 : 0);
         PutBytes(out, key.link.data(), key.link.size());
         PutBytes(out, key.security.data(), key.security.size());
@@ -276,7 +267,7 @@ host::ByteArray SerializeSnapshot(const KeyTreeSnapshot& snapshot) {
 std::optional<KeyTreeSnapshot> DeserializeSnapshot(const host::ByteArray& bytes) {
     Reader in(bytes);
     std::uint32_t magic = 0, version = 0, complete = 0, keyCount = 0;
-    if (!in.Number(magic) || magic != kMagic || !in.Number(version) || version != kVersion || !in.Number(complete) ||
+    if (!in.Number(magic) || magic != kMagic || !in.Number(version) || version < 1 || version > kVersion || !in.Number(complete) ||
         !in.Number(keyCount)) {
         return std::nullopt;
     }
@@ -285,7 +276,7 @@ std::optional<KeyTreeSnapshot> DeserializeSnapshot(const host::ByteArray& bytes)
     for (std::uint32_t k = 0; k < keyCount; ++k) {
         SnapshotKey key;
         std::uint32_t isLink = 0, valueCount = 0;
-        if (!in.Text(key.path) || !in.Number(isLink) || !in.Bytes(key.link) || !in.Bytes(key.security) ||
+        if (!in.Text(key.path) || (version >= 2 && !in.Text(key.keyClass)) || !in.Number(isLink) || !in.Bytes(key.link) || !in.Bytes(key.security) ||
             !in.Number(valueCount)) {
             return std::nullopt;
         }

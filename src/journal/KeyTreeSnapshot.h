@@ -29,6 +29,7 @@ struct SnapshotKey {
     host::ByteArray link;        // SymbolicLinkValue's bytes
     host::ByteArray security;    // owner, group and DACL as a self-relative descriptor; empty if unreadable
     std::vector<SnapshotValue> values;
+    std::wstring keyClass;       // the key's class name, given back when the key is made again
 };
 
 struct KeyTreeSnapshot {
@@ -45,12 +46,15 @@ public:
     // `whenRead` is called once the whole tree was read, before anything is changed, with the
     // snapshot (null when the start key could not be read at all).
     using WhenRead = std::function<void(const KeyTreeSnapshot*)>;
-    explicit SnapshotReader(std::wstring startPath, WhenRead whenRead = {});
+    // `whenLocked` is called with a key's full path and descriptor before the key is unlocked to be
+    // read; false keeps it locked (it is then left out as unreadable).
+    using WhenLocked = std::function<bool(const std::wstring& path, const host::ByteArray& descriptor)>;
+    explicit SnapshotReader(std::wstring startPath, WhenRead whenRead = {}, WhenLocked whenLocked = {});
 
     // The tree as read; null when its start key could not be read at all.
     const KeyTreeSnapshot* Snapshot() const { return snapshot_.keys.empty() ? nullptr : &snapshot_; }
 
-    void Locked(HKEY key, const std::wstring& path) override;
+    bool Locked(HKEY key, const std::wstring& path) override;
     DWORD Read(HKEY key, const std::wstring& path, int depth) override;
     const host::ByteArray* Descriptor(HKEY key) const override;
     void Missed(const std::wstring& path) override;
@@ -62,6 +66,7 @@ private:
 
     std::wstring start_;
     WhenRead whenRead_;
+    WhenLocked whenLocked_;
     KeyTreeSnapshot snapshot_;
     std::unordered_map<HKEY, std::size_t> byHandle_;                  // an open key -> its index in keys
     std::unordered_map<std::wstring, host::ByteArray> beforeUnlock_;  // descriptors read before an unlock

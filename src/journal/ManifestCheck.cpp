@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "journal/FolderTrust.h"
 #include "registry/RootNames.h"
 
 namespace tarvo::journal {
@@ -61,9 +62,9 @@ std::int64_t NeedNumber(const JsonFields& fields, std::string_view name, std::in
     const std::wstring label = std::wstring(name.begin(), name.end());
     const bool negative = !text.empty() && text[0] == L'-';
     const std::wstring_view digits = std::wstring_view(text).substr(negative ? 1 : 0);
-    Require(!digits.empty() && digits.size() <= 18 &&
-                std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }),
+    Require(!digits.empty() && std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }),
             label + L" is not a whole number: " + Quoted(text));
+    Require(digits.size() <= 18, label + L" is out of range: " + text);  // and never overflows below
     std::int64_t value = 0;
     for (const wchar_t c : digits) value = value * 10 + (c - L'0');
     if (negative) value = -value;
@@ -192,6 +193,17 @@ void CheckChange(const JsonFields& fields, const std::wstring& kind, int change,
         }
         return;
     }
+    if (kind == L"unlock") {
+        OnlyFields(fields, {"change", "kind", "root", "key", "descriptor"});
+        const registry::RegistryRoot root = NeedRoot(fields);
+        const std::wstring key = NeedKeyPath(fields, "key");
+        const std::optional<host::ByteArray> descriptor = FromHex(NeedText(fields, "descriptor"));
+        Require(descriptor && WellFormedDescriptor(*descriptor), L"malformed descriptor");
+        Require(!scope || std::any_of(scope->trees.begin(), scope->trees.end(),
+                                      [&](const RegistryTarget& tree) { return tree.root == root && KeyWithin(key, tree.key); }),
+                L"no repair unlocks the key " + Where(root, key));
+        return;
+    }
     if (kind == L"command") {
         OnlyFields(fields, {"change", "kind", "line", "reversible"});
         const std::wstring line = NeedText(fields, "line");
@@ -245,7 +257,18 @@ void CheckLine(const JsonFields& fields, std::wstring_view runId, const UndoScop
         reading.undone = true;
         return;
     }
+    if (fields.contains("ended")) {
+        OnlyFields(fields, {"ended", "status"});
+        Require(ParseUtcText(NeedText(fields, "ended")).has_value(), L"malformed end time");
+        const std::wstring status = NeedText(fields, "status");
+        Require(status == L"done" || status == L"cancelled", L"unknown end status " + Quoted(status));
+        Require(!reading.ended, L"a second end of the run");
+        reading.ended = true;
+        reading.cancelled = status == L"cancelled";
+        return;
+    }
     Require(!reading.undone, L"a record after the run was undone");
+    Require(!reading.ended || !fields.contains("kind"), L"a change after the run ended");
     if (fields.contains("option")) {
         Require(reading.options.has_value(), L"an option note in a version 1 manifest");
         OnlyFields(fields, {"option"});
@@ -272,6 +295,10 @@ void CheckLine(const JsonFields& fields, std::wstring_view runId, const UndoScop
 }
 
 }  // namespace
+
+bool KeyWithin(std::wstring_view key, std::wstring_view tree) {
+    return EqualNoCase(key, tree) || (key.size() > tree.size() && key[tree.size()] == L'\\' && StartsNoCase(key, tree));
+}
 
 std::wstring DataFileName(int change, std::wstring_view extension) {
     wchar_t name[32] = {};

@@ -32,6 +32,8 @@ struct ManifestReading {
     std::vector<JournaledChange> changes;
     bool undone = false;
     bool cutShort = false;  // the last line was cut short: the run ended while writing it
+    bool ended = false;     // the run wrote its end line; without it the run was cut short
+    bool cancelled = false; // it ended because the user cancelled it
 };
 
 // Checks the manifest `text` of the run folder named `runId`; `scope` null checks the form only.
@@ -44,6 +46,9 @@ std::wstring DataFileName(int change, std::wstring_view extension);
 std::wstring UtcText(const SYSTEMTIME& utc);
 // The instant such a text names; nothing for any other text or an impossible date.
 std::optional<SYSTEMTIME> ParseUtcText(std::wstring_view text);
+
+// Whether `key` is `tree` itself or a key below it (names compared as the registry does).
+bool KeyWithin(std::wstring_view key, std::wstring_view tree);
 
 // Why `path` is not a file the run's file steps could delete ("" when it is); `size` is the size
 // of its saved copy, when it has one.

@@ -62,15 +62,15 @@ bool DeleteEmptyKeys(HKEY root, const std::wstring& path, const std::wstring& to
     for (;;) {
         {
             host::UniqueRegKey key;
-            if (OpenNoFollow(root, current, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS, key) == ERROR_SUCCESS) {
+            // Through its own handle: deleting by name would follow a link put in its place.
+            if (OpenNoFollow(root, current, KEY_QUERY_VALUE | DELETE, key) == ERROR_SUCCESS) {
                 DWORD subkeys = 0, values = 0;
                 if (RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
                                      nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
                     subkeys || values) {
                     return false;
                 }
-                key.Reset();
-                if (RegDeleteKeyW(root, current.c_str()) != ERROR_SUCCESS) return false;
+                if (registry::DeleteOpenKey(key.Get()) != ERROR_SUCCESS) return false;
             }
         }
         if (current.size() <= topmost.size()) return true;

@@ -74,6 +74,7 @@ bool WriteWholeFile(const std::wstring& path, const host::ByteArray& bytes) {
 RunJournal::RunJournal(const std::wstring& journalRoot, const SYSTEMTIME& startUtc, const FolderTrust& trust) {
     if (const std::wstring failure = PrepareRoot(journalRoot, setAside_, trust); !failure.empty()) {
         failure_ = failure;
+        failureCode_ = GetLastError();
         return;
     }
     const std::wstring id = RunId(startUtc);
@@ -113,7 +114,12 @@ RunJournal::~RunJournal() {
 }
 
 void RunJournal::Fail(DWORD error, const std::wstring& what) {
-    if (failure_.empty()) failure_ = JournalErrorWords(error) + L": " + what;
+    // A write that stored less than it was given without an error ran out of room.
+    if (error == ERROR_SUCCESS) error = ERROR_HANDLE_DISK_FULL;
+    if (failure_.empty()) {
+        failure_ = JournalErrorWords(error) + L": " + what;
+        failureCode_ = error;
+    }
     manifest_.Reset();
 }
 
@@ -216,6 +222,29 @@ void RunJournal::End(int change, const std::wstring& failure) {
     // Flushed with the next record: an outcome lost to a power cut only makes undo put that change
     // back without first comparing it with the state the run left.
     Append(record, false);
+}
+
+std::wstring RunJournal::FailureText() const {
+    std::wstring text = host::SystemErrorText(failureCode_ ? failureCode_ : static_cast<DWORD>(ERROR_WRITE_FAULT));
+    while (!text.empty() && (text.back() == L'.' || text.back() == L' ')) text.pop_back();
+    return text;
+}
+
+int RunJournal::BeginUnlock(registry::RegistryRoot root, const std::wstring& key, const host::ByteArray& descriptor) {
+    if (Failed()) return 0;
+    JsonLine record;
+    record.Add("change", std::int64_t{++changes_}).Add("kind", std::wstring_view(L"unlock"))
+        .Add("root", registry::RootShortName(root)).Add("key", key).Add("descriptor", ToHex(descriptor));
+    return Begin(record);
+}
+
+void RunJournal::Finish(bool cancelled) {
+    if (folder_.empty() || changes_ == 0) return;  // a run without changes leaves no folder
+    SYSTEMTIME now{};
+    GetSystemTime(&now);
+    JsonLine line;
+    line.Add("ended", UtcText(now)).Add("status", std::wstring_view(cancelled ? L"cancelled" : L"done"));
+    Append(line);
 }
 
 void RunJournal::NoteOption(int option) {

@@ -39,7 +39,12 @@ public:
     bool Failed() const { return !failure_.empty(); }
     // Why the journal could not be written: "<reason>: <file or folder>".
     const std::wstring& Failure() const { return failure_; }
+    // The system's own text for that failure ("There is not enough space on the disk"), never an
+    // empty or zero error.
+    std::wstring FailureText() const;
     const std::wstring& Folder() const { return folder_; }
+    // The changes recorded so far; a run that ends with none leaves no folder.
+    int Changes() const { return changes_; }
     // The new name of an untrusted journal root this journal put aside before making a new one; "".
     const std::wstring& SetAside() const { return setAside_; }
 
@@ -58,12 +63,18 @@ public:
     int BeginFile(const std::wstring& path);
     // A command about to be started: not reversible, so its record is not flushed before the start.
     int BeginCommand(const std::wstring& line);
+    // A key about to be unlocked (an allow-Everyone entry added) so that it can be read before its
+    // tree is deleted: the descriptor it has now. Flushed before the unlock, like every record.
+    int BeginUnlock(registry::RegistryRoot root, const std::wstring& key, const host::ByteArray& descriptor);
     // The outcome of change `change`: "" done, otherwise the reason it failed. A value's record gets
     // the state it was left in.
     void End(int change, const std::wstring& failure);
     // The run reached the groups of ticked option `option` (a check box is read when its groups come).
     // Written with the next record, so it costs no flush of its own.
     void NoteOption(int option);
+    // The run ended, completely or cancelled by the user; a manifest without this line belongs to a
+    // run that was cut short (killed, a power cut), whose changes after its last record are unknown.
+    void Finish(bool cancelled);
 
 private:
     int Begin(JsonLine& record, bool flush = true);
@@ -78,6 +89,7 @@ private:
     };
     std::wstring folder_;
     std::wstring failure_;
+    DWORD failureCode_ = ERROR_SUCCESS;
     std::wstring setAside_;
     host::UniqueFileHandle manifest_;
     int changes_ = 0;

@@ -12,6 +12,7 @@
 #include "journal/KeyTreeSnapshot.h"
 #include "journal/RegistryState.h"
 #include "journal/RunJournal.h"
+#include "registry/RegistryKeyIo.h"
 #include "registry/RootNames.h"
 
 namespace tarvo::journal {
@@ -80,6 +81,7 @@ std::wstring SnapshotProblem(const KeyTreeSnapshot& snapshot, const JsonFields& 
         }
         if (!seen.emplace(upper, key.isLink).second) return L"the saved tree holds a key twice";
         if (!key.security.empty() && !WellFormedDescriptor(key.security)) return L"the saved tree holds a malformed descriptor";
+        if (!ValidName(key.keyClass)) return L"the saved tree holds a malformed class name";
         if (key.isLink) {
             const std::wstring target(reinterpret_cast<const wchar_t*>(key.link.data()), key.link.size() / sizeof(wchar_t));
             if (key.path.empty() || key.link.size() % sizeof(wchar_t) || !ValidName(target) || !key.values.empty() ||
@@ -131,7 +133,8 @@ using Change = JournaledChange;
 
 class Undo {
 public:
-    Undo(const SavedData& saved, const Log& log) : saved_(saved), log_(log) {}
+    Undo(const SavedData& saved, const Log& log, const std::function<void()>& keepAlive)
+        : saved_(saved), log_(log), keepAlive_(keepAlive) {}
 
     void Run(const Change& change);
     UndoSummary summary;
@@ -152,10 +155,15 @@ private:
     void UndoValue(const Change& change, HKEY root, const std::wstring& where);
     void UndoKey(const Change& change, HKEY root, const std::wstring& where);
     void UndoTree(const Change& change, HKEY root, const std::wstring& where);
+    void UndoUnlock(const Change& change, HKEY root, const std::wstring& where);
     void UndoFile(const Change& change);
+    void KeepAlive() {
+        if (keepAlive_) keepAlive_();
+    }
 
     const SavedData& saved_;
     const Log& log_;
+    const std::function<void()>& keepAlive_;
 };
 
 void Undo::Run(const Change& change) {
@@ -180,6 +188,27 @@ void Undo::Run(const Change& change) {
     if (kind == L"value") UndoValue(change, registry::ToHkey(*root), where);
     if (kind == L"key") UndoKey(change, registry::ToHkey(*root), where);
     if (kind == L"tree") UndoTree(change, registry::ToHkey(*root), where);
+    if (kind == L"unlock") UndoUnlock(change, registry::ToHkey(*root), where);
+    KeepAlive();
+}
+
+// A key unlocked to be read before its tree was deleted: its descriptor goes back when it still
+// stands with another one (a run cut short between the unlock and the tree's record).
+void Undo::UndoUnlock(const Change& change, HKEY root, const std::wstring& where) {
+    const std::optional<host::ByteArray> descriptor = FromHex(FieldText(change.record, "descriptor"));
+    host::UniqueRegKey key;
+    const LSTATUS status = registry::OpenKeyNoFollow(root, FieldText(change.record, "key"), READ_CONTROL | WRITE_DAC | WRITE_OWNER, key);
+    if (status == ERROR_FILE_NOT_FOUND || !descriptor) return;  // gone, or put back with its tree
+    if (status != ERROR_SUCCESS && registry::OpenKeyNoFollow(root, FieldText(change.record, "key"), READ_CONTROL | WRITE_DAC, key) != ERROR_SUCCESS) {
+        Failed(where + L" (its access list)", ErrorText(static_cast<DWORD>(status)));
+        return;
+    }
+    if (registry::ReadKeySecurity(key.Get()) == *descriptor) return;
+    if (!registry::WriteKeySecurity(key.Get(), *descriptor)) {
+        Failed(where + L" (its access list)", ErrorText(ERROR_ACCESS_DENIED));
+        return;
+    }
+    Restored(where + L" (its access list)");
 }
 
 void Undo::UndoValue(const Change& change, HKEY root, const std::wstring& where) {
@@ -259,7 +288,10 @@ void Undo::UndoTree(const Change& change, HKEY root, const std::wstring& where) 
         if (!existed) {
             const DWORD options = saved.isLink ? REG_OPTION_CREATE_LINK : 0;
             const REGSAM access = KEY_QUERY_VALUE | KEY_SET_VALUE | (saved.isLink ? KEY_CREATE_LINK : 0);
-            status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, options, access, nullptr, opened.Put(), nullptr);
+            std::wstring keyClass = saved.keyClass;
+            status = RegCreateKeyExW(root, path.c_str(), 0, keyClass.empty() ? nullptr : keyClass.data(), options, access,
+                                     nullptr, opened.Put(), nullptr);
+            if ((recreated + 1) % 64 == 0) KeepAlive();
             if (status == ERROR_SUCCESS) ++recreated;
         }
         if (status != ERROR_SUCCESS) {
@@ -344,7 +376,7 @@ std::wstring RefusalLine(const std::wstring& refusal) {
     return L"The journal of this run was refused (" + refusal + L"): nothing was changed.";
 }
 
-UndoSummary UndoRun(const std::wstring& folder, const UndoScope& scope, const Log& log) {
+UndoSummary UndoRun(const std::wstring& folder, const UndoScope& scope, const Log& log, const std::function<void()>& keepAlive) {
     UndoSummary summary;
     const ManifestReading manifest = ReadCheckedManifest(folder, &scope);
     SavedData saved;
@@ -358,10 +390,17 @@ UndoSummary UndoRun(const std::wstring& folder, const UndoScope& scope, const Lo
         log(L"This repair run was already undone: nothing was changed.");
         return summary;
     }
-    Undo undo(saved, log);
+    Undo undo(saved, log, keepAlive);
+    if (!manifest.ended) log(L"This repair run did not finish: what it changed after its last record cannot be put back.");
     for (auto change = manifest.changes.rbegin(); change != manifest.changes.rend(); ++change) undo.Run(*change);
-    if (!MarkUndone(folder)) log(L"The journal could not be marked as undone.");
     summary = undo.summary;
+    summary.unfinished = !manifest.ended;
+    // Marked undone only when everything went back, so what failed can be tried again.
+    if (summary.failed > 0) {
+        log(L"Some changes could not be put back: undo can be run again to retry them.");
+    } else if (!MarkUndone(folder)) {
+        log(L"The journal could not be marked as undone.");
+    }
     log(L"Undo finished: " + std::to_wstring(summary.restored) + L" restored, " + std::to_wstring(summary.kept) +
         L" kept as changed after the run, " + std::to_wstring(summary.notReversible) + L" not reversible, " +
         std::to_wstring(summary.failed) + L" failed.");

@@ -21,6 +21,7 @@ struct UndoSummary {
     int failed = 0;
     int notReversible = 0;  // commands
     bool alreadyUndone = false;
+    bool unfinished = false;  // the run never ended: what it changed after its last record is unknown
     std::wstring refused;   // why nothing was changed ("line N: <reason>"); "" when the run was undone
 };
 
@@ -28,7 +29,10 @@ struct UndoSummary {
 std::wstring RefusalLine(const std::wstring& refusal);
 
 // Undoes the run in `folder` within what `scope` lets a run change, telling each restoration's
-// outcome through `log`.
-UndoSummary UndoRun(const std::wstring& folder, const UndoScope& scope, const std::function<void(const std::wstring&)>& log);
+// outcome through `log`. The run is marked undone only when nothing failed, so an undo that failed
+// part-way can be run again: what was put back is found as it should be and left, the rest is tried
+// again. `keepAlive`, when given, is called every few keys so a window stays responsive.
+UndoSummary UndoRun(const std::wstring& folder, const UndoScope& scope, const std::function<void(const std::wstring&)>& log,
+                    const std::function<void()>& keepAlive = {});
 
 }  // namespace tarvo::journal

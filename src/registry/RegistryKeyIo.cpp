@@ -91,4 +91,35 @@ LSTATUS DeleteOpenKey(HKEY key) {
     return status == 0 ? ERROR_SUCCESS : static_cast<LSTATUS>(nt.toWin32Error(status));
 }
 
+namespace {
+constexpr SECURITY_INFORMATION kSecurityParts = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+}  // namespace
+
+bool IsRegistryLink(HKEY root, const std::wstring& path) {
+    host::UniqueRegKey key;
+    if (OpenKeyNoFollow(root, path, KEY_QUERY_VALUE, key) != ERROR_SUCCESS) return false;
+    const std::optional<RawValue> link = QueryRawValue(key.Get(), L"SymbolicLinkValue");
+    return link && link->type == REG_LINK;
+}
+
+// One call for the usual descriptor, which fits the first guess; a larger one is read at its size.
+host::ByteArray ReadKeySecurity(HKEY key) {
+    DWORD size = 512;
+    host::ByteArray bytes(size);
+    LSTATUS status = RegGetKeySecurity(key, kSecurityParts, bytes.data(), &size);
+    while (status == ERROR_INSUFFICIENT_BUFFER && size > bytes.size()) {
+        bytes.resize(size);
+        status = RegGetKeySecurity(key, kSecurityParts, bytes.data(), &size);
+    }
+    if (status != ERROR_SUCCESS) return {};
+    bytes.resize(size);
+    return bytes;
+}
+
+bool WriteKeySecurity(HKEY key, const host::ByteArray& descriptor) {
+    auto* bytes = const_cast<std::uint8_t*>(descriptor.data());
+    return RegSetKeySecurity(key, kSecurityParts, bytes) == ERROR_SUCCESS ||
+           RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, bytes) == ERROR_SUCCESS;
+}
+
 }  // namespace tarvo::registry

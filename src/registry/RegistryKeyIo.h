@@ -38,6 +38,15 @@ namespace tarvo::registry {
 // 0 or the platform's error code; `key` is empty on failure.
 LSTATUS OpenKeyNoFollow(HKEY parent, const std::wstring& path, REGSAM access, host::UniqueRegKey& key);
 
+// Whether the key at `path` (its last component not followed) is a registry link: a
+// SymbolicLinkValue of type REG_LINK.
+bool IsRegistryLink(HKEY root, const std::wstring& path);
+
+// A key's owner, group and DACL as a self-relative descriptor; empty when it cannot be read.
+host::ByteArray ReadKeySecurity(HKEY key);
+// Puts owner, group and DACL back (the DACL alone when the owner may not be set). True on success.
+bool WriteKeySecurity(HKEY key, const host::ByteArray& descriptor);
+
 // Deletes the key behind an open handle (opened with DELETE; it must have no subkeys). Opened without
 // following a link, that is the link itself, never its target: RegDeleteKey would open the name again
 // and follow the link. 0 or a Win32 error code.

@@ -16,8 +16,9 @@ public:
     virtual ~TreeReader() = default;
 
     // A key that could not be opened is about to be unlocked: `key` is open with READ_CONTROL, so its
-    // descriptor can be read before the unlock changes it.
-    virtual void Locked(HKEY key, const std::wstring& path) = 0;
+    // descriptor can be read (and recorded) before the unlock changes it. False leaves the key locked
+    // (then unreadable).
+    virtual bool Locked(HKEY key, const std::wstring& path) = 0;
     // A key of the tree in pre-order (depth 0 is the start key), open with KEY_READ or, when it could
     // be listed only, with KEY_ENUMERATE_SUB_KEYS. `path` is the walk's full path. Returns the key's
     // subkey count as read, or kSubkeysUnknown, so the walk lists no more than that.

@@ -60,7 +60,7 @@ private:
         if (!Grants()) return false;
         host::UniqueRegKey key;
         if (OpenKeyNoFollow(parent, name, READ_CONTROL | WRITE_DAC, key) != ERROR_SUCCESS) return true;
-        if (reader_) reader_->Locked(key.Get(), path);
+        if (reader_ && !reader_->Locked(key.Get(), path)) return true;  // its unlock could not be recorded
         owner_.GrantOpenKey(UnlockGrant(), key.Get(), path);
         return true;
     }

@@ -22,6 +22,9 @@ public:
     virtual void Pause(std::int32_t milliseconds) = 0;
     // True only for Yes.
     virtual bool AskYesNo(const std::wstring& text, const std::wstring& title) = 0;
+    // The journal cannot be written (`reason`, the system's text): may the run go on, making changes
+    // that cannot be undone? Asked at most once per run, before the first change without a record.
+    virtual bool GoOnWithoutJournal(const std::wstring& reason) = 0;
     // The folder the user typed for the program files.
     virtual std::wstring ProgramFilesFolderText() = 0;
     // The run's changes begin (the window disables FIX) and its progress starts at 0.

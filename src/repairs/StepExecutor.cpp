@@ -7,6 +7,7 @@
 
 #include "host/RegistryError.h"
 #include "host/TextCodec.h"
+#include "registry/RegistryKeyIo.h"
 #include "registry/ValueCodec.h"
 #include "repairs/EmptyFileRemoval.h"
 #include "repairs/SkipOnError.h"
@@ -18,6 +19,10 @@
 namespace tarvo::repairs {
 
 namespace {
+
+// Thrown by a change's journalFirst when its record could not be written and the run may not go on
+// without it: the change is not made.
+struct NoRecordNoChange {};
 
 // What a read yields that counts as "no datum": a missing value or an empty text (or empty bytes,
 // which read as an empty text). Any number is a datum.
@@ -194,10 +199,13 @@ void StepExecutor::RecordedChange(GroupTally& tally, const std::wstring& target,
         if (!context_.journal) return;
         SkipOnError([&] { recorded = record(*context_.journal); });
         NoteJournalFailure();
+        if (!MayChangeWithoutRecord(target)) throw NoRecordNoChange{};
     };
     std::wstring reason;
     try {
         reason = change(journalFirst);
+    } catch (const NoRecordNoChange&) {
+        return;  // nothing was changed, and the run ends here
     } catch (...) {
         reason = CurrentExceptionReason();
     }
@@ -229,6 +237,24 @@ void StepExecutor::MakeChange(GroupTally& tally, const std::wstring& target, Rec
     });
 }
 
+bool StepExecutor::MayChangeWithoutRecord(const std::wstring& target) noexcept {
+    if (!context_.journal || !context_.journal->Failed()) return true;
+    if (!journalConsent_) {
+        bool yes = false;  // a question that cannot be asked counts as No
+        SkipOnError([&] { yes = context_.host.GoOnWithoutJournal(context_.journal->FailureText()); });
+        journalConsent_ = yes;
+        if (!yes) {
+            stopped_ = true;
+            Log(L"The journal cannot be written (" + context_.journal->FailureText() + L"): the run stopped before " +
+                target + L". Nothing more was changed.");
+        }
+    }
+    if (!*journalConsent_) return false;
+    NoteJournalFailure();
+    Log(L"Not undoable, made without a journal record: " + target);
+    return true;
+}
+
 // Said once: the run goes on, but what follows cannot be undone.
 void StepExecutor::NoteJournalFailure() noexcept {
     if (!setAsideShown_ && !context_.journal->SetAside().empty()) {
@@ -236,7 +262,8 @@ void StepExecutor::NoteJournalFailure() noexcept {
         Log(L"The journal folder was not trusted: it was set aside as " + context_.journal->SetAside() +
             L" and a new one made.");
     }
-    if (journalFailureShown_ || !context_.journal->Failed()) return;
+    // Said once the host agreed to go on without it (a refusal says so itself).
+    if (journalFailureShown_ || !context_.journal->Failed() || journalConsent_ != true) return;
     journalFailureShown_ = true;
     Log(L"The journal could not be written (" + context_.journal->Failure() +
         L"): the changes that follow cannot be undone.");
@@ -255,7 +282,17 @@ void StepExecutor::RegistryChange(const RepairStep& step, GroupTally& tally, REG
     });
 }
 
+// A write through a registry link would change the link's target while its record names the link:
+// such a key is refused, and the refusal is the change's failure.
+bool StepExecutor::RefusedAsLink(const RepairStep& step, GroupTally& tally) {
+    if (!registry::IsRegistryLink(registry::ToHkey(step.root), std::wstring(step.key))) return false;
+    MakeChange(tally, RegistryPathText(step.root, step.key), [](journal::RunJournal&) { return 0; },
+               [] { return std::wstring(L"a registry link, not written through"); });
+    return true;
+}
+
 void StepExecutor::SetValue(const RepairStep& step, GroupTally& tally) {
+    if (RefusedAsLink(step, tally)) return;
     registry::cRegistry& registry = context_.registry;
     registry.ClassKey(step.root);
     registry.ValueType(step.type);
@@ -265,6 +302,7 @@ void StepExecutor::SetValue(const RepairStep& step, GroupTally& tally) {
 }
 
 void StepExecutor::DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& tally) {
+    if (RefusedAsLink(step, tally)) return;
     registry::cRegistry& registry = context_.registry;
     registry.ClassKey(step.root);
     registry.SectionKey(std::wstring(step.key));
@@ -293,10 +331,25 @@ void StepExecutor::DeleteKeyTree(const RepairStep& step, GroupTally& tally) {
         // The delete reads the whole tree, then the record and its data file go to disk, then the
         // same open keys are unlocked and deleted. The snapshot is read even without a journal: keys
         // the delete cannot remove get their descriptors back.
-        journal::SnapshotReader reader(key, [&](const journal::KeyTreeSnapshot* before) {
-            if (before) journalFirst([&](journal::RunJournal& journal) { return journal.BeginTree(step.root, key, *before); });
-        });
-        registry.DeleteKey(true, reader);
+        // A key locked against reading gets its descriptor recorded before the read unlocks it.
+        const auto recordUnlock = [&](const std::wstring& path, const host::ByteArray& descriptor) {
+            if (!context_.journal) return true;
+            SkipOnError([&] { context_.journal->BeginUnlock(step.root, path, descriptor); });
+            return MayChangeWithoutRecord(RegistryPathText(step.root, path));
+        };
+        journal::SnapshotReader reader(
+            key,
+            [&](const journal::KeyTreeSnapshot* before) {
+                if (before) journalFirst([&](journal::RunJournal& journal) { return journal.BeginTree(step.root, key, *before); });
+            },
+            recordUnlock);
+        try {
+            registry.DeleteKey(true, reader);
+        } catch (const NoRecordNoChange&) {
+            // Nothing was deleted: the keys the read unlocked get their descriptors back.
+            if (const journal::KeyTreeSnapshot* before = reader.Snapshot()) journal::RestoreDescriptors(root, key, *before);
+            throw;
+        }
         if (!KeyPresent(step.root, step.key)) return {};
         const DWORD why = WhyKeyCannotChange(step.root, step.key, DELETE | KEY_ENUMERATE_SUB_KEYS);
         if (const journal::KeyTreeSnapshot* before = reader.Snapshot()) journal::RestoreDescriptors(root, key, *before);
@@ -365,6 +418,7 @@ void StepExecutor::StartCommand(const RepairStep& step, const SharedTally& tally
     if (context_.journal && !line.empty()) {
         SkipOnError([&] { recorded = context_.journal->BeginCommand(line); });
         NoteJournalFailure();
+        if (!MayChangeWithoutRecord(target)) return;
     }
     std::shared_future<system::StartOutcome> outcome;
     if (reason.empty() && !context_.launcher) reason = L"no command launcher";

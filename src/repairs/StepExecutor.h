@@ -9,6 +9,7 @@
 // the log, the journal and the groups' results read as if each start had been waited for.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     // short). Negative: never.
     void StopAfterChanges(int count) { stopAfter_ = count; }
     int ChangesMade() const { return changesMade_; }
+    // The run stopped before a change because its record could not be written and the host did not
+    // agree to go on without one.
+    bool StoppedForJournal() const { return journalConsent_ == false; }
 
 private:
     using SharedTally = std::shared_ptr<GroupTally>;
@@ -71,10 +75,14 @@ private:
     // A change's outcome ("" done, otherwise why it failed) into the tally and the journal.
     void Conclude(GroupTally& tally, const std::wstring& target, int recorded, const std::wstring& reason);
     void NoteJournalFailure() noexcept;
+    // Whether the change of `target` may be made when the journal has failed: the host is asked
+    // once; a No stops the run here. Changes made without a record are named in the log.
+    bool MayChangeWithoutRecord(const std::wstring& target) noexcept;
     // A change through the registry object; a RegistryError is explained by what `access` to the key
     // the platform refuses.
     template <typename Record, typename Operation>
     void RegistryChange(const RepairStep& step, GroupTally& tally, REGSAM access, Record record, Operation operation);
+    bool RefusedAsLink(const RepairStep& step, GroupTally& tally);
     void SetValue(const RepairStep& step, GroupTally& tally);
     void DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& tally);
     void CreateKey(const RepairStep& step, GroupTally& tally);
@@ -94,6 +102,7 @@ private:
     bool stopped_ = false;
     bool journalFailureShown_ = false;
     bool setAsideShown_ = false;  // an untrusted journal root was set aside: said once
+    std::optional<bool> journalConsent_;  // the host's answer to going on without a journal
     std::vector<std::function<void()>> afterStarts_;  // the first one takes a start's outcome
 };
 

@@ -50,6 +50,7 @@ public:
     int eventsProcessed = 0;                     // ProcessPendingEvents calls (not traced)
     std::function<void(int pauseNumber)> onPause;  // pauseNumber counts from 1
     bool answerYes = false;
+    bool goOnWithoutJournal = true;              // the answer to going on when the journal fails
     std::wstring folderText;
 
     void Tick(std::initializer_list<int> options) {
@@ -96,6 +97,10 @@ public:
     bool AskYesNo(const std::wstring& text, const std::wstring& title) override {
         trace.push_back(L"ask " + title + L": " + text);
         return answerYes;
+    }
+    bool AskYesNoDefaultNo(const std::wstring& text, const std::wstring& title) override {
+        trace.push_back(L"ask, No the default, " + title + L": " + text);
+        return goOnWithoutJournal;
     }
     void Beep(std::uint32_t frequencyHz, std::uint32_t durationMs) override {
         trace.push_back(L"beep " + std::to_wstring(frequencyHz) + L" " + std::to_wstring(durationMs));

@@ -197,3 +197,14 @@ TEST_F(RepairProgramTest, UndoOfAnUnknownRunOrWithoutRightsChangesNothing) {
     EXPECT_EQ(Run({L"undo"}), kExitNotElevated);
     EXPECT_EQ(ExportSandbox(), fixed);
 }
+
+// A journal that cannot be written stops a fix before its first change; --no-journal runs without one.
+TEST_F(RepairProgramTest, AFixWhoseJournalCannotBeWrittenChangesNothingUnlessNoJournalIsGiven) {
+    WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
+    journalRoot_ = journal_.MakeFile(L"not-a-folder", 1) + L"\\Journal";
+    const std::wstring before = ExportSandbox();
+    EXPECT_EQ(Run({L"fix", L"task-manager"}), kExitJournalFailed);
+    EXPECT_EQ(ExportSandbox(), before);
+    EXPECT_EQ(Run({L"fix", L"task-manager", L"--no-journal"}), kExitSuccess);
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 0u);
+}

@@ -209,6 +209,8 @@ TEST_F(PlantedFolders, AnUntrustedRootIsSetAsideWithWhatItHoldsAndANewOneMade) {
 TEST_F(PlantedFolders, ARunIsFoundOnlyByAFolderNameOfTheJournals) {
     WriteRun(Minute(4), true);
     temp_.MakeFolder(L"Journal\\other");
+    temp_.MakeFile(L"Journal\\20261207T000800Z", 1);  // a file with a run's name is no run
+    EXPECT_FALSE(FindRun(root_, L"20261207T000800Z", nullptr, trust_));
     EXPECT_TRUE(FindRun(root_, Minute(4), nullptr, trust_));
     for (const wchar_t* id : {L"", L"other", L"..\\Journal\\20261207T000400Z", L"20261207T000400Z\\..", L"C:\\20261207T000400Z"}) {
         EXPECT_FALSE(FindRun(root_, id, nullptr, trust_)) << std::wstring(id).size();

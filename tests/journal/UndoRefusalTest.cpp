@@ -43,8 +43,8 @@ host::ByteArray Descriptor(const wchar_t* sddl) {
 // A two-key USB storage tree as a delete would have saved it, changed by `spoil`.
 host::ByteArray UsbTree(void (*spoil)(KeyTreeSnapshot&)) {
     KeyTreeSnapshot tree;
-    tree.keys.push_back({L"", false, {}, Descriptor(L"O:BAG:SYD:(A;CI;KA;;;BA)"), {}});
-    tree.keys.push_back({L"Disk&Ven_X", false, {}, {}, {{L"FriendlyName", REG_SZ, {'X', 0, 0, 0}}}});
+    tree.keys.push_back({L"", false, {}, Descriptor(L"O:BAG:SYD:(A;CI;KA;;;BA)"), {}, {}});
+    tree.keys.push_back({L"Disk&Ven_X", false, {}, {}, {{L"FriendlyName", REG_SZ, {'X', 0, 0, 0}}}, {}});
     spoil(tree);
     return SerializeSnapshot(tree);
 }
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedRun{"a tree whose saved file is missing", {kTaskManager, kUsbTree}, {}, L"line 3: its saved tree 0002.tree cannot be read"},
         PlantedRun{"a tree with a link out of the registry", {kTaskManager, kUsbTree},
                    {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) {
-                        tree.keys[1] = {L"Disk&Ven_X", true, {'\\', 0, '?', 0, '?', 0, '\\', 0, 'C', 0, ':', 0}, {}, {}};
+                        tree.keys[1] = {L"Disk&Ven_X", true, {'\\', 0, '?', 0, '?', 0, '\\', 0, 'C', 0, ':', 0}, {}, {}, {}};
                         tree.keys[0].values.push_back({L"v", REG_SZ, {}});
                     })}},
                    L"line 3: the saved tree holds a malformed link"},
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[0].security.resize(12); })}},
                    L"line 3: the saved tree holds a malformed descriptor"},
         PlantedRun{"a tree with more keys than its record", {kTaskManager, kUsbTree},
-                   {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys.push_back({L"Disk&Ven_X\\0001", false, {}, {}, {}}); })}},
+                   {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys.push_back({L"Disk&Ven_X\\0001", false, {}, {}, {}, {}}); })}},
                    L"line 3: the saved tree does not hold what its record says"},
         PlantedRun{"a file copy of another size",
                    {R"({"change":1,"kind":"file","path":"%W%\\setupapi.log","attributes":32,"data":"0001.file","size":9})"},

@@ -16,6 +16,7 @@ public:
     std::array<bool, 19> ticked{};
     std::vector<std::wstring> trace;
     bool answer = false;
+    bool goOnWithoutJournal = true;  // the answer to going on when the journal fails
     std::wstring folderText;
     std::function<void()> onLog;  // called after each log line is recorded
 
@@ -29,6 +30,10 @@ public:
     bool AskYesNo(const std::wstring& text, const std::wstring& title) override {
         trace.push_back(L"ask " + title + L": " + text);
         return answer;
+    }
+    bool GoOnWithoutJournal(const std::wstring& reason) override {
+        trace.push_back(L"without journal? " + reason);
+        return goOnWithoutJournal;
     }
     std::wstring ProgramFilesFolderText() override { return folderText; }
     void BeginChanges() override { trace.push_back(L"begin"); }
