@@ -207,6 +207,12 @@ void SnapshotReader::Missed(const std::wstring& path) {
     Add(std::move(entry), nullptr);
 }
 
+void SnapshotReader::NotDeleted(const std::wstring& path, LSTATUS status) {
+    if (!firstUndeleted_.empty()) return;
+    firstUndeleted_ = path;
+    firstUndeletedStatus_ = status;
+}
+
 void SnapshotReader::Finished() {
     if (whenRead_) whenRead_(Snapshot());
 }

@@ -58,6 +58,10 @@ public:
     DWORD Read(HKEY key, const std::wstring& path, int depth) override;
     const host::ByteArray* Descriptor(HKEY key) const override;
     void Missed(const std::wstring& path) override;
+    void NotDeleted(const std::wstring& path, LSTATUS status) override;
+    // The first key the delete could not remove (full path) and why; "" when none.
+    const std::wstring& FirstUndeleted() const { return firstUndeleted_; }
+    LSTATUS FirstUndeletedStatus() const { return firstUndeletedStatus_; }
     void Finished() override;
 
 private:
@@ -67,6 +71,8 @@ private:
     std::wstring start_;
     WhenRead whenRead_;
     WhenLocked whenLocked_;
+    std::wstring firstUndeleted_;
+    LSTATUS firstUndeletedStatus_ = ERROR_SUCCESS;
     KeyTreeSnapshot snapshot_;
     std::unordered_map<HKEY, std::size_t> byHandle_;                  // an open key -> its index in keys
     std::unordered_map<std::wstring, host::ByteArray> beforeUnlock_;  // descriptors read before an unlock

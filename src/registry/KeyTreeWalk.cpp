@@ -46,9 +46,11 @@ KeyTreeWalk::Opened KeyTreeWalk::Open(HKEY parent, const std::wstring& name, con
     }
     if (opened.status != ERROR_SUCCESS && !IsMissingKey(opened.status)) {
         // A key that can be listed but not changed is still walked: the keys below it may be
-        // deletable, and it is no unreadable key. Its own grant or delete then fails on its own.
+        // deletable, and it is no unreadable key. Its own grant or delete then fails on its own,
+        // unless it lets the walk delete it (DELETE granted while writing is denied).
         host::UniqueRegKey listable;
-        if (OpenKeyNoFollow(parent, name, KEY_ENUMERATE_SUB_KEYS, listable) == ERROR_SUCCESS) {
+        if ((deleteKeys_ && OpenKeyNoFollow(parent, name, KEY_ENUMERATE_SUB_KEYS | DELETE, listable) == ERROR_SUCCESS) ||
+            OpenKeyNoFollow(parent, name, KEY_ENUMERATE_SUB_KEYS, listable) == ERROR_SUCCESS) {
             opened.key = std::move(listable);
             opened.status = ERROR_SUCCESS;
         }

@@ -28,6 +28,8 @@ public:
     virtual const host::ByteArray* Descriptor(HKEY key) const = 0;
     // A key, or a part of the tree below one, that could not be read.
     virtual void Missed(const std::wstring& path) = 0;
+    // A key of the tree (full path) that the delete could not remove, and why.
+    virtual void NotDeleted(const std::wstring& /*path*/, LSTATUS /*status*/) {}
     // Every key was read; nothing was changed yet but the unlocks of keys that could not be opened.
     virtual void Finished() = 0;
 };

@@ -90,6 +90,7 @@ private:
     void Failed(const std::wstring& path, WalkFailure failure, LSTATUS status) override {
         result.complete = false;
         if (reader_ && failure != WalkFailure::NotDeleted) reader_->Missed(path);
+        if (reader_ && failure == WalkFailure::NotDeleted) reader_->NotDeleted(path, status);
         if (!Grants()) return;  // a plain delete reports through its result only
         switch (failure) {
         case WalkFailure::Unreadable: owner_.ReportUnreadableKey(root_, path, status); break;

@@ -209,7 +209,8 @@ void StepExecutor::RecordedChange(GroupTally& tally, const std::wstring& target,
     } catch (...) {
         reason = CurrentExceptionReason();
     }
-    Conclude(tally, target, recorded, reason);
+    Conclude(tally, failedTarget_.empty() ? target : failedTarget_, recorded, reason);
+    failedTarget_.clear();
     CountChange();
 }
 
@@ -351,9 +352,13 @@ void StepExecutor::DeleteKeyTree(const RepairStep& step, GroupTally& tally) {
             throw;
         }
         if (!KeyPresent(step.root, step.key)) return {};
-        const DWORD why = WhyKeyCannotChange(step.root, step.key, DELETE | KEY_ENUMERATE_SUB_KEYS);
         if (const journal::KeyTreeSnapshot* before = reader.Snapshot()) journal::RestoreDescriptors(root, key, *before);
-        return ShortErrorText(why);
+        // The key that stayed is named, not only the tree it stayed in.
+        if (!reader.FirstUndeleted().empty()) {
+            failedTarget_ = RegistryPathText(step.root, reader.FirstUndeleted());
+            return ShortErrorText(static_cast<DWORD>(reader.FirstUndeletedStatus()));
+        }
+        return ShortErrorText(WhyKeyCannotChange(step.root, step.key, DELETE | KEY_ENUMERATE_SUB_KEYS));
     });
 }
 

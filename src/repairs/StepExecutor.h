@@ -103,6 +103,7 @@ private:
     bool journalFailureShown_ = false;
     bool setAsideShown_ = false;  // an untrusted journal root was set aside: said once
     std::optional<bool> journalConsent_;  // the host's answer to going on without a journal
+    std::wstring failedTarget_;  // set by a change whose failure lies below its target: what to name
     std::vector<std::function<void()>> afterStarts_;  // the first one takes a start's outcome
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/RepairRun.h"
 #include "app/RepairRunRecorder.h"
+#include "registry/KeyTreeWalk.h"
 #include "registry/RegistryKeyIo.h"
 #include "repairs/UsbRepairs.h"
 #include "support/KeyLock.h"
@@ -107,6 +108,28 @@ TEST_F(UsbRepairs, DriveResetGoesOnPastEveryFailure) {
     Run(repairs::UsbDriveReset());
     EXPECT_FALSE(windows_.Exists(L"inf\\INFCACHE.1"));
     EXPECT_FALSE(windows_.Exists(L"setupapi.log"));
+}
+
+// A key that stays is named in the failure line by its own path, not by the tree it stayed in.
+TEST_F(UsbRepairs, AKeyTheDeleteCannotRemoveIsNamedByItsFullPath) {
+    std::wstring path = LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR)";
+    host::UniqueRegKey key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr), 0);
+    std::wstring deepest;
+    for (int level = 1; level <= registry::kMaxKeyDepth + 1; ++level) {  // one level beyond what a walk enters
+        host::UniqueRegKey child;
+        if (RegCreateKeyExW(key.Get(), L"K", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, child.Put(), nullptr) != 0) {
+            GTEST_SKIP() << "this registry does not nest keys deeper than " << level;
+        }
+        path += L"\\K";
+        if (level == registry::kMaxKeyDepth) deepest = path;
+        key = std::move(child);
+    }
+    key.Reset();
+    Run(repairs::UsbDriveReset());
+    EXPECT_TRUE(std::any_of(Trace().begin(), Trace().end(), [&](const std::wstring& line) {
+        return line.ends_with(L": HKLM\\" + deepest + L")");
+    })) << "the deepest key the walk reached is the first that stays";
 }
 
 TEST_F(UsbRepairs, AnOemFileThatCannotBeDeletedEndsTheOemSweepAndTheGroupSaysSo) {
