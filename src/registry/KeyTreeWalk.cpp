@@ -107,6 +107,9 @@ int KeyTreeWalk::Run(HKEY root, const std::wstring& path) {
         for (Departure& departure : later) {
             CountKey();
             Depart(departure);
+            // Closed as it goes, between the keep-alive calls: closing a large tree's handles all at
+            // the end would hold the window (and the console program's exit) for as long.
+            departure.key.Reset();
         }
         return failures_;
     };
