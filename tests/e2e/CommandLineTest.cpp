@@ -14,6 +14,8 @@
 #include "host/UniqueHandle.h"
 #include "journal/JournalFolder.h"
 #include "journal/RunJournal.h"
+#include "support/KeyLock.h"
+#include "support/RegistryExport.h"
 #include "support/RegistryProbe.h"
 #include "support/ShellPolicyChecks.h"
 
@@ -167,6 +169,67 @@ TEST(CommandLineJournal, APlantedRunIsRefusedAndChangesNothing) {
     EXPECT_NE(journal.out.find(std::string(id.begin(), id.end()) + "  "), std::string::npos) << journal.out;
     EXPECT_NE(journal.out.find("refused: line 2: no repair changes the value"), std::string::npos) << journal.out;
     EXPECT_TRUE(tarvo::journal::RemoveFolderTree(folder));
+}
+
+// The console program killed at several moments of a fix that deletes a large USB storage tree (one
+// key of it locked against reading): whatever it had done, undo puts the tree back as it was, values,
+// keys and the lock, byte for byte.
+TEST(CommandLineJournal, AFixKilledAtAnyMomentIsPutBackByUndo) {
+    if (!InTestWinePrefix()) GTEST_SKIP() << "changes the machine: runs only in the test prefix under Wine";
+    const std::wstring storage = LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR)";
+    const std::wstring locked = storage + L"\\E2EKill\\Locked";
+    const auto removeTree = [&] {  // also what an earlier, interrupted run of this test left
+        tarvo::host::UniqueRegKey key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), 0, WRITE_DAC, key.Put()) == ERROR_SUCCESS) {
+            SECURITY_DESCRIPTOR open{};
+            InitializeSecurityDescriptor(&open, SECURITY_DESCRIPTOR_REVISION);
+            SetSecurityDescriptorDacl(&open, TRUE, nullptr, FALSE);
+            RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, &open);
+        }
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, (storage + L"\\E2EKill").c_str());
+    };
+    removeTree();
+    {
+        for (int device = 0; device < 1500; ++device) {
+            WriteDword(HKEY_LOCAL_MACHINE, storage + L"\\E2EKill\\Device" + std::to_wstring(device), L"Capabilities", device);
+        }
+        WriteString(HKEY_LOCAL_MACHINE, locked, L"FriendlyName", L"locked");
+    }
+    const std::vector<BYTE> openDacl = KeyDacl(HKEY_LOCAL_MACHINE, locked);
+    for (const DWORD killAfterMs : {0u, 40u, 120u, 250u, 500u, 900u}) {
+        SCOPED_TRACE(killAfterMs);
+        std::vector<BYTE> lockedDacl;
+        {
+            const KeyLock lock(HKEY_LOCAL_MACHINE, locked);  // held by its handle: let go at once, the lock stays
+            lockedDacl = KeyDacl(HKEY_LOCAL_MACHINE, locked);
+        }
+        {
+            tarvo::host::UniqueRegKey key;
+            ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), 0, WRITE_DAC, key.Put()), ERROR_SUCCESS);
+            ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, lockedDacl.data()), ERROR_SUCCESS);
+        }
+        const std::wstring before = ExportTree(HKEY_LOCAL_MACHINE, storage);
+
+        std::wstring commandLine = L"\"" + tarvo::host::ExecutableFolder() + L"\\tarvo-repair.exe\" fix usb-drives";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info));
+        const tarvo::host::UniqueKernelHandle process(info.hProcess), thread(info.hThread);
+        if (WaitForSingleObject(process.Get(), killAfterMs) == WAIT_TIMEOUT) TerminateProcess(process.Get(), 9);
+        WaitForSingleObject(process.Get(), 60000);
+
+        const CliResult undo = RunCli(L"undo");
+        EXPECT_NE(undo.exitCode, 1u) << undo.out;
+        EXPECT_EQ(KeyDacl(HKEY_LOCAL_MACHINE, locked), lockedDacl);
+        const std::wstring after = ExportTree(HKEY_LOCAL_MACHINE, storage);
+        EXPECT_TRUE(after == before) << "the tree differs after undo:\n" << undo.out;
+        tarvo::host::UniqueRegKey key;  // unlocked again for the next round (and the clean-up)
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), 0, WRITE_DAC, key.Put()), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(openDacl.data())), ERROR_SUCCESS);
+    }
+    removeTree();
+    EXPECT_NE(RunCli(L"fix all --usb-devices-yes").exitCode, 1u);  // leave the prefix healthy
 }
 
 // Changes nothing: runs everywhere.
