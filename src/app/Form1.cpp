@@ -12,6 +12,7 @@
 #include "journal/RunUndo.h"
 #include "repairs/RepairSequence.h"
 #include "repairs/UndoTargets.h"
+#include "system/Pause.h"
 #include "system/WindowStyle.h"
 
 namespace tarvo::app {
@@ -313,12 +314,24 @@ void Form1::UndoLastRun() {
         AddLogLine(L"Not offered for undo: " + newer->id + L" (" + (newer->distrust.empty() ? newer->refusal : L"not trusted: " + newer->distrust) + L")");
     }
     AddLogLine(L"Undoing the repair run of " + last->started + L"...");
-    const journal::UndoSummary summary = journal::UndoRun(last->folder, scope, [this](const std::wstring& line) { AddLogLine(line); });
-    if (!summary.refused.empty()) {
+    // Like a run: the window keeps answering (a large tree takes a while), FIX and the menu items wait,
+    // and a close request is carried out at the end.
+    runInProgress_ = true;
+    const HWND fix = Control(kCommand1Id);
+    const bool fixWasEnabled = fix && IsWindowEnabled(fix);
+    if (fix) EnableWindow(fix, FALSE);
+    const journal::UndoSummary summary = journal::UndoRun(
+        last->folder, scope, [this](const std::wstring& line) { AddLogLine(line); },
+        [this] { if (hwnd_) system::ProcessPendingEvents(hwnd_); });
+    runInProgress_ = false;
+    if (hwnd_ && fixWasEnabled) EnableWindow(Control(kCommand1Id), TRUE);
+    if (hwnd_ && !summary.refused.empty()) {
         boxes_.Show(hwnd_, journal::RefusalLine(summary.refused), kUndoTitle, MB_OK | MB_ICONEXCLAMATION | MB_APPLMODAL);
     }
     system::RefreshShell();
-    UpdateUndoMenuItem();
+    if (hwnd_) UpdateUndoMenuItem();
+    if (closeAfterRun_ && hwnd_) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    closeAfterRun_ = false;
 }
 
 void Form1::Form_Unload(bool& /*cancel*/) { deviceChangeMonitor_.Stop(); }

@@ -185,6 +185,26 @@ TEST_F(Form1RunTest, TheSystemMenuUndoesTheLastRunAfterAConfirmationThenHasNothi
     EXPECT_FALSE(form_->UndoMenuItemEnabled());
 }
 
+// Undo keeps the window answering, and like a run it carries out a close request only at its end.
+TEST_F(Form1RunTest, ACloseRequestDuringAnUndoIsCarriedOutWhenTheUndoHasEnded) {
+    using namespace tarvo::testing;
+    WriteDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden", 2);
+    form_->Command1_Click();
+    const HWND window = form_->hwnd();
+    boxes_.Answer(IDYES);
+    const HWND check6 = form_->Control(CheckDesign(6).id);
+    SetFocus(check6);
+    PostMessageW(check6, WM_KEYDOWN, VK_TAB, 0);  // both handled while the undo goes on
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    SendMessageW(window, WM_SYSCOMMAND, kUndoLastRunCommand, 0);
+    ASSERT_TRUE(IsWindow(window)) << "the window was torn down under the undo";
+    EXPECT_EQ(GetFocus(), form_->Control(CheckDesign(7).id));
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 2u);
+    EXPECT_TRUE(IsWindowEnabled(form_->Control(kCommand1Id)));
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(window));
+}
+
 // A saved tree spoilt after the run: undo checks every data file before it changes anything, so it
 // puts nothing back and says which line failed, in the log and in one box.
 TEST_F(Form1RunTest, AnUndoWhoseSavedTreeFailsItsCheckChangesNothingAndSaysWhy) {
