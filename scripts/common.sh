@@ -4,7 +4,7 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest
-          wine wine64 xvfb xauth fonts-wine x11-utils imagemagick)
+          wine wine64 xvfb xauth fonts-wine x11-utils imagemagick python3 git)
 
 log() { printf '==> %s\n' "$*" >&2; }
 
@@ -21,8 +21,8 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-build_project() {
-  log "building in $BUILD_DIR"
+# Configures $BUILD_DIR once (Release, the mingw-w64 toolchain, ccache where the machine has it).
+configure_project() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     # A compiler cache, where the machine has one, makes rebuilds of a fresh clone quick.
     local launcher=()
@@ -30,7 +30,17 @@ build_project() {
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "${launcher[@]}" \
       -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
-  cmake --build "$BUILD_DIR" -- -j"$(nproc)"
+}
+
+# Builds everything, or only the targets named.
+build_project() {
+  log "building in $BUILD_DIR"
+  configure_project
+  if [ $# -gt 0 ]; then
+    cmake --build "$BUILD_DIR" --target "$@" -- -j"$(nproc)"
+  else
+    cmake --build "$BUILD_DIR" -- -j"$(nproc)"
+  fi
 }
 
 # A dedicated 64-bit prefix under build/ (never ~/.wine). $1: folder name; $2: "fresh" to start anew.
