@@ -4,7 +4,7 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest
-          wine wine64 xvfb xauth fonts-wine x11-utils imagemagick)
+          wine wine64 xvfb xauth fonts-wine x11-utils imagemagick python3 git)
 
 log() { printf '==> %s\n' "$*" >&2; }
 
@@ -21,8 +21,8 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-build_project() {
-  log "building in $BUILD_DIR"
+# Configures $BUILD_DIR once (Release, the mingw-w64 toolchain, ccache where the machine has it).
+configure_project() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     # A compiler cache, where the machine has one, makes rebuilds of a fresh clone quick.
     local launcher=()
@@ -30,7 +30,17 @@ build_project() {
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "${launcher[@]}" \
       -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
-  cmake --build "$BUILD_DIR" -- -j"$(nproc)"
+}
+
+# Builds everything, or only the targets named.
+build_project() {
+  log "building in $BUILD_DIR"
+  configure_project
+  if [ $# -gt 0 ]; then
+    cmake --build "$BUILD_DIR" --target "$@" -- -j"$(nproc)"
+  else
+    cmake --build "$BUILD_DIR" -- -j"$(nproc)"
+  fi
 }
 
 # A dedicated 64-bit prefix under build/ (never ~/.wine). $1: folder name; $2: "fresh" to start anew.
@@ -45,6 +55,20 @@ prepare_wine_prefix() {
     wineboot -i >/dev/null 2>&1
     wineserver -w
   fi
+  install_marlett
+}
+
+# Debian's Wine does not look in /usr/share/wine/fonts (fonts-wine), so without a copy in the prefix's own
+# Fonts folder the caption buttons, drawn with Marlett glyphs, show as letters and digits ("0 1 r").
+install_marlett() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  [ -f "$fonts/marlett.ttf" ] && return 0
+  if [ ! -f /usr/share/wine/fonts/marlett.ttf ]; then
+    log "warning: /usr/share/wine/fonts/marlett.ttf (fonts-wine) is missing; caption buttons will show as letters"
+    return 0
+  fi
+  mkdir -p "$fonts"
+  cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
 }
 
 # Y: a window manager decorates and moves Wine's windows (a real display). N: unmanaged windows, for
@@ -59,10 +83,11 @@ set_window_management() {
 STARTED_XVFB_PID=""
 STARTED_WINESERVER=""
 
+# $1: the screen's size (default 1280x1024).
 start_xvfb() {
   local n=90
   while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 "${1:-1280x1024}x24" -nolisten tcp >/dev/null 2>&1 &
   STARTED_XVFB_PID=$!
   export DISPLAY=":$n"
   local i
@@ -81,6 +106,30 @@ start_wineserver() {
   # Start Wine's background services now, detached from our output: a test that started them would
   # hand them its stdout, and ctest would wait for that pipe to close long after the test ended.
   wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+PROGRAM_TITLE='Tarvo Registry & USB Fixer 2.0.1'
+
+# Prints the X window id of the program's main window once it is mapped (up to 30 s), or fails.
+wait_for_program_window() {
+  local i window
+  for i in $(seq 1 150); do
+    window=$(xwininfo -name "$PROGRAM_TITLE" 2>/dev/null | awk '/Window id:/ {print $4}') && [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || { log "the program's window did not appear"; return 1; }
+  echo "$window"
+}
+
+# Saves the X window $1 as the PNG $2: the whole screen is taken and cropped, since import's own crop can
+# mix up colour channels.
+capture_window() {
+  local geometry
+  geometry=$(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+                                      /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%dx%d+%d+%d", w, h, x, y}')
+  import -window root "$2.full.png"
+  convert "$2.full.png" -crop "$geometry" +repage "$2"
+  rm -f "$2.full.png"
 }
 
 stop_started() {

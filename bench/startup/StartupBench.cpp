@@ -1,5 +1,6 @@
-// Start-up of the real program against a bare window with the same manifest (and, for reference, the
-// same bare window loading the common controls 6), started in turns:
+// Start-up of the real program against its bare twin: a bare window with the same manifest that also
+// loads the common controls 6 (as any window with themed controls must); and, for reference, the same
+// bare window without them. Started in turns:
 // from CreateProcess to a visible top-level window of the new process, and to its input idle
 // (WaitForInputIdle: the window has been painted and the message loop waits for input). Each
 // program is then closed with WM_CLOSE and waited for before the next starts.
@@ -92,10 +93,10 @@ int main() {
             program.visible.samples.push_back(startup.visibleMs);
         }
     }
-    bench::PrintComparison(programs[0].idle, programs[1].idle, "ms", 1.5);
-    bench::PrintComparison(programs[0].visible, programs[1].visible, "ms", 1.3);
-    std::printf("for reference, the bare window when it also loads the common controls 6 of the manifest:\n");
-    bench::PrintComparison(programs[0].idle, programs[2].idle, "ms", 1.5);
-    bench::PrintComparison(programs[0].visible, programs[2].visible, "ms", 1.3);
+    bench::PrintComparison(programs[0].visible, programs[2].visible, "ms", 1.15);
+    bench::PrintComparison(programs[0].idle, programs[2].idle, "ms", 1.25);
+    std::printf("for reference, against the bare window that does not load the common controls 6:\n");
+    bench::PrintComparison(programs[0].visible, programs[1].visible, "ms", 1.15);
+    bench::PrintComparison(programs[0].idle, programs[1].idle, "ms", 1.25);
     return 0;
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "cli/Arguments.h"
@@ -59,8 +58,13 @@ std::wstring ComputerName() {
 }
 
 void PrintUsage(Console& console, bool toError) {
-    std::wistringstream lines(UsageText());
-    for (std::wstring line; std::getline(lines, line);) toError ? console.Error(line) : console.Out(line);
+    const std::wstring usage = UsageText();
+    for (std::size_t start = 0; start < usage.size();) {
+        const std::size_t end = std::min(usage.find(L'\n', start), usage.size());
+        const std::wstring line = usage.substr(start, end - start);
+        toError ? console.Error(line) : console.Out(line);
+        start = end + 1;
+    }
 }
 
 using JsonMembers = std::function<void(JsonWriter&)>;

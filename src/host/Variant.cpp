@@ -1,7 +1,8 @@
 #include "host/Variant.h"
 
-#include <charconv>
 #include <stdexcept>
+
+#include "host/DoubleText.h"
 
 namespace tarvo::host {
 
@@ -11,12 +12,6 @@ std::int32_t Variant::IntegerValue() const {
 }
 
 namespace {
-
-std::wstring DoubleText(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::wstring(buffer, result.ptr);
-}
 
 std::wstring BytesText(const ByteArray& bytes) {
     std::wstring text;

@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "host/DoubleText.h"
 
 namespace tarvo::host {
 
@@ -146,7 +149,9 @@ Variant DecodeVariant(std::wstring_view text, std::size_t& pos) {
     }
     if (StartsWith(text, pos, L"dbl:")) {
         pos += 4;
-        return Variant(ParseNumber<double>(Token(text, pos)));
+        const std::optional<double> value = ParseDouble(Token(text, pos));
+        if (!value) Malformed("bad number");
+        return Variant(*value);
     }
     if (StartsWith(text, pos, L"bytes:")) {
         pos += 6;

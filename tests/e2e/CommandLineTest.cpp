@@ -27,15 +27,6 @@ constexpr wchar_t kUsbStor[] = LR"(SYSTEM\CurrentControlSet\Services\USBSTOR)";
 constexpr wchar_t kUsbDevice[] = LR"(SYSTEM\CurrentControlSet\Enum\USB\VID_E2E&PID_0001\1)";
 constexpr wchar_t kEmptyDriver[] = L"\\system32\\drivers\\tarvo-e2e-empty.sys";
 
-// Under Wine, and in the prefix that scripts/test made for the tests; never a user's own prefix.
-bool InTestWinePrefix() {
-    if (!UnderWine()) return false;
-    wchar_t prefix[1024] = {};
-    const DWORD length = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024);
-    const std::wstring path(prefix, length < 1024 ? length : 0);
-    return path.size() > 10 && path.compare(path.size() - 10, 10, L"/wine-test") == 0;
-}
-
 std::wstring WindowsFolder() {
     wchar_t folder[MAX_PATH] = {};
     GetWindowsDirectoryW(folder, MAX_PATH);

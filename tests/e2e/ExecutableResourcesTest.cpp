@@ -1,23 +1,24 @@
-// The records Windows reads from Tarvo USB Repair.exe before the window exists: version and manifest.
+// The records Windows reads from the programs before they run: version and manifest.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "TarvoVersion.h"
 #include "host/AppIdentity.h"
 
 namespace {
 
-std::wstring ProgramPath() { return tarvo::host::ExecutableFolder() + L"\\Tarvo USB Repair.exe"; }
+std::wstring ProgramPath(const wchar_t* name = L"Tarvo USB Repair.exe") { return tarvo::host::ExecutableFolder() + L"\\" + name; }
 
 class VersionRecord {
 public:
-    VersionRecord() {
+    explicit VersionRecord(const std::wstring& path) {
         DWORD ignored = 0;
-        const DWORD size = GetFileVersionInfoSizeW(ProgramPath().c_str(), &ignored);
+        const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
         data_.resize(size);
-        ok_ = size > 0 && GetFileVersionInfoW(ProgramPath().c_str(), 0, size, data_.data());
+        ok_ = size > 0 && GetFileVersionInfoW(path.c_str(), 0, size, data_.data());
     }
     bool Ok() const { return ok_; }
     std::wstring Text(const wchar_t* name) const {
@@ -41,20 +42,32 @@ private:
 
 }  // namespace
 
-TEST(ExecutableResources, VersionRecordHasEveryField) {
-    VersionRecord version;
-    ASSERT_TRUE(version.Ok());
-    EXPECT_EQ(version.Text(L"FileDescription"), L"Fix Registry");
-    EXPECT_EQ(version.Text(L"FileVersion"), L"1.00.0002");
-    EXPECT_EQ(version.Text(L"ProductVersion"), L"1.00.0002");
-    EXPECT_EQ(version.Text(L"ProductName"), L"Tarvo Fix Registry");
-    EXPECT_EQ(version.Text(L"InternalName"), L"Tarvo USB Repair");
-    EXPECT_EQ(version.Text(L"OriginalFilename"), L"Tarvo USB Repair.exe");
-    const VS_FIXEDFILEINFO fixed = version.Fixed();
-    EXPECT_EQ(fixed.dwFileVersionMS, MAKELONG(0, 1));
-    EXPECT_EQ(fixed.dwFileVersionLS, MAKELONG(2, 0));
-    EXPECT_EQ(fixed.dwProductVersionMS, MAKELONG(0, 1));
-    EXPECT_EQ(fixed.dwProductVersionLS, MAKELONG(2, 0));
+TEST(ExecutableResources, BothProgramsCarryTheOneVersion) {
+    const std::string narrow = TARVO_VERSION_STRING;
+    const std::wstring version(narrow.begin(), narrow.end());
+    const struct {
+        const wchar_t* file;
+        const wchar_t* description;
+        const wchar_t* internalName;
+    } programs[] = {{L"Tarvo USB Repair.exe", L"Fix Registry", L"Tarvo USB Repair"},
+                    {L"tarvo-repair.exe", L"Fix Registry (command line)", L"tarvo-repair"}};
+    for (const auto& program : programs) {
+        const VersionRecord record(ProgramPath(program.file));
+        ASSERT_TRUE(record.Ok()) << program.file;
+        EXPECT_EQ(record.Text(L"FileDescription"), program.description);
+        EXPECT_EQ(record.Text(L"FileVersion"), version) << program.file;
+        EXPECT_EQ(record.Text(L"ProductVersion"), version) << program.file;
+        EXPECT_EQ(record.Text(L"ProductName"), L"Tarvo Fix Registry");
+        EXPECT_EQ(record.Text(L"InternalName"), program.internalName);
+        EXPECT_EQ(record.Text(L"OriginalFilename"), program.file);
+        const VS_FIXEDFILEINFO fixed = record.Fixed();
+        const DWORD high = MAKELONG(TARVO_VERSION_MINOR, TARVO_VERSION_MAJOR);
+        const DWORD low = MAKELONG(TARVO_VERSION_TWEAK, TARVO_VERSION_PATCH);
+        EXPECT_EQ(fixed.dwFileVersionMS, high);
+        EXPECT_EQ(fixed.dwFileVersionLS, low);
+        EXPECT_EQ(fixed.dwProductVersionMS, high);
+        EXPECT_EQ(fixed.dwProductVersionLS, low);
+    }
 }
 
 TEST(ExecutableResources, ManifestAsksForCommonControls6AdminRightsAndDpiAwareness) {
@@ -64,7 +77,7 @@ TEST(ExecutableResources, ManifestAsksForCommonControls6AdminRightsAndDpiAwarene
     ASSERT_TRUE(resource);
     const HGLOBAL loaded = LoadResource(image, resource);
     const std::string manifest(static_cast<const char*>(LockResource(loaded)), SizeofResource(image, resource));
-    for (const char* expected : {"name=\"Microsoft.Windows.TARVOTOOLS\"", "version=\"1.0.0.2\"", "processorArchitecture=\"*\"",
+    for (const char* expected : {"name=\"Microsoft.Windows.TARVOTOOLS\"", "version=\"" TARVO_VERSION_STRING "\"", "processorArchitecture=\"*\"",
                                  "<description>TARVO TOOLS</description>", "name=\"Microsoft.Windows.Common-Controls\"",
                                  "version=\"6.0.0.0\"", "publicKeyToken=\"6595b64144ccf1df\"", "language=\"*\"",
                                  "level=\"highestAvailable\"", "uiAccess=\"false\"", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",

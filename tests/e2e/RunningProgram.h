@@ -1,6 +1,6 @@
 #pragma once
 // The real Tarvo USB Repair.exe started for a test, what a test needs to read its window from another
-// process, and whether the tests run under Wine.
+// process, and whether the tests run under Wine (and in the test prefix).
 #include <windows.h>
 
 #include <chrono>
@@ -16,6 +16,16 @@ namespace tarvo::testing {
 inline bool UnderWine() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Under Wine, and in the prefix that scripts/test made for the tests; never a user's own prefix. Tests
+// that change the machine (the prefix) run only there.
+inline bool InTestWinePrefix() {
+    if (!UnderWine()) return false;
+    wchar_t prefix[1024] = {};
+    const DWORD length = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024);
+    const std::wstring path(prefix, length < 1024 ? length : 0);
+    return path.size() > 10 && path.compare(path.size() - 10, 10, L"/wine-test") == 0;
 }
 
 template <typename Condition>
