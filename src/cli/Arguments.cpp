@@ -229,36 +229,38 @@ ParseResult ParseArguments(std::span<const std::wstring> arguments, const DriveT
     return result;
 }
 
-std::wstring UsageText() {
-    return L"Usage:\n"
-           L"  tarvo-repair scan [<option>...] [--json | --json-compact] [--log <file>]\n"
-           L"  tarvo-repair fix <option>...|all [--usb-devices-yes] [--program-files <folder>] [--log <file>]\n"
-           L"                   [--json | --json-compact]\n"
-           L"  tarvo-repair undo [<run>] [--log <file>] [--json | --json-compact]\n"
-           L"  tarvo-repair journal [--json | --json-compact]\n"
-           L"  tarvo-repair --version [--json | --json-compact]\n"
-           L"  tarvo-repair --help | /?\n"
-           L"\n"
-           L"Options (by number or name, or all):\n"
-           L"   1 usb-devices       7 command-prompt   13 safe-mode\n"
-           L"   2 autorun           8 hidden-files     14 check-disk\n"
-           L"   3 file-types        9 tcpip            15 program-files\n"
-           L"   4 usb-drives       10 registry-editor  16 lock-workstation\n"
-           L"   5 usb-storage      11 winsock          17 display\n"
-           L"   6 task-manager     12 folder-options   18 drives\n"
-           L"\n"
-           L"usb-devices runs only with --usb-devices-yes; program-files needs --program-files with a full path on a\n"
-           L"fixed drive. Within all, an option without its flag is skipped. A fix scans the options it fixed again.\n"
-           L"--json prints one JSON document; --json-compact a short one (at most 2,048 characters).\n"
-           L"\n"
-           L"Exit codes:\n"
-           L"     0  done (scan: nothing needs repair; fix: also when nothing needed a change)\n"
-           L"  3010  done, restart the computer to finish (TCP/IP or Winsock reset)\n"
-           L"     1  scan: something needs repair; fix, undo: a change failed or a fixed option still needs repair\n"
-           L"    87  bad arguments; nothing was changed\n"
-           L"   740  fix or undo without administrator rights; nothing was changed\n"
-           L"  1602  cancelled (Ctrl+C, console closed, shutdown); the changes made so far are journaled\n"
-           L"  1603  internal error\n";
+std::vector<std::wstring> UsageLines() {
+    return {
+        L"Usage:",
+        L"  tarvo-repair scan [<option>...] [--json | --json-compact] [--log <file>]",
+        L"  tarvo-repair fix <option>...|all [--usb-devices-yes] [--program-files <folder>] [--log <file>]",
+        L"                   [--json | --json-compact]",
+        L"  tarvo-repair undo [<run>] [--log <file>] [--json | --json-compact]",
+        L"  tarvo-repair journal [--json | --json-compact]",
+        L"  tarvo-repair --version [--json | --json-compact]",
+        L"  tarvo-repair --help | /?",
+        L"",
+        L"Options (by number or name, or all):",
+        L"   1 usb-devices       7 command-prompt   13 safe-mode",
+        L"   2 autorun           8 hidden-files     14 check-disk",
+        L"   3 file-types        9 tcpip            15 program-files",
+        L"   4 usb-drives       10 registry-editor  16 lock-workstation",
+        L"   5 usb-storage      11 winsock          17 display",
+        L"   6 task-manager     12 folder-options   18 drives",
+        L"",
+        L"usb-devices runs only with --usb-devices-yes; program-files needs --program-files with a full path on a",
+        L"fixed drive. Within all, an option without its flag is skipped. A fix scans the options it fixed again.",
+        L"--json prints one JSON document; --json-compact a short one (at most 2,048 characters).",
+        L"",
+        L"Exit codes:",
+        L"     0  done (scan: nothing needs repair; fix: also when nothing needed a change)",
+        L"  3010  done, restart the computer to finish (TCP/IP or Winsock reset)",
+        L"     1  scan: something needs repair; fix, undo: a change failed or a fixed option still needs repair",
+        L"    87  bad arguments; nothing was changed",
+        L"   740  fix or undo without administrator rights; nothing was changed",
+        L"  1602  cancelled (Ctrl+C, console closed, shutdown); the changes made so far are journaled",
+        L"  1603  internal error",
+    };
 }
 
 }  // namespace tarvo::cli

@@ -44,8 +44,8 @@ JsonForm JsonFormOf(std::span<const std::wstring> arguments);
 // `arguments` excludes the program's own name; `driveType` is asked about the program-files drive.
 ParseResult ParseArguments(std::span<const std::wstring> arguments, const DriveTypeQuery& driveType);
 
-// The usage text, lines separated by "\n".
-std::wstring UsageText();
+// The usage text, line by line.
+std::vector<std::wstring> UsageLines();
 
 // "scan", "fix", "undo", "journal", "help", "version".
 std::wstring_view VerbName(Verb verb);

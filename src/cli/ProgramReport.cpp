@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <sstream>
-
 #include "cli/Arguments.h"
 #include "cli/UtcTime.h"
 #include "host/SystemErrorText.h"
@@ -35,8 +33,7 @@ void ProgramReport::Problem(const std::wstring& message, bool withUsage) {
     if (form_.json) return;
     console_.Error(L"tarvo-repair: " + message);
     if (!withUsage) return;
-    std::wistringstream lines(UsageText());
-    for (std::wstring line; std::getline(lines, line);) console_.Error(line);
+    for (const std::wstring& line : UsageLines()) console_.Error(line);
 }
 
 int ProgramReport::Finish(Outcome outcome, const JsonMembers& members, const std::wstring& error) {

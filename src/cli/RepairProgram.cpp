@@ -82,13 +82,7 @@ private:
     }
 
     int Help() {
-        std::vector<std::wstring> usage;
-        const std::wstring text = UsageText();
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = std::min(text.find(L'\n', start), text.size());
-            usage.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
+        const std::vector<std::wstring> usage = UsageLines();
         report_.Lines(usage);
         return report_.Finish(Outcome::Done, [&](JsonWriter& json, bool) { json.StringArray(L"usage", usage); });
     }

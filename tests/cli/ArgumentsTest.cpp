@@ -25,9 +25,11 @@ std::vector<std::wstring> Split(const std::wstring& line) {
     return words;
 }
 
-// C: and D: are fixed drives, E: removable, F: a network drive; no other drive exists.
+// C: and D: are fixed drives, E: removable, F: a network drive; no other drive exists. Asked as the
+// system is asked: about a root, "X:\".
 UINT DriveType(const std::wstring& root) {
-    switch (root.empty() ? L'?' : towupper(root[0])) {
+    if (root.size() != 3 || root.substr(1) != L":\\") return DRIVE_UNKNOWN;
+    switch (towupper(root[0])) {
     case L'C':
     case L'D': return DRIVE_FIXED;
     case L'E': return DRIVE_REMOVABLE;
@@ -131,6 +133,7 @@ TEST(Arguments, BadCommandLinesSayWhatIsWrong) {
         {L"fix 15 --program-files C:\\Apps.", L"--program-files C:\\Apps. holds a name ending with a blank or a dot"},
         {L"fix 15 --program-files C:\\a\\..\\b", L"--program-files C:\\a\\..\\b holds a name ending with a blank or a dot"},
         {L"fix 15 --program-files C:\\a\\\\b", L"--program-files C:\\a\\\\b holds two backslashes in a row"},
+        {L"fix 15 --program-files C:\\a\\\\", L"--program-files C:\\a\\\\ holds two backslashes in a row"},
         {L"fix 15 --program-files C:/Apps", L"--program-files C:/Apps holds a forward slash"},
         {L"fix 15 --program-files Apps", L"--program-files Apps is not a full path"},
         {L"fix 15 --program-files \\\\server\\share", L"--program-files \\\\server\\share is not a full path"},
