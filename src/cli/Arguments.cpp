@@ -10,6 +10,10 @@ namespace tarvo::cli {
 
 namespace {
 
+using system::CheckedPath;
+using system::DriveTypeQuery;
+using system::Shown;
+
 constexpr int kUsbDevicesOption = 1;
 constexpr int kProgramFilesOption = 15;
 
@@ -110,11 +114,11 @@ private:
         std::optional<std::wstring> value = TakeValue(token, equals);
         if (!value || value->empty()) return name + L" needs a value";
         if (name == L"--log") {
-            if (std::wstring problem = LogPathProblem(*value); !problem.empty()) return L"--log " + Shown(*value) + L" " + problem;
+            if (std::wstring problem = system::LogPathProblem(*value); !problem.empty()) return L"--log " + Shown(*value) + L" " + problem;
             result_.logPath = std::move(value);
             return {};
         }
-        CheckedPath folder = CheckProgramFilesFolder(*value, driveType_);
+        CheckedPath folder = system::CheckProgramFilesFolder(*value, driveType_);
         if (!folder.problem.empty()) return L"--program-files " + Shown(*value) + L" " + folder.problem;
         result_.programFiles = std::move(folder.path);
         return {};

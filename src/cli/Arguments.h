@@ -2,14 +2,14 @@
 // The command line of tarvo-repair.exe, parsed without changing the machine: what to do, which
 // options, and the flags. Bad input gets one clear message; the caller prints it with the usage on
 // standard error (and its JSON document when one was asked for) and exits 87 before anything is
-// changed. Paths are checked here by their rules (PathChecks.h); the log file is tried later, still
+// changed. Paths are checked here by their rules (system/PathRules.h); the log file is tried later, still
 // before any change.
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "cli/PathChecks.h"
+#include "system/PathRules.h"
 
 namespace tarvo::cli {
 
@@ -42,7 +42,7 @@ struct JsonForm {
 JsonForm JsonFormOf(std::span<const std::wstring> arguments);
 
 // `arguments` excludes the program's own name; `driveType` is asked about the program-files drive.
-ParseResult ParseArguments(std::span<const std::wstring> arguments, const DriveTypeQuery& driveType);
+ParseResult ParseArguments(std::span<const std::wstring> arguments, const system::DriveTypeQuery& driveType);
 
 // The usage text, line by line.
 std::vector<std::wstring> UsageLines();

@@ -74,7 +74,7 @@ private:
     bool AcceptLog() {
         if (!arguments_.logPath) return true;
         if (const std::wstring problem = TryLogTarget(*arguments_.logPath); !problem.empty()) {
-            BadArguments(L"--log " + Shown(*arguments_.logPath) + L" " + problem);
+            BadArguments(L"--log " + system::Shown(*arguments_.logPath) + L" " + problem);
             return false;
         }
         report_.KeepLog(*arguments_.logPath);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/Console.h"
-#include "cli/PathChecks.h"
+#include "system/PathRules.h"
 #include "system/CommandLauncher.h"
 
 namespace tarvo::cli {
@@ -18,7 +18,7 @@ struct ProgramEnvironment {
     Console& console;
     std::function<bool()> isElevated;
     std::function<std::wstring()> windowsFolder;  // without a trailing backslash
-    DriveTypeQuery driveType;                     // of the program-files folder's drive
+    system::DriveTypeQuery driveType;             // of the program-files folder's drive
     system::CommandLauncher* launcher = nullptr;  // starts the reset commands
     std::wstring journalRoot;                     // "" keeps no journal
     std::function<bool()> cancelRequested;        // Ctrl+C and the like; asked before every step of a fix

@@ -1,13 +1,13 @@
 #pragma once
-// The rules a path from the command line must pass before anything is changed. Pure: the one question
-// for the machine, the type of a drive, is asked through a callback.
+// The rules a path from outside the program (the command line, the registry) must pass before it is
+// used. Pure: the one question for the machine, the type of a drive, is asked through a callback.
 #include <windows.h>
 
 #include <functional>
 #include <string>
 #include <string_view>
 
-namespace tarvo::cli {
+namespace tarvo::system {
 
 // GetDriveTypeW of a root such as "D:\".
 using DriveTypeQuery = std::function<UINT(const std::wstring& root)>;
@@ -26,10 +26,10 @@ CheckedPath CheckProgramFilesFolder(std::wstring_view folder, const DriveTypeQue
 // The log file's name: no quote, wildcard, "<", ">", "|", control character or stream; not a device
 // (no name in it is a device name, no "\\.\" or "\\?\" path), not a folder (no separator at its end),
 // no name ending with a blank or a dot, at most 259 characters. Whether it can be created is learnt by
-// opening it (LogTarget.h).
+// opening it (cli/LogTarget.h).
 std::wstring LogPathProblem(std::wstring_view path);
 
 // A value as a message shows it: long ones shortened, with their length.
 std::wstring Shown(std::wstring_view value);
 
-}  // namespace tarvo::cli
+}  // namespace tarvo::system

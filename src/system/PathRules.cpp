@@ -1,10 +1,10 @@
-#include "cli/PathChecks.h"
+#include "system/PathRules.h"
 
 #include <algorithm>
 #include <cwctype>
 #include <vector>
 
-namespace tarvo::cli {
+namespace tarvo::system {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::wstring LogPathProblem(std::wstring_view path) {
     return {};
 }
 
-}  // namespace tarvo::cli
+}  // namespace tarvo::system
