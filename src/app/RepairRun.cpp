@@ -1,15 +1,19 @@
 #include "app/RepairRun.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 
 #include "host/AppIdentity.h"
+#include "app/Form1Layout.h"
 #include "host/VbMath.h"
 #include "repairs/RepairSequence.h"
 #include "repairs/SkipOnError.h"
 #include "repairs/StepExecutor.h"
+#include "repairs/SystemRepairs.h"
+#include "repairs/Verification.h"
 
 namespace tarvo::app {
 
@@ -66,9 +70,27 @@ void RepairRun::Run() noexcept {
         journal.emplace(root, startUtc);
     });
     repairs::RunContext context{*this, registry_, windowsFolder, platform_.launcher, journal ? &*journal : nullptr};
-    repairs::StepExecutor(context).RunSequence(repairs::RepairSequence());
+    std::vector<int> ranOptions;
+    repairs::StepExecutor(context).RunSequence(repairs::RepairSequence(), [&](const repairs::RunEntry& entry, const repairs::GroupTally&) {
+        if (entry.option != repairs::kAlways && std::find(ranOptions.begin(), ranOptions.end(), entry.option) == ranOptions.end()) {
+            ranOptions.push_back(entry.option);
+        }
+    });
+    SkipOnError([&] { SayWhatStillNeedsRepair(ranOptions, windowsFolder); });
     if (journal) SkipOnError([&] { journal->Finish(false); });
     Finish();
+}
+
+// The options the run reached, scanned again: one line for each whose repair did not take.
+void RepairRun::SayWhatStillNeedsRepair(const std::vector<int>& options, const std::wstring& windowsFolder) {
+    std::optional<std::wstring> programFiles;
+    if (repairs::IsProgramFilesFolderText(programFilesFolder_)) programFiles = programFilesFolder_;
+    for (const repairs::OptionVerification& verification : repairs::VerifyOptions(options, {windowsFolder, programFiles})) {
+        if (verification.result != repairs::Verification::StillNeedsRepair) continue;
+        std::wstring caption = CheckDesign(verification.option).caption;
+        while (!caption.empty() && caption.back() == L' ') caption.pop_back();
+        AddLogLine(caption + L": still needs repair");
+    }
 }
 
 void RepairRun::Finish() noexcept {
@@ -107,7 +129,10 @@ bool RepairRun::GoOnWithoutJournal(const std::wstring& reason) {
     return window_.AskYesNoDefaultNo(L"The journal cannot be written (" + reason + L"). Go on without being able to undo this run?",
                                      host::ApplicationTitle());
 }
-std::wstring RepairRun::ProgramFilesFolderText() { return window_.ProgramFilesFolderText(); }
+std::wstring RepairRun::ProgramFilesFolderText() {
+    programFilesFolder_ = window_.ProgramFilesFolderText();
+    return programFilesFolder_;
+}
 void RepairRun::BeginChanges() { window_.FixButtonEnabled(false); }
 void RepairRun::ResetProgress() { window_.ProgressValue(0); }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The repair run: what pressing FIX does. It shows the run's opening, hands the repair sequence to
-// the step executor with the window as the executor's host, and closes the run. Every statement after
-// the first two runs under the skip-a-failed-statement policy; every change reports its outcome.
+// the step executor with the window as the executor's host, scans the options it reached again
+// (a line "<option caption>: still needs repair" for each repair that did not take), and closes the
+// run. Every statement after the first two runs under the skip-a-failed-statement policy; every change
+// reports its outcome.
 #include <string>
+#include <vector>
 
 #include "app/RepairRunPlatform.h"
 #include "app/RepairRunWindow.h"
@@ -35,6 +38,7 @@ private:
     void BeginChanges() override;
     void ResetProgress() override;
 
+    void SayWhatStillNeedsRepair(const std::vector<int>& options, const std::wstring& windowsFolder);
     void Finish() noexcept;
 
     // The run's log and the window's message processing, lent to the registry object for the run.
@@ -43,6 +47,7 @@ private:
     RepairRunWindow& window_;
     registry::cRegistry& registry_;
     RepairRunPlatform platform_;
+    std::wstring programFilesFolder_;  // Text1 as the run read it for the program-files folder
 };
 
 }  // namespace tarvo::app

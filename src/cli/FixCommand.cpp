@@ -32,15 +32,39 @@ const GroupResult* GroupOf(const std::vector<GroupResult>& groups, int option) {
     return nullptr;
 }
 
+OptionResult OutcomeOf(int option, const std::wstring& skipReason, const GroupResult* group, bool cancelled) {
+    using Status = OptionResult::Status;
+    OptionResult outcome{option, Status::Done, skipReason};
+    if (group) outcome.changes = group->tally.changes;
+    if (!skipReason.empty()) {
+        outcome.status = Status::Skipped;
+    } else if (group && group->tally.failed > 0) {
+        outcome.status = Status::Failed;
+        // In the log's words: the group's line of success turned into its failure line.
+        outcome.note = repairs::FailureLine(group->line.empty() ? group->name : group->line, group->tally);
+    } else if (cancelled && (!group || group->tally.cutShort)) {
+        outcome.status = Status::Cancelled;
+    } else if (outcome.changes == 0) {
+        outcome.status = Status::AlreadyAsWanted;
+    }
+    return outcome;
+}
+
 }  // namespace
 
 std::wstring_view StatusText(OptionResult::Status status) {
     switch (status) {
     case OptionResult::Status::Done: return L"done";
+    case OptionResult::Status::AlreadyAsWanted: return L"already as wanted";
     case OptionResult::Status::Failed: return L"failed";
     case OptionResult::Status::Skipped: return L"skipped";
+    case OptionResult::Status::Cancelled: return L"cancelled";
     }
     return {};
+}
+
+std::wstring_view StatusName(OptionResult::Status status) {
+    return status == OptionResult::Status::AlreadyAsWanted ? L"already-as-wanted" : StatusText(status);
 }
 
 FixResult RunFix(const Arguments& arguments, FixContext& context, const std::function<void(const std::wstring&)>& onLogLine) {
@@ -48,28 +72,33 @@ FixResult RunFix(const Arguments& arguments, FixContext& context, const std::fun
     CommandLineRunHost host(arguments, onLogLine);
     repairs::RunContext runContext{host, context.registry, context.windowsFolder, context.launcher, context.journal};
     repairs::StepExecutor executor(runContext);
+    if (context.stopRequested) executor.StopWhen(context.stopRequested);
     // The window's sequence, keeping each group's tally for the report.
     executor.RunSequence(repairs::RepairSequence(), [&](const repairs::RunEntry& entry, const repairs::GroupTally& tally) {
         const repairs::RepairGroup& group = entry.group();
         result.groups.push_back({entry.option, std::wstring(group.name), SuccessLineOf(group), tally});
     });
+    result.cancelled = executor.Cancelled();
+    std::vector<int> ran;  // the options whose groups ran to their end
     for (int option : arguments.options) {
-        OptionResult outcome{option, OptionResult::Status::Done, host.SkipReason(option)};
-        const GroupResult* group = GroupOf(result.groups, option);
-        if (group) outcome.changes = group->tally.changes;
-        if (!outcome.note.empty()) {
-            outcome.status = OptionResult::Status::Skipped;
-        } else if (group && group->tally.failed > 0) {
-            outcome.status = OptionResult::Status::Failed;
-            // In the log's words: the group's line of success turned into its failure line.
-            outcome.note = repairs::FailureLine(group->line.empty() ? group->name : group->line, group->tally);
-        } else if (NeedsRestart(option)) {
-            result.restartNeeded = true;
-        }
+        OptionResult outcome = OutcomeOf(option, host.SkipReason(option), GroupOf(result.groups, option), result.cancelled);
+        if (outcome.status == OptionResult::Status::Done && NeedsRestart(option)) result.restartNeeded = true;
+        if (outcome.status != OptionResult::Status::Skipped && outcome.status != OptionResult::Status::Cancelled) ran.push_back(option);
         result.options.push_back(std::move(outcome));
     }
-    result.anyFailed = std::any_of(result.groups.begin(), result.groups.end(),
-                                   [](const GroupResult& group) { return group.tally.failed > 0; });
+    // The same reading of the tables as the scan, for what the fix just did.
+    const repairs::ScanInputs inputs{context.windowsFolder, arguments.programFiles};
+    for (const repairs::OptionVerification& verification : repairs::VerifyOptions(ran, inputs)) {
+        const auto option = std::find_if(result.options.begin(), result.options.end(),
+                                         [&](const OptionResult& o) { return o.option == verification.option; });
+        option->verification = verification.result;
+        option->stillNeeds = verification.details;
+        if (verification.result == repairs::Verification::StillNeedsRepair) result.anyStillNeedsRepair = true;
+    }
+    for (const GroupResult& group : result.groups) {
+        result.changes += group.tally.changes;
+        if (group.tally.failed > 0) result.anyFailed = true;
+    }
     result.stoppedForJournal = executor.StoppedForJournal();
     result.logLines = host.LogLines();
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 // "tarvo-repair fix": the window's repair sequence, in its order and with its tables, run through the
-// one step executor with the command line's host. Each group's outcome is kept for the report.
+// one step executor with the command line's host, then each option asked for scanned again. Each
+// group's outcome is kept for the report.
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "journal/RunJournal.h"
 #include "registry/cRegistry.h"
 #include "repairs/ChangeReport.h"
+#include "repairs/Verification.h"
 #include "system/CommandLauncher.h"
 
 namespace tarvo::cli {
@@ -22,18 +24,29 @@ struct GroupResult {
 
 struct OptionResult {
     int option = 0;
-    enum class Status { Done, Failed, Skipped } status = Status::Done;
+    enum class Status {
+        Done,             // its changes were made
+        AlreadyAsWanted,  // nothing to change
+        Failed,           // a change failed
+        Skipped,          // its flag was not given (within all)
+        Cancelled,        // the run stopped before the option's group ended
+    } status = Status::Done;
     std::wstring note;  // the failure line's reason and target, or why it was skipped
     int changes = 0;    // the changes its group made or tried
+    repairs::Verification verification = repairs::Verification::NotChecked;
+    std::vector<std::wstring> stillNeeds{};  // what the scan after the fix still found
 };
 
 struct FixResult {
     std::vector<GroupResult> groups;    // every group that ran, in order
     std::vector<OptionResult> options;  // every option asked for, in number order
     std::vector<std::wstring> logLines;
+    int changes = 0;  // every change of the run, the groups of every run included
     bool anyFailed = false;
     bool stoppedForJournal = false;  // a record could not be written: the run stopped before that change
-    bool restartNeeded = false;  // TCP/IP or Winsock was reset
+    bool anyStillNeedsRepair = false;
+    bool restartNeeded = false;  // a TCP/IP or Winsock reset ran and succeeded
+    bool cancelled = false;
 };
 
 struct FixContext {
@@ -41,12 +54,14 @@ struct FixContext {
     std::wstring windowsFolder;
     system::CommandLauncher* launcher;
     journal::RunJournal* journal = nullptr;  // null: no journal (the run cannot be undone)
+    std::function<bool()> stopRequested;     // asked before every step; true ends the run there
 };
 
 // Runs the fix; `onLogLine` sees each log line as it is made. A failed change never ends the run.
 FixResult RunFix(const Arguments& arguments, FixContext& context, const std::function<void(const std::wstring&)>& onLogLine);
 
-// "done", "failed", "skipped".
+// "done", "already as wanted", "failed", "skipped", "cancelled" (the JSON names have hyphens).
 std::wstring_view StatusText(OptionResult::Status status);
+std::wstring_view StatusName(OptionResult::Status status);
 
 }  // namespace tarvo::cli

@@ -1,6 +1,7 @@
 #pragma once
 // A fix's outcome as the command line prints it: a line per option asked for, and the members of the
-// JSON document (options, groups with their change counts and first failure, the log).
+// JSON document (options with their verification, groups with their change counts and first failure,
+// the log).
 #include <string>
 #include <vector>
 
@@ -9,9 +10,22 @@
 
 namespace tarvo::cli {
 
-// "<n> <name>: done", "... failed: <failure line>", "... skipped: <why>", then a restart line if needed.
+// "<n> <name>: done (<k> changes), verified", "... already as wanted, verified", "... failed: <failure
+// line>", "... still needs repair: <what>", "... skipped: <why>", "... cancelled"; then the groups of
+// every run, "nothing to change" when nothing changed, and a restart line if needed.
 std::vector<std::wstring> FixSummaryLines(const FixResult& result);
 
-void WriteFixMembers(JsonWriter& json, const FixResult& result);
+// The fix's members: "journal" (the run's id, null when nothing was journaled), "journalError", the
+// outcome (WriteFixMembers) and, unless compact, every journaled change of `journalFolder`.
+struct FixJournal {
+    std::wstring runId;
+    std::wstring folder;
+    std::wstring error;
+};
+void WriteFixDocument(JsonWriter& json, const FixResult& result, const FixJournal& journal, bool compact);
+void WriteFixMembers(JsonWriter& json, const FixResult& result, bool compact);
+
+// "verified", "needs-repair", "not-checked".
+std::wstring_view VerificationName(repairs::Verification verification);
 
 }  // namespace tarvo::cli

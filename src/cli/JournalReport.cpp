@@ -2,6 +2,7 @@
 
 
 #include "cli/RepairOptions.h"
+#include "cli/UtcTime.h"
 
 namespace tarvo::cli {
 
@@ -22,10 +23,14 @@ std::wstring Target(const JsonFields& record) {
     return FieldText(record, "root") + L"\\" + FieldText(record, "key");
 }
 
-void WriteOptionNames(JsonWriter& json, const std::vector<int>& options) {
+void WriteOptionNames(JsonWriter& json, const std::optional<std::vector<int>>& options) {
     json.Key(L"options");
+    if (!options) {
+        json.Null();  // an older manifest did not note them
+        return;
+    }
     json.BeginArray();
-    for (int option : options) json.String(OptionName(option));
+    for (int option : *options) json.String(OptionName(option));
     json.EndArray();
 }
 
@@ -56,7 +61,8 @@ std::vector<std::wstring> JournalTextLines(const std::vector<RunListing>& runs) 
             continue;
         }
         if (!entry.run.refusal.empty()) {
-            lines.push_back(entry.run.id + L"  " + entry.run.started + L"  refused: " + entry.run.refusal);
+            lines.push_back(entry.run.id + L"  " + IsoFromJournalTime(entry.run.started).value_or(entry.run.started) +
+                            L"  refused: " + entry.run.refusal);
             continue;
         }
         std::wstring options = entry.run.options ? L"(none)" : L"(not recorded)";
@@ -64,21 +70,28 @@ std::vector<std::wstring> JournalTextLines(const std::vector<RunListing>& runs) 
             options.clear();
             for (int option : *entry.run.options) options += (options.empty() ? L"" : L" ") + std::wstring(OptionName(option));
         }
-        std::wstring line = entry.run.id + L"  " + entry.run.started + L"  options: " + options +
-                            L"  changes: " + std::to_wstring(entry.changes) + L" (" + std::to_wstring(entry.failed) +
-                            L" failed, " + std::to_wstring(entry.notReversible) + L" not reversible)";
-        if (entry.run.cancelled) line += L"  cancelled";
-        if (!entry.run.ended) line += L"  did not finish";
+        std::wstring line = entry.run.id + L"  " + IsoFromJournalTime(entry.run.started).value_or(entry.run.started) +
+                            L"  options: " + options + L"  changes: " + std::to_wstring(entry.changes) + L" (" +
+                            std::to_wstring(entry.failed) + L" failed, " + std::to_wstring(entry.notReversible) +
+                            L" not reversible)  " + std::wstring(RunEndName(entry.end));
         if (entry.run.undone) line += L"  undone";
         lines.push_back(std::move(line));
     }
     return lines;
 }
 
-void WriteJournalMembers(JsonWriter& json, const std::vector<RunListing>& runs) {
+void WriteJournalTime(JsonWriter& json, std::wstring_view name, const std::wstring& journalTime) {
+    const std::optional<std::wstring> iso = IsoFromJournalTime(journalTime);
+    json.Key(name);
+    iso ? json.String(*iso) : json.Null();
+}
+
+void WriteJournalMembers(JsonWriter& json, const std::vector<RunListing>& runs, bool compact) {
     json.Key(L"runs");
     json.BeginArray();
-    for (const RunListing& entry : runs) {
+    const std::size_t first = compact && runs.size() > kCompactRuns ? runs.size() - kCompactRuns : 0;
+    for (std::size_t i = first; i < runs.size(); ++i) {
+        const RunListing& entry = runs[i];
         json.BeginObject();
         json.Member(L"id", entry.run.id);
         if (!entry.run.distrust.empty()) {
@@ -86,38 +99,32 @@ void WriteJournalMembers(JsonWriter& json, const std::vector<RunListing>& runs) 
             json.EndObject();
             continue;
         }
-        json.Member(L"started", entry.run.started);
+        WriteJournalTime(json, L"started", entry.run.started);
         if (!entry.run.refusal.empty()) json.Member(L"refused", entry.run.refusal);
-        if (entry.run.options) {
-            WriteOptionNames(json, *entry.run.options);
-        } else {
-            json.Key(L"options");
-            json.Null();  // an older manifest did not note them
-        }
+        json.Member(L"end", RunEndName(entry.end));
         json.Member(L"changes", entry.changes);
         json.Member(L"failed", entry.failed);
-        json.Member(L"notReversible", entry.notReversible);
-        json.Member(L"reversible", entry.run.reversibleChanges);
         json.Member(L"undone", entry.run.undone);
-        json.Member(L"ended", entry.run.ended ? std::wstring(entry.run.cancelled ? L"cancelled" : L"done") : std::wstring(L"no"));
+        if (!compact) {
+            WriteOptionNames(json, entry.run.options);
+            json.Member(L"notReversible", entry.notReversible);
+            json.Member(L"reversible", entry.run.reversibleChanges);
+        }
         json.EndObject();
     }
     json.EndArray();
 }
 
 void WriteUndoMembers(JsonWriter& json, const journal::JournaledRun& run, const journal::UndoSummary& summary,
-                      const std::vector<std::wstring>& log) {
+                      const std::vector<std::wstring>& log, bool compact) {
     json.Member(L"run", run.id);
-    json.Member(L"started", run.started);
+    WriteJournalTime(json, L"started", run.started);
     json.Member(L"restored", summary.restored);
     json.Member(L"kept", summary.kept);
     json.Member(L"failed", summary.failed);
     json.Member(L"notReversible", summary.notReversible);
     json.Member(L"alreadyUndone", summary.alreadyUndone);
-    json.Key(L"log");
-    json.BeginArray();
-    for (const std::wstring& line : log) json.String(line);
-    json.EndArray();
+    if (!compact) json.StringArray(L"log", log);
 }
 
 }  // namespace tarvo::cli

@@ -14,11 +14,16 @@ namespace tarvo::cli {
 // the manifest's records (a change whose outcome never reached the disk is "unknown").
 void WriteRunChanges(JsonWriter& json, const std::wstring& folder);
 
-// One line per run: id, start, options, change counts, "undone".
+// One line per run: id, start, options, change counts, how it ended, "undone".
 std::vector<std::wstring> JournalTextLines(const std::vector<RunListing>& runs);
-void WriteJournalMembers(JsonWriter& json, const std::vector<RunListing>& runs);
+// Compact: the newest kCompactRuns runs, without their options.
+inline constexpr std::size_t kCompactRuns = 8;
+void WriteJournalMembers(JsonWriter& json, const std::vector<RunListing>& runs, bool compact);
 
 void WriteUndoMembers(JsonWriter& json, const journal::JournaledRun& run, const journal::UndoSummary& summary,
-                      const std::vector<std::wstring>& log);
+                      const std::vector<std::wstring>& log, bool compact);
+
+// A journal time ("2026-12-07 10:15:00 UTC") as an ISO 8601 member, null when it is not one.
+void WriteJournalTime(JsonWriter& json, std::wstring_view name, const std::wstring& journalTime);
 
 }  // namespace tarvo::cli

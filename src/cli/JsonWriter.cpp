@@ -113,6 +113,13 @@ void JsonWriter::Bool(bool value) {
     Raw(value ? "true" : "false");
 }
 
+void JsonWriter::StringArray(std::wstring_view name, std::span<const std::wstring> texts) {
+    Key(name);
+    BeginArray();
+    for (const std::wstring& text : texts) String(text);
+    EndArray();
+}
+
 void JsonWriter::Null() {
     BeforeValue();
     Raw("null");

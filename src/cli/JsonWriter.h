@@ -3,6 +3,7 @@
 // on one line. Strings are escaped as JSON requires (quote, backslash, control characters); text that
 // is not valid UTF-16 is written with U+FFFD in place of the broken unit, so the document always parses.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     void Member(std::wstring_view name, std::int64_t number) { Key(name), Number(number); }
     void Member(std::wstring_view name, int number) { Key(name), Number(number); }
     void Member(std::wstring_view name, bool value) { Key(name), Bool(value); }
+    // A member whose value is an array of strings.
+    void StringArray(std::wstring_view name, std::span<const std::wstring> texts);
 
     const std::string& Text() const { return text_; }
 

@@ -3,20 +3,19 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "cli/Arguments.h"
-#include "cli/ExitCode.h"
 #include "cli/FixCommand.h"
 #include "cli/FixReport.h"
 #include "cli/JournalListing.h"
 #include "cli/JournalReport.h"
-#include "cli/JsonWriter.h"
+#include "cli/LogTarget.h"
+#include "cli/ProgramReport.h"
 #include "cli/ScanReport.h"
+#include "cli/UtcTime.h"
 #include "host/MessageBoxes.h"
-#include "host/SystemErrorText.h"
 #include "host/TextCodec.h"
 #include "journal/JournalFolder.h"
 #include "journal/RunJournal.h"
@@ -25,273 +24,201 @@
 #include "journal/RunUndo.h"
 #include "registry/cRegistry.h"
 #include "repairs/Scan.h"
-#include "system/LogFile.h"
 
 namespace tarvo::cli {
 
 namespace {
 
-std::wstring CommandName(Verb verb) {
-    switch (verb) {
-    case Verb::Scan: return L"scan";
-    case Verb::Fix: return L"fix";
-    case Verb::Undo: return L"undo";
-    case Verb::Journal: return L"journal";
-    case Verb::Help: return L"help";
-    }
-    return {};
-}
-
-std::wstring UtcTimeText() {
-    SYSTEMTIME now{};
-    GetSystemTime(&now);
-    wchar_t text[32] = {};
-    swprintf(text, std::size(text), L"%04u-%02u-%02uT%02u:%02u:%02uZ", now.wYear, now.wMonth, now.wDay, now.wHour,
-             now.wMinute, now.wSecond);
-    return text;
-}
-
-std::wstring ComputerName() {
-    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-    DWORD size = static_cast<DWORD>(std::size(name));
-    return GetComputerNameW(name, &size) ? std::wstring(name, size) : std::wstring();
-}
-
-void PrintUsage(Console& console, bool toError) {
-    const std::wstring usage = UsageText();
-    for (std::size_t start = 0; start < usage.size();) {
-        const std::size_t end = std::min(usage.find(L'\n', start), usage.size());
-        const std::wstring line = usage.substr(start, end - start);
-        toError ? console.Error(line) : console.Out(line);
-        start = end + 1;
-    }
-}
-
-using JsonMembers = std::function<void(JsonWriter&)>;
-
-// The one JSON document on standard output: what every command says, then the command's members.
-void PrintJson(const Arguments& arguments, const ProgramEnvironment& environment, bool elevated, int code,
-               const JsonMembers& members) {
-    JsonWriter json;
-    json.BeginObject();
-    json.Member(L"program", L"tarvo-repair");
-    json.Member(L"version", TARVO_VERSION_TEXT);
-    json.Member(L"command", CommandName(arguments.verb));
-    json.Member(L"computer", ComputerName());
-    json.Member(L"time", UtcTimeText());
-    json.Member(L"elevated", elevated);
-    json.Member(L"exitCode", code);
-    if (members) members(json);
-    json.EndObject();
-    environment.console.OutUtf8(json.Text() + "\r\n");
-}
-
-// Standard output without --json.
-void PrintLines(const Arguments& arguments, const ProgramEnvironment& environment, const std::vector<std::wstring>& lines) {
-    if (arguments.json) return;
-    for (const std::wstring& line : lines) environment.console.Out(line);
-}
-
-void WriteLog(const Arguments& arguments, const ProgramEnvironment& environment, const std::vector<std::wstring>& lines) {
-    if (!arguments.logPath) return;
-    const DWORD error = system::WriteLogFile(*arguments.logPath, lines);
-    if (error != ERROR_SUCCESS) {
-        // The changes are made: the exit code stays theirs; the missing log is said where it is seen.
-        environment.console.Error(L"tarvo-repair: the log could not be written to " + *arguments.logPath + L": " +
-                                  host::SystemErrorText(error));
-    }
-}
-
-// A command that prints its lines (or its JSON) at the end, as scan and journal do.
-int Finish(const Arguments& arguments, const ProgramEnvironment& environment, bool elevated, int code,
-           const std::vector<std::wstring>& lines, const JsonMembers& members) {
-    if (arguments.json) {
-        PrintJson(arguments, environment, elevated, code, members);
-    } else {
-        PrintLines(arguments, environment, lines);
-    }
-    WriteLog(arguments, environment, lines);
-    return code;
-}
-
-// Bad input found after parsing (an unknown run): exit 2 before anything is changed.
-int BadArguments(const ProgramEnvironment& environment, const std::wstring& error) {
-    environment.console.Error(L"tarvo-repair: " + error);
-    PrintUsage(environment.console, true);
-    return kExitBadArguments;
-}
-
-// Changes need administrator rights: say so before anything is changed.
-int NotElevated(const Arguments& arguments, const ProgramEnvironment& environment) {
-    const std::wstring message = CommandName(arguments.verb) +
-                                 L" changes HKEY_LOCAL_MACHINE and needs administrator rights: run it from an elevated "
-                                 L"prompt or as SYSTEM. Nothing was changed.";
-    environment.console.Error(L"tarvo-repair: " + message);
-    if (arguments.json) {
-        PrintJson(arguments, environment, false, kExitNotElevated, [&](JsonWriter& json) { json.Member(L"error", message); });
-    }
-    return kExitNotElevated;
-}
-
-// The registry object's message boxes, if it ever shows one, go to standard error; a question is
-// answered No, as nobody is there to answer it.
+// The registry object's message boxes, if it ever shows one, go to the report; a question is answered
+// No, as nobody is there to answer it.
 class ConsoleMessageBoxes final : public host::MessageBoxes {
 public:
-    explicit ConsoleMessageBoxes(Console& console) : console_(console) {}
+    explicit ConsoleMessageBoxes(ProgramReport& report) : report_(report) {}
     int Show(HWND, const std::wstring& text, const std::wstring& title, UINT style) override {
-        console_.Error(title + L": " + text);
+        report_.Problem(title + L": " + text);
         return (style & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
     }
 
 private:
-    Console& console_;
+    ProgramReport& report_;
 };
 
-int Scan(const Arguments& arguments, const ProgramEnvironment& environment) {
-    repairs::ScanInputs inputs{environment.windowsFolder(), std::nullopt};
-    std::vector<repairs::OptionFinding> findings = repairs::ScanOptions(inputs);
-    // Named options only: a fleet's detection looks at what its remediation repairs.
-    if (!arguments.options.empty()) {
-        std::erase_if(findings, [&](const repairs::OptionFinding& finding) {
-            return std::find(arguments.options.begin(), arguments.options.end(), finding.option) == arguments.options.end();
+class Program {
+public:
+    Program(const ProgramEnvironment& environment, ProgramReport& report) : environment_(environment), report_(report) {}
+
+    int Run(std::span<const std::wstring> tokens) {
+        const ParseResult parsed = ParseArguments(tokens, environment_.driveType);
+        const JsonForm form = JsonFormOf(tokens);
+        report_.ChangeForm({form.json, form.compact, parsed.verb ? VerbName(*parsed.verb) : L""});
+        if (!parsed.arguments) return BadArguments(parsed.error);
+        arguments_ = *parsed.arguments;
+        switch (arguments_.verb) {
+        case Verb::Help: return Help();
+        case Verb::Version:
+            report_.Line(L"tarvo-repair " + std::wstring(TARVO_VERSION_TEXT));
+            return report_.Finish(Outcome::Done);
+        case Verb::Scan: return AcceptLog() ? Scan() : kExitBadArguments;
+        case Verb::Fix: return AcceptLog() ? Fix() : kExitBadArguments;
+        case Verb::Undo: return Undo();
+        case Verb::Journal: return Journal();
+        }
+        return BadArguments(L"unknown command");
+    }
+
+private:
+    int BadArguments(const std::wstring& error) {
+        report_.Problem(error, true);
+        return report_.Finish(Outcome::BadArguments, {}, error);
+    }
+
+    // The log file is tried before anything is changed; from then on every outcome writes it.
+    bool AcceptLog() {
+        if (!arguments_.logPath) return true;
+        if (const std::wstring problem = TryLogTarget(*arguments_.logPath); !problem.empty()) {
+            BadArguments(L"--log " + system::Shown(*arguments_.logPath) + L" " + problem);
+            return false;
+        }
+        report_.KeepLog(*arguments_.logPath);
+        return true;
+    }
+
+    int Help() {
+        const std::vector<std::wstring> usage = UsageLines();
+        report_.Lines(usage);
+        return report_.Finish(Outcome::Done, [&](JsonWriter& json, bool) { json.StringArray(L"usage", usage); });
+    }
+
+    // Changes need administrator rights: said before anything is changed.
+    int NotElevated() {
+        const std::wstring message = std::wstring(VerbName(arguments_.verb)) +
+                                     L" changes HKEY_LOCAL_MACHINE and needs administrator rights: run it from an elevated "
+                                     L"prompt or as SYSTEM. Nothing was changed.";
+        report_.Problem(message);
+        return report_.Finish(Outcome::NotElevated, {}, message);
+    }
+
+    int Scan() {
+        std::vector<repairs::OptionFinding> findings = repairs::ScanOptions({environment_.windowsFolder(), std::nullopt});
+        // Named options only: a fleet's detection looks at what its remediation repairs.
+        if (!arguments_.options.empty()) {
+            std::erase_if(findings, [&](const repairs::OptionFinding& finding) {
+                return std::find(arguments_.options.begin(), arguments_.options.end(), finding.option) == arguments_.options.end();
+            });
+        }
+        report_.Lines(ScanTextLines(findings));
+        return report_.Finish(repairs::AnyNeedsRepair(findings) ? Outcome::NeedsRepair : Outcome::Healthy,
+                              [&](JsonWriter& json, bool compact) { WriteScanMembers(json, findings, compact); });
+    }
+
+    int Fix() {
+        if (!environment_.isElevated()) return NotElevated();
+        ConsoleMessageBoxes boxes(report_);
+        registry::cRegistry registry(boxes);
+        std::optional<journal::RunJournal> runJournal;
+        if (!environment_.journalRoot.empty() && !arguments_.noJournal) {
+            SYSTEMTIME startUtc{};
+            GetSystemTime(&startUtc);
+            runJournal.emplace(environment_.journalRoot, startUtc);
+        }
+        FixContext context{registry, environment_.windowsFolder(), environment_.launcher, runJournal ? &*runJournal : nullptr,
+                           environment_.cancelRequested};
+        const FixResult result = RunFix(arguments_, context, [&](const std::wstring& line) { report_.Line(line); });
+        // A run that changed nothing has nothing to undo.
+        const bool journaled = runJournal && !runJournal->Failed() && !runJournal->Folder().empty() && result.changes > 0;
+        const std::wstring journalFolder = journaled ? runJournal->Folder() : L"";
+        const std::wstring journalError = runJournal && runJournal->Failed() ? runJournal->Failure() : L"";
+        const std::wstring runId = journaled ? journalFolder.substr(journalFolder.rfind(L'\\') + 1) : L"";
+        if (runJournal) runJournal->Finish(result.cancelled);
+        runJournal.reset();  // closes the manifest, so it can be read back below
+        report_.Lines(FixSummaryLines(result));
+        if (journaled) report_.Line(L"Journal: " + runId + L" (tarvo-repair undo " + runId + L" puts it back)");
+        const Outcome outcome = FixOutcome(
+            {result.cancelled, result.anyFailed, result.anyStillNeedsRepair, result.restartNeeded, result.changes, result.stoppedForJournal});
+        const FixJournal journal{runId, journalFolder, journalError};
+        return report_.Finish(outcome, [&](JsonWriter& json, bool compact) { WriteFixDocument(json, result, journal, compact); });
+    }
+
+    journal::UndoScope UndoTargets() const {
+        return repairs::UndoTargets(repairs::RepairSequence(), environment_.windowsFolder ? environment_.windowsFolder() : std::wstring());
+    }
+
+    std::wstring RootDistrust() const {
+        return environment_.journalRoot.empty() ? std::wstring() : journal::RootDistrust(environment_.journalRoot);
+    }
+
+    int Journal() {
+        const std::vector<RunListing> runs = ListJournal(environment_.journalRoot, UndoTargets());
+        const std::wstring rootDistrust = RootDistrust();
+        if (!rootDistrust.empty()) report_.Line(UntrustedRootLine(environment_.journalRoot, rootDistrust));
+        report_.Lines(JournalTextLines(runs));
+        return report_.Finish(Outcome::Done, [&](JsonWriter& json, bool compact) {
+            if (!rootDistrust.empty()) json.Member(L"untrustedRoot", rootDistrust);
+            WriteJournalMembers(json, runs, compact);
         });
     }
-    return Finish(arguments, environment, environment.isElevated(), repairs::AnyNeedsRepair(findings) ? kExitFailed : kExitSuccess,
-                  ScanTextLines(findings), [&](JsonWriter& json) { WriteScanMembers(json, findings); });
-}
 
-int Fix(const Arguments& arguments, const ProgramEnvironment& environment) {
-    if (!environment.isElevated()) return NotElevated(arguments, environment);
-    ConsoleMessageBoxes boxes(environment.console);
-    registry::cRegistry registry(boxes);
-    std::optional<journal::RunJournal> runJournal;
-    if (!environment.journalRoot.empty() && !arguments.noJournal) {
-        SYSTEMTIME startUtc{};
-        GetSystemTime(&startUtc);
-        runJournal.emplace(environment.journalRoot, startUtc);
-    }
-    FixContext context{registry, environment.windowsFolder(), environment.launcher, runJournal ? &*runJournal : nullptr};
-    // The run's lines appear as they are made; the summary follows.
-    const FixResult result = RunFix(arguments, context, [&](const std::wstring& line) {
-        if (!arguments.json) environment.console.Out(line);
-    });
-    const bool journaled = runJournal && !runJournal->Failed() && !runJournal->Folder().empty() && runJournal->Changes() > 0;
-    const std::wstring journalFolder = journaled ? runJournal->Folder() : L"";
-    const std::wstring journalError = runJournal && runJournal->Failed() ? runJournal->Failure() : L"";
-    const std::wstring runId = journaled ? journalFolder.substr(journalFolder.rfind(L'\\') + 1) : L"";
-    if (runJournal) runJournal->Finish(false);
-    runJournal.reset();  // closes the manifest, so it can be read back below
-    const int code = result.stoppedForJournal ? kExitJournalFailed : RunExitCode(result.anyFailed, result.restartNeeded);
-    std::vector<std::wstring> summary = FixSummaryLines(result);
-    if (journaled) summary.push_back(L"Journal: " + runId + L" (tarvo-repair undo " + runId + L" puts it back)");
-    PrintLines(arguments, environment, summary);  // the run's own lines were printed as they came
-    if (arguments.json) {
-        PrintJson(arguments, environment, true, code, [&](JsonWriter& json) {
-            json.Key(L"journal");
-            journaled ? json.String(runId) : json.Null();
-            if (!journalError.empty()) json.Member(L"journalError", journalError);
-            WriteFixMembers(json, result);
-            if (journaled) WriteRunChanges(json, journalFolder);
-        });
-    }
-    std::vector<std::wstring> lines = result.logLines;
-    lines.insert(lines.end(), summary.begin(), summary.end());
-    WriteLog(arguments, environment, lines);
-    return code;
-}
-
-journal::UndoScope UndoTargets(const ProgramEnvironment& environment) {
-    return repairs::UndoTargets(repairs::RepairSequence(), environment.windowsFolder ? environment.windowsFolder() : std::wstring());
-}
-
-int Journal(const Arguments& arguments, const ProgramEnvironment& environment) {
-    const journal::UndoScope scope = UndoTargets(environment);
-    const std::vector<RunListing> runs = ListJournal(environment.journalRoot, scope);
-    std::vector<std::wstring> lines = JournalTextLines(runs);
-    const std::wstring rootDistrust = environment.journalRoot.empty() ? std::wstring() : journal::RootDistrust(environment.journalRoot);
-    if (!rootDistrust.empty()) lines.insert(lines.begin(), UntrustedRootLine(environment.journalRoot, rootDistrust));
-    return Finish(arguments, environment, environment.isElevated(), kExitSuccess, lines, [&](JsonWriter& json) {
-        if (!rootDistrust.empty()) json.Member(L"untrustedRoot", rootDistrust);
-        WriteJournalMembers(json, runs);
-    });
-}
-
-// Nothing is changed: the run, its folder or its manifest failed the journal's checks.
-int UndoRefused(const Arguments& arguments, const ProgramEnvironment& environment, const journal::JournaledRun& run,
-                const std::wstring& why) {
-    const std::wstring message = L"The journaled run " + run.id + L" was refused (" + why + L"): nothing was changed.";
-    environment.console.Error(L"tarvo-repair: " + message);
-    if (arguments.json) {
-        PrintJson(arguments, environment, true, kExitJournalRefused, [&](JsonWriter& json) {
+    // Nothing is changed: the run, its folder or its manifest failed the journal's checks.
+    int UndoRefused(const journal::JournaledRun& run, const std::wstring& why) {
+        const std::wstring message = L"The journaled run " + run.id + L" was refused (" + why + L"): nothing was changed.";
+        report_.Problem(message);
+        return report_.Finish(Outcome::JournalRefused, [&](JsonWriter& json, bool) {
             json.Member(L"run", run.id);
             json.Member(L"refused", why);
-        });
+        }, message);
     }
-    WriteLog(arguments, environment, {message});
-    return kExitJournalRefused;
-}
 
-int Undo(const Arguments& arguments, const ProgramEnvironment& environment) {
-    const journal::UndoScope scope = UndoTargets(environment);
-    const std::wstring& root = environment.journalRoot;
-    std::optional<journal::JournaledRun> run;
-    if (arguments.runId) {
-        if (!root.empty()) run = journal::FindRun(root, *arguments.runId, &scope);
-        if (!run) return BadArguments(environment, L"unknown run " + *arguments.runId + L" (see tarvo-repair journal)");
-    } else {
-        if (!root.empty()) run = journal::LastRun(root, &scope);
-        if (!run) {
-            const std::wstring distrust = root.empty() ? std::wstring() : journal::RootDistrust(root);
-            return BadArguments(environment, distrust.empty() ? L"there is no journaled run to undo"
-                                                              : UntrustedRootLine(root, distrust));
+    int Undo() {
+        const journal::UndoScope scope = UndoTargets();
+        const std::wstring& root = environment_.journalRoot;
+        std::optional<journal::JournaledRun> run;
+        if (arguments_.runId) {
+            if (!root.empty()) run = journal::FindRun(root, *arguments_.runId, &scope);
+            if (!run) return BadArguments(L"unknown run " + *arguments_.runId + L" (see tarvo-repair journal)");
+        } else {
+            if (!root.empty()) run = journal::LastRun(root, &scope);
+            if (!run) {
+                const std::wstring distrust = RootDistrust();
+                return BadArguments(distrust.empty() ? L"there is no journaled run to undo" : UntrustedRootLine(root, distrust));
+            }
         }
+        if (!AcceptLog()) return kExitBadArguments;
+        if (!run->distrust.empty()) return UndoRefused(*run, L"not trusted: " + run->distrust);
+        if (!run->refusal.empty()) return UndoRefused(*run, run->refusal);
+        if (!environment_.isElevated()) return NotElevated();
+        std::vector<std::wstring> log{L"Undoing the repair run of " + IsoFromJournalTime(run->started).value_or(run->started) + L"..."};
+        report_.Line(log.front());
+        const journal::UndoSummary summary = journal::UndoRun(run->folder, scope, [&](const std::wstring& line) {
+            log.push_back(line);
+            report_.Line(line);
+        });
+        if (!summary.refused.empty()) return UndoRefused(*run, summary.refused);
+        Outcome outcome = summary.alreadyUndone ? Outcome::NothingToChange : Outcome::Done;
+        if (summary.failed > 0) outcome = Outcome::Failed;
+        return report_.Finish(outcome, [&](JsonWriter& json, bool compact) { WriteUndoMembers(json, *run, summary, log, compact); });
     }
-    if (!run->distrust.empty()) return UndoRefused(arguments, environment, *run, L"not trusted: " + run->distrust);
-    if (!run->refusal.empty()) return UndoRefused(arguments, environment, *run, run->refusal);
-    if (!environment.isElevated()) return NotElevated(arguments, environment);
-    std::vector<std::wstring> log{L"Undoing the repair run of " + run->started + L"..."};
-    if (!arguments.json) environment.console.Out(log.front());
-    const journal::UndoSummary summary = journal::UndoRun(run->folder, scope, [&](const std::wstring& line) {
-        log.push_back(line);
-        if (!arguments.json) environment.console.Out(line);
-    });
-    if (!summary.refused.empty()) return UndoRefused(arguments, environment, *run, summary.refused);
-    const int code = summary.failed > 0 ? kExitFailed : kExitSuccess;
-    if (arguments.json) {
-        PrintJson(arguments, environment, true, code, [&](JsonWriter& json) { WriteUndoMembers(json, *run, summary, log); });
-    }
-    WriteLog(arguments, environment, log);
-    return code;
-}
 
-int Run(std::span<const std::wstring> argumentList, const ProgramEnvironment& environment) {
-    const ParseResult parsed = ParseArguments(argumentList, environment.logFolderExists);
-    if (!parsed.arguments) return BadArguments(environment, parsed.error);
-    const Arguments& arguments = *parsed.arguments;
-    switch (arguments.verb) {
-    case Verb::Help: PrintUsage(environment.console, false); return kExitSuccess;
-    case Verb::Scan: return Scan(arguments, environment);
-    case Verb::Fix: return Fix(arguments, environment);
-    case Verb::Undo: return Undo(arguments, environment);
-    case Verb::Journal: return Journal(arguments, environment);
-    }
-    return kExitBadArguments;
-}
+    const ProgramEnvironment& environment_;
+    ProgramReport& report_;
+    Arguments arguments_;
+};
 
 }  // namespace
 
 int RunRepairProgram(std::span<const std::wstring> arguments, const ProgramEnvironment& environment) noexcept {
     try {
-        return Run(arguments, environment);
-    } catch (const std::exception& error) {
+        const JsonForm form = JsonFormOf(arguments);
+        ProgramReport report(environment.console, {form.json, form.compact, {}}, environment.isElevated);
         try {
-            environment.console.Error(L"tarvo-repair: " + host::FromAnsi(error.what()));
-        } catch (...) {
+            return Program(environment, report).Run(arguments);
+        } catch (const std::exception& error) {
+            const std::wstring message = L"internal error: " + host::FromAnsi(error.what());
+            report.Problem(message);
+            return report.Finish(Outcome::InternalError, {}, message);
         }
-        return kExitFailed;
     } catch (...) {
-        return kExitFailed;
     }
+    return kExitInternalError;
 }
 
 }  // namespace tarvo::cli

@@ -4,6 +4,10 @@
 
 namespace tarvo::cli {
 
+std::wstring_view VerdictName(repairs::Verdict verdict) {
+    return verdict == repairs::Verdict::NeedsRepair ? L"needs-repair" : repairs::VerdictText(verdict);
+}
+
 std::vector<std::wstring> ScanTextLines(std::span<const repairs::OptionFinding> findings) {
     std::vector<std::wstring> lines = repairs::FindingLines(findings, &OptionName);
     std::wstring names;
@@ -15,23 +19,24 @@ std::vector<std::wstring> ScanTextLines(std::span<const repairs::OptionFinding> 
     return lines;
 }
 
-void WriteScanMembers(JsonWriter& json, std::span<const repairs::OptionFinding> findings) {
+void WriteScanMembers(JsonWriter& json, std::span<const repairs::OptionFinding> findings, bool compact) {
     json.Member(L"needsRepair", repairs::AnyNeedsRepair(findings));
     json.Key(L"options");
     json.BeginArray();
     for (const repairs::OptionFinding& finding : findings) {
+        if (compact) {  // [name, verdict]
+            json.BeginArray();
+            json.String(OptionName(finding.option));
+            json.String(VerdictName(finding.verdict));
+            json.EndArray();
+            continue;
+        }
         json.BeginObject();
         json.Member(L"number", finding.option);
         json.Member(L"name", OptionName(finding.option));
-        json.Member(L"verdict", repairs::VerdictText(finding.verdict));
-        json.Key(L"details");
-        json.BeginArray();
-        for (const std::wstring& detail : finding.details) json.String(detail);
-        json.EndArray();
-        json.Key(L"plan");
-        json.BeginArray();
-        for (const std::wstring& step : finding.plan) json.String(step);
-        json.EndArray();
+        json.Member(L"verdict", VerdictName(finding.verdict));
+        json.StringArray(L"details", finding.details);
+        json.StringArray(L"plan", finding.plan);
         json.EndObject();
     }
     json.EndArray();

@@ -14,7 +14,11 @@ namespace tarvo::cli {
 // "<n> <name>: <verdict>" for every option, its details indented below, then a summary line.
 std::vector<std::wstring> ScanTextLines(std::span<const repairs::OptionFinding> findings);
 
-// "needsRepair": bool and "options": [{"number","name","verdict","details":[...],"plan":[...]}...] into the open object.
-void WriteScanMembers(JsonWriter& json, std::span<const repairs::OptionFinding> findings);
+// "needsRepair" and "options": [{"number","name","verdict","details","plan"}...] into the open object;
+// compact: each option as [name, verdict].
+void WriteScanMembers(JsonWriter& json, std::span<const repairs::OptionFinding> findings, bool compact);
+
+// "needs-repair", "fine", "informational".
+std::wstring_view VerdictName(repairs::Verdict verdict);
 
 }  // namespace tarvo::cli

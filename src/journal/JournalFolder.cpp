@@ -84,12 +84,14 @@ void Summarise(const ManifestReading& manifest, JournaledRun& run) {
     run.undone = manifest.undone;
     run.cutShort = manifest.cutShort;
     run.ended = manifest.ended;
+    run.version = manifest.version;
     run.cancelled = manifest.cancelled;
     for (const JournaledChange& change : manifest.changes) {
         ++run.changes;
         run.reversibleChanges += UndoCanPutBack(change) ? 1 : 0;
         if (change.outcome && FieldText(*change.outcome, "outcome") == L"failed") ++run.failed;
         if (FieldText(change.record, "kind") == L"command") ++run.commands;
+        if (!change.outcome && FieldText(change.record, "kind") != L"unlock") run.outcomeMissing = true;
     }
     if (run.refusal.empty() && run.startedAt > Now() + kFutureToleranceMinutes * 60 * 10'000'000ULL) {
         run.distrust = L"it claims to start in the future (" + run.started + L")";

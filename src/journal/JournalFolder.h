@@ -40,6 +40,8 @@ struct JournaledRun {
     bool undone = false;
     bool cutShort = false;      // its last record was cut short
     bool ended = false;         // it wrote its end line (false: killed or cut off by a power cut)
+    bool outcomeMissing = false;  // a change without its outcome: the run ended inside that change
+    int version = 0;            // of its manifest
     bool cancelled = false;     // it ended because it was cancelled
     // The ticked options the run reached, ascending; nothing for a manifest older than the notes.
     std::optional<std::vector<int>> options;

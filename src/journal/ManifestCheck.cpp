@@ -231,7 +231,7 @@ void CheckOutcome(const JsonFields& fields, const JournaledChange& change) {
 void CheckHeader(const JsonFields& fields, std::wstring_view runId, ManifestReading& reading) {
     Require(fields.contains("journal"), L"not a journal header");
     OnlyFields(fields, {"journal", "run", "started"});
-    reading.version = static_cast<int>(NeedNumber(fields, "journal", 1, 2));
+    reading.version = static_cast<int>(NeedNumber(fields, "journal", 1, 3));
     Require(NeedText(fields, "run") == runId, L"the header names another run than its folder");
     reading.started = NeedText(fields, "started");
     const std::optional<SYSTEMTIME> started = ParseUtcText(reading.started);

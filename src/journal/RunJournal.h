@@ -23,7 +23,10 @@ namespace tarvo::journal {
 
 inline constexpr int kRunsKept = 20;
 // Version 2 manifests note each option the run reached ({"option":4}); version 1 ones did not.
-inline constexpr int kManifestVersion = 2;
+// Version 3 ones end with {"ended":...,"status":...} when the run ended, so its absence means the
+// process ended inside the run.
+inline constexpr int kManifestVersion = 3;
+inline constexpr int kEndLineVersion = 3;
 inline constexpr wchar_t kManifestName[] = L"manifest.jsonl";
 
 class RunJournal {

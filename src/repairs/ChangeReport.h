@@ -11,10 +11,12 @@
 namespace tarvo::repairs {
 
 struct GroupTally {
-    int changes = 0;      // every change the group attempted
+    int changes = 0;          // every change the group attempted
     int failed = 0;
-    std::wstring reason;  // of the first failure, e.g. "access denied"
-    std::wstring target;  // the first key or file that could not be changed
+    int alreadyAsWanted = 0;  // rows that found their value or key already as the group wants it
+    bool cutShort = false;    // the run stopped inside the group
+    std::wstring reason;      // of the first failure, e.g. "access denied"
+    std::wstring target;      // the first key or file that could not be changed
 
     void Succeeded() { ++changes; }
     void Failed(const std::wstring& why, const std::wstring& what);

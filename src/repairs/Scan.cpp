@@ -12,6 +12,7 @@
 #include "repairs/ScanChecks.h"
 #include "repairs/ShellPolicyRepairs.h"
 #include "repairs/StepPlanner.h"
+#include "system/PathRules.h"
 
 namespace tarvo::repairs {
 
@@ -114,8 +115,18 @@ std::vector<OptionFinding> ScanOptions(const ScanInputs& inputs) {
     at(1).details.push_back(InstanceCountLine(std::wstring(kUsbDeviceRecords), L"USB device records"));
     at(4).details.push_back(InstanceCountLine(std::wstring(kUsbStorageRecords), L"USB storage device records"));
     const ObservedValue programFiles = ObserveValue(kHklm, kCurrentVersion, L"ProgramFilesDir");
-    at(15).details.push_back(ValuePathText(kHklm, kCurrentVersion, L"ProgramFilesDir") +
-                             L" is " + DescribeValue(programFiles));
+    std::wstring programFilesLine = ValuePathText(kHklm, kCurrentVersion, L"ProgramFilesDir") + L" is " + DescribeValue(programFiles);
+    // The folder is the user's choice, but one that no installer can use is broken: judged by the rule
+    // the command line applies to --program-files.
+    if (programFiles.state == ObservedValue::State::Text) {
+        const system::CheckedPath folder = system::CheckProgramFilesFolder(
+            programFiles.text, [](const std::wstring& root) { return GetDriveTypeW(root.c_str()); });
+        if (!folder.problem.empty()) {
+            at(15).verdict = Verdict::NeedsRepair;
+            programFilesLine += L", which " + folder.problem;
+        }
+    }
+    at(15).details.push_back(std::move(programFilesLine));
     return findings;
 }
 

@@ -2,7 +2,9 @@
 // The scan: reads the machine, compares it with what the repairs would write, and changes nothing.
 // Each option gets a verdict: "needs repair" when a broken state is found, "fine" when none is, and
 // "informational" for the resets that have no broken state to detect (how many USB records are
-// present, which commands would run, what the program-files folder is).
+// present, which commands would run, what the program-files folder is). A program-files folder that
+// breaks the rules of a folder path (system::CheckProgramFilesFolder: a quote, a missing or removable
+// drive, a device name...) needs repair.
 #include <optional>
 #include <span>
 #include <string>

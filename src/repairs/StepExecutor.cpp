@@ -7,6 +7,7 @@
 
 #include "host/RegistryError.h"
 #include "host/TextCodec.h"
+#include "journal/RegistryState.h"
 #include "registry/RegistryKeyIo.h"
 #include "registry/ValueCodec.h"
 #include "repairs/EmptyFileRemoval.h"
@@ -84,6 +85,16 @@ std::optional<journal::ValueState> WrittenState(const RepairStep& step) {
     return journal::ValueState{journal::ValueState::Kind::Present, encoded.type, std::move(encoded.data)};
 }
 
+// Why a command counts as failed, or "" when it ran (a launcher that does not wait: when it started).
+std::wstring CommandFailure(const system::StartOutcome& outcome) {
+    using Ended = system::StartOutcome::Ended;
+    if (!outcome.started) return outcome.error ? ShortErrorText(outcome.error) : L"could not be started";
+    if (outcome.ended == Ended::StillRunning) return L"still running at the time limit";
+    if (outcome.ended == Ended::Exited && outcome.error) return ShortErrorText(outcome.error);
+    if (outcome.ended == Ended::Exited && outcome.exitCode != 0) return L"exit code " + std::to_wstring(outcome.exitCode);
+    return {};
+}
+
 auto RecordFile(const std::wstring& path) {
     return [&path](journal::RunJournal& journal) { return journal.BeginFile(path); };
 }
@@ -93,7 +104,7 @@ auto RecordFile(const std::wstring& path) {
 void StepExecutor::RunSequence(std::span<const RunEntry> run, const GroupRan& ran) noexcept {
     std::vector<int> noted;  // options the journal was told of
     for (const RunEntry& entry : run) {
-        if (stopped_) break;
+        if (Stopping()) break;
         if (entry.option != kAlways) {
             if (!Ticked(entry.option)) continue;
             if (context_.journal && std::find(noted.begin(), noted.end(), entry.option) == noted.end()) {
@@ -122,7 +133,10 @@ StepExecutor::SharedTally StepExecutor::RunSteps(const RepairGroup& group) noexc
     }
     bool lineShown = false;
     for (const RepairStep& step : group.steps) {
-        if (stopped_) return tally;
+        if (Stopping()) {
+            tally->cutShort = true;
+            return tally;
+        }
         if (step.kind == StepKind::StartCommand) {
             SkipOnError([&] { StartCommand(step, tally); });
             continue;
@@ -299,7 +313,13 @@ void StepExecutor::SetValue(const RepairStep& step, GroupTally& tally) {
     registry.ValueType(step.type);
     registry.SectionKey(std::wstring(step.key));
     registry.ValueKey(std::wstring(step.value));
-    RegistryChange(step, tally, KEY_SET_VALUE, RecordValue(step, WrittenState(step)), [&] { registry.Value(Datum(step)); });
+    std::optional<journal::ValueState> written = WrittenState(step);
+    // A value that already holds exactly the type and bytes the row writes is no change.
+    if (written && journal::ReadValueState(registry::ToHkey(step.root), std::wstring(step.key), std::wstring(step.value)) == *written) {
+        ++tally.alreadyAsWanted;
+        return;
+    }
+    RegistryChange(step, tally, KEY_SET_VALUE, RecordValue(step, std::move(written)), [&] { registry.Value(Datum(step)); });
 }
 
 void StepExecutor::DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& tally) {
@@ -308,7 +328,10 @@ void StepExecutor::DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& ta
     registry.ClassKey(step.root);
     registry.SectionKey(std::wstring(step.key));
     registry.ValueKey(std::wstring(step.value));
-    if (IsEmptyDatum(registry.Value())) return;  // nothing to change
+    if (IsEmptyDatum(registry.Value())) {  // nothing to change
+        ++tally.alreadyAsWanted;
+        return;
+    }
     RegistryChange(step, tally, KEY_SET_VALUE, RecordValue(step), [&] { registry.DeleteValue(); });
 }
 
@@ -316,6 +339,10 @@ void StepExecutor::CreateKey(const RepairStep& step, GroupTally& tally) {
     registry::cRegistry& registry = context_.registry;
     registry.ClassKey(step.root);
     registry.SectionKey(std::wstring(step.key));
+    if (KeyPresent(step.root, step.key)) {
+        ++tally.alreadyAsWanted;
+        return;
+    }
     RegistryChange(step, tally, KEY_CREATE_SUB_KEY,
                    [&](journal::RunJournal& journal) { return journal.BeginKey(step.root, std::wstring(step.key)); },
                    [&] { registry.CreateKey(); });
@@ -325,7 +352,10 @@ void StepExecutor::DeleteKeyTree(const RepairStep& step, GroupTally& tally) {
     registry::cRegistry& registry = context_.registry;
     registry.ClassKey(step.root);
     registry.SectionKey(std::wstring(step.key));
-    if (!KeyPresent(step.root, step.key)) return;  // nothing to delete
+    if (!KeyPresent(step.root, step.key)) {  // nothing to delete
+        ++tally.alreadyAsWanted;
+        return;
+    }
     const HKEY root = registry::ToHkey(step.root);
     const std::wstring key(step.key);
     RecordedChange(tally, RegistryPathText(step.root, step.key), [&](const auto& journalFirst) -> std::wstring {
@@ -366,7 +396,10 @@ const std::wstring& StepExecutor::WindowsFolder() const { return RequireFullPath
 
 void StepExecutor::DeleteWindowsFile(const RepairStep& step, GroupTally& tally) {
     const std::wstring path = WindowsFolder() + std::wstring(step.key);
-    if (!FilePresent(path)) return;  // nothing to delete
+    if (!FilePresent(path)) {  // nothing to delete
+        ++tally.alreadyAsWanted;
+        return;
+    }
     MakeChange(tally, path, RecordFile(path), [&]() -> std::wstring {
         return DeleteFileW(path.c_str()) ? std::wstring() : LastErrorText(L"not deleted");
     });
@@ -375,7 +408,7 @@ void StepExecutor::DeleteWindowsFile(const RepairStep& step, GroupTally& tally) 
 // The first file that cannot be deleted ends the step; the files after it stay.
 void StepExecutor::DeleteOemInfFiles(GroupTally& tally) {
     for (const std::wstring& path : system::OemInfFiles(WindowsFolder())) {
-        if (stopped_) return;
+        if (Stopping()) return;
         const int failedBefore = tally.failed;
         MakeChange(tally, path, RecordFile(path), [&]() -> std::wstring {
             return DeleteFileW(path.c_str()) ? std::wstring() : LastErrorText(L"not deleted");
@@ -389,7 +422,7 @@ void StepExecutor::DeleteOemInfFiles(GroupTally& tally) {
 void StepExecutor::DeleteEmptyDrivers(GroupTally& tally) {
     const std::wstring drivers = WindowsFolder() + L"\\system32\\drivers\\";
     for (const std::wstring& name : system::ListFiles(drivers + L"*.sys")) {
-        if (stopped_) return;
+        if (Stopping()) return;
         SkipOnError([&] {
             const std::wstring path = drivers + name;
             if (!IsEmptyFile(path)) return;
@@ -438,8 +471,7 @@ void StepExecutor::StartCommand(const RepairStep& step, const SharedTally& tally
         std::wstring why = reason;
         if (outcome.valid()) {
             try {
-                const system::StartOutcome started = outcome.get();
-                if (!started.started) why = started.error ? ShortErrorText(started.error) : L"could not be started";
+                why = CommandFailure(outcome.get());
             } catch (...) {
                 why = CurrentExceptionReason();
             }
@@ -459,6 +491,16 @@ void StepExecutor::SetProgramFilesFolder(GroupTally& tally) {
 // In its turn after the starts under way.
 void StepExecutor::Log(const std::wstring& text) noexcept {
     SkipOnError([&] { AfterStarts([this, text] { SkipOnError([&] { context_.host.AddLogLine(text); }); }); });
+}
+
+bool StepExecutor::Stopping() noexcept {
+    if (stopped_ || !stopRequested_) return stopped_;
+    try {
+        cancelled_ = stopped_ = stopRequested_();
+    } catch (...) {
+        cancelled_ = stopped_ = true;  // a request that cannot be read is taken as given
+    }
+    return stopped_;
 }
 
 // An option that cannot be read counts as not ticked.

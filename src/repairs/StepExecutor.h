@@ -6,7 +6,13 @@
 //
 // Commands are set going as they come and may start side by side; their outcomes are taken in order
 // before the next step of any other kind, before anything is logged, and before the run returns, so
-// the log, the journal and the groups' results read as if each start had been waited for.
+// the log, the journal and the groups' results read as if each start had been waited for. A command
+// counts as failed when it did not start or, with a launcher that waits, when it ended with an exit
+// code other than 0 or was still running at the launcher's time limit.
+//
+// A row whose target is already as it wants it (a value holding exactly the type and bytes it would
+// write, a key that exists, nothing left to delete) is no change: it is not journaled or counted,
+// only noted in the group's tally. Running the same repair twice changes nothing the second time.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,10 +53,15 @@ public:
     // Ends the run after `count` changes, as if the process had ended there (for tests of a run cut
     // short). Negative: never.
     void StopAfterChanges(int count) { stopAfter_ = count; }
+    // Asked before every step (and before every file of a file sweep): once it answers true the run
+    // ends there, as a cancelled run, after the outcomes of the changes made so far are taken.
+    void StopWhen(std::function<bool()> requested) { stopRequested_ = std::move(requested); }
     int ChangesMade() const { return changesMade_; }
     // The run stopped before a change because its record could not be written and the host did not
     // agree to go on without one.
     bool StoppedForJournal() const { return journalConsent_ == false; }
+    // True when StopWhen ended the run before its last step.
+    bool Cancelled() const { return cancelled_; }
 
 private:
     using SharedTally = std::shared_ptr<GroupTally>;
@@ -94,12 +105,16 @@ private:
     void SetProgramFilesFolder(GroupTally& tally);
     void Log(const std::wstring& text) noexcept;
     bool Ticked(int option) noexcept;
+    // Whether the run is to end here: cut short, or asked to stop.
+    bool Stopping() noexcept;
     const std::wstring& WindowsFolder() const;
 
     RunContext& context_;
     int changesMade_ = 0;
     int stopAfter_ = -1;
     bool stopped_ = false;
+    bool cancelled_ = false;
+    std::function<bool()> stopRequested_;
     bool journalFailureShown_ = false;
     bool setAsideShown_ = false;  // an untrusted journal root was set aside: said once
     std::optional<bool> journalConsent_;  // the host's answer to going on without a journal

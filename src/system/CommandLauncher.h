@@ -1,6 +1,6 @@
 #pragma once
-// Starting a command line without waiting for it goes through this seam: the program starts real
-// processes, tests record the lines.
+// Starting a command line goes through this seam: the program starts real processes, tests record the
+// lines.
 #include <windows.h>
 
 #include <future>
@@ -8,10 +8,18 @@
 
 namespace tarvo::system {
 
-// Whether a command started; when it did not, the platform's error (0 when there was none).
+// Whether a command started (when it did not, the platform's error, 0 when there was none) and, for
+// a launcher that waits, how it ended (an exit code that could not be read leaves its error here).
 struct StartOutcome {
+    enum class Ended {
+        NotWaited,     // started and left to run
+        Exited,        // ran to its end with `exitCode`
+        StillRunning,  // still running when the launcher's time limit was reached
+    };
     bool started = false;
     DWORD error = ERROR_SUCCESS;
+    Ended ended = Ended::NotWaited;
+    DWORD exitCode = 0;
 };
 
 class CommandLauncher {

@@ -122,6 +122,8 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     ASSERT_TRUE(form);
     form->Command1_Click();  // a run to undo
     EXPECT_TRUE(form->UndoMenuItemEnabled());
+    // Damage for the second run's autorun group to repair, so that run has changes to undo too.
+    tarvo::testing::WriteDword(HKEY_LOCAL_MACHINE, tarvo::testing::kPoliciesExplorer, L"NoDriveTypeAutoRun", 0);
     form->CheckValue(1, 1);
     form->Command1_Click();
 

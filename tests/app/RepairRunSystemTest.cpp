@@ -194,8 +194,10 @@ TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritte
                   Program(L"cmd.exe") + L"/c assoc .reg = regFile",
                   Program(L"cmd.exe") + L"/c assoc .txt = txtFile",
               }));
-    ASSERT_EQ(window_.lines.size(), 6u);
+    ASSERT_EQ(window_.lines.size(), 7u);
     EXPECT_EQ(window_.lines[1], L"File's Association Fixed.");
+    // The commands are only recorded: the file types stay broken, and the run says so.
+    EXPECT_EQ(window_.lines[2], L"Fix ( .EXE  .reg  .txt )  Files Association: still needs repair");
 }
 
 TEST_F(RepairRunSystemTest, EachOptionStartsOnlyItsOwnCommand) {

@@ -73,6 +73,18 @@ TEST_F(RepairRunTest, EverythingTickedReadsEachOptionOnceInRunOrderMakesEighteen
     EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
 }
 
+// The association commands are only recorded here, so the file types stay broken; the Task Manager
+// policy is repaired.
+TEST_F(RepairRunTest, AnOptionWhoseRepairDidNotTakeGetsOneLineBeforeTheClosingLines) {
+    testing::WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
+    window_.Tick({3, 6});
+    Run();
+    const auto still = std::find(window_.lines.begin(), window_.lines.end(), L"Fix ( .EXE  .reg  .txt )  Files Association: still needs repair");
+    const auto open = std::find(window_.lines.begin(), window_.lines.end(), L"{");
+    EXPECT_EQ(still + 1, open);
+    EXPECT_EQ(std::count_if(window_.lines.begin(), window_.lines.end(), [](const std::wstring& line) { return line.ends_with(L"still needs repair"); }), 1);
+}
+
 TEST_F(RepairRunTest, NoFolderOptionsIsDeletedByEveryRunAndRewrittenAsZeroWithCheck12) {
     testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", 1);
     Run();
@@ -107,16 +119,23 @@ TEST_F(RepairRunTest, AFailingChangeIsReportedByItsGroupAndTheRunGoesOn) {
     EXPECT_EQ(window_.progressTexts.size(), 1u + 12u + 2u + 1u + 1u + 1u);
     EXPECT_EQ(window_.progressTexts[16], L"81%");
     const std::wstring policies = LR"(access denied: HKLM\Software\Microsoft\Windows\CurrentVersion\Policies\System)";
-    ASSERT_EQ(window_.lines.size(), 10u);
+    ASSERT_EQ(window_.lines.size(), 14u);
     EXPECT_EQ(std::vector<std::wstring>(window_.lines.begin() + 1, window_.lines.end() - 4),
               (std::vector<std::wstring>{
-                  L"Enable Folder Options failed: 9 of 21 changes (" + policies + LR"(\Advanced\Folder\Hidden\NOHIDDEN))",
+                  // Rows 9 and 10 repeat rows 7 and 8: their Explorer halves are no change the second time.
+                  L"Enable Folder Options failed: 9 of 19 changes (" + policies + LR"(\Advanced\Folder\Hidden\NOHIDDEN))",
                   L"Enable Registry Editor failed: 1 of 2 changes (" + policies + L")",
                   L"Enable Task Manager failed: 1 of 2 changes (" + policies + L")",
                   L"Enable ChangePassword and LockWorkStation failed: 2 of 4 changes (" + policies + L")",
                   L"Display settings and logon shell failed: 4 of 6 changes (" + policies + L")",
+                  // Scanned again, the machine policies the run could not write (nor the scan read)
+                  // still need repair; the Folder Options twins it could not write are absent, as wanted.
+                  L"Enable Registry Editor: still needs repair",
+                  L"Enable Task Manager: still needs repair",
+                  L"Enable ChangePassword and LockWorkStation: still needs repair",
+                  L"Enable Display properties, CPL, Background properties, Screen saver and setting page: still needs repair",
               }));
-    EXPECT_EQ(window_.lines[9], L"}");
+    EXPECT_EQ(window_.lines.back(), L"}");
     // Wine lets the hidden-files group create Policies\System\Advanced under the locked key: no line.
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kPoliciesSystem) + LR"(\Advanced)", L"Hidden"), 1u);
     EXPECT_TRUE(window_.fixEnabled);

@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "cli/FixReport.h"
+#include "cli/JournalReport.h"
+#include "cli/JsonDocument.h"
 #include "cli/JsonWriter.h"
+#include "cli/RepairOptions.h"
+#include "cli/ScanReport.h"
 
 using namespace tarvo::cli;
 
@@ -34,4 +39,46 @@ TEST(JsonWriter, MembersAndElementsAreSeparatedByCommasAtEveryDepth) {
     json.Member(L"b", L"x");
     json.EndObject();
     EXPECT_EQ(json.Text(), R"({"a":1,"list":[{},null,false],"b":"x"})");
+}
+
+// The compact documents fit what Intune keeps of a script's output, however long the texts they
+// would otherwise carry: 18 options with the longest names and statuses, a 15-character computer name
+// of three-byte characters, errors full of backslashes (each written as two).
+TEST(JsonDocument, TheCompactFormFitsIntuneInTheWorstCase) {
+    const std::wstring slashes(3000, L'\\');
+    DocumentHeader header{L"fix", std::wstring(15, L'\u20AC'), L"2026-12-07T13:26:17Z", true, Outcome::InternalError, slashes, slashes, true};
+    FixResult fix;
+    for (int option = 1; option <= kOptionCount; ++option) {
+        fix.options.push_back({option, OptionResult::Status::AlreadyAsWanted, slashes, 99999, tarvo::repairs::Verification::StillNeedsRepair,
+                               {slashes, slashes}});
+        fix.groups.push_back({option, slashes, slashes, {}});
+    }
+    fix.logLines.assign(200, slashes);
+    fix.changes = 99999;
+    std::vector<tarvo::repairs::OptionFinding> scan;
+    for (int option = 1; option <= kOptionCount; ++option) {
+        scan.push_back({option, tarvo::repairs::Verdict::Informational, {slashes}, {slashes}});
+    }
+    std::vector<RunListing> runs(20);
+    for (RunListing& listing : runs) {
+        tarvo::journal::JournaledRun& run = listing.run;
+        run.id = std::wstring(64, L'9');
+        run.folder = slashes;
+        run.started = L"2026-12-07 10:15:00 UTC";
+        run.reversibleChanges = 99999;
+        run.undone = true;
+        run.options = std::vector<int>(18, 16);
+    }
+    const JsonMembers documents[] = {
+        [&](JsonWriter& json, bool compact) { WriteFixDocument(json, fix, {L"20261207T132617Z-20", slashes, slashes}, compact); },
+        [&](JsonWriter& json, bool compact) { WriteScanMembers(json, scan, compact); },
+        [&](JsonWriter& json, bool compact) { WriteJournalMembers(json, runs, compact); },
+    };
+    for (const JsonMembers& members : documents) {
+        const std::string text = JsonDocument(header, members);
+        EXPECT_LE(text.size(), kCompactDocumentLimit) << text;
+        header.compact = false;
+        EXPECT_GT(JsonDocument(header, members).size(), 4 * kCompactDocumentLimit);
+        header.compact = true;
+    }
 }

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/ExitCode.h"
 #include "cli/RepairProgram.h"
-#include "host/TextCodec.h"
 #include "support/KeyLock.h"
 #include "support/RecordingCommandLauncher.h"
 #include "support/RegistryExport.h"
@@ -17,7 +17,6 @@
 #include "support/RegistrySandbox.h"
 #include "support/ShellPolicyChecks.h"
 #include "support/TempFolder.h"
-#include "system/LogFile.h"
 
 using namespace tarvo::cli;
 using namespace tarvo::testing;
@@ -37,101 +36,219 @@ bool Contains(const std::vector<std::wstring>& lines, const std::wstring& line) 
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+bool StartsWithAny(const std::vector<std::wstring>& lines, const std::wstring& start) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::wstring& line) { return line.starts_with(start); });
+}
+
+std::string ReadFile(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class RepairProgramTest : public RegistrySandboxTest {
 protected:
     RepairProgramTest() { windows_.MakeFolder(L"system32\\drivers"); }
 
     int Run(std::vector<std::wstring> arguments) {
-        const ProgramEnvironment environment{console_, [this] { return elevated_; }, [this] { return windows_.Path(); },
-                                             &tarvo::system::FolderOfPathExists, &launcher_, journalRoot_};
+        console_ = {};
+        const ProgramEnvironment environment{
+            console_,
+            [this] { return elevated_; },
+            [this] { return windowsFolder_(); },
+            [](const std::wstring& root) { return UINT(root[0] == L'C' || root[0] == L'D' ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR); },
+            &launcher_,
+            journalRoot_,
+            [this] { return cancel_; },
+        };
         return RunRepairProgram(arguments, environment);
+    }
+
+    std::size_t JournaledRuns() const {
+        std::size_t runs = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(journalRoot_))) runs += entry.is_directory();
+        return runs;
     }
 
     TempFolder windows_;
     TempFolder journal_;
     std::wstring journalRoot_ = journal_.Path();
+    std::function<std::wstring()> windowsFolder_ = [this] { return windows_.Path(); };
     RecordingConsole console_;
     RecordingCommandLauncher launcher_;
     bool elevated_ = true;
+    bool cancel_ = false;
 };
 
 }  // namespace
 
-TEST_F(RepairProgramTest, FixRunsTheOptionAndTheGroupsOfEveryRun) {
+TEST_F(RepairProgramTest, FixRunsTheOptionVerifiesItAndASecondFixHasNothingToChange) {
     WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
     EXPECT_EQ(Run({L"fix", L"task-manager"}), kExitSuccess);
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 0u);
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");  // every run
-    EXPECT_TRUE(Contains(console_.out, L"6 task-manager: done (2 changes)"));
-    EXPECT_TRUE(launcher_.Lines().empty());
+    EXPECT_TRUE(Contains(console_.out, L"6 task-manager: done (2 changes), verified"));
+    EXPECT_TRUE(StartsWithAny(console_.out, L"Journal: "));
+    const std::wstring after = ExportSandbox();
+
+    EXPECT_EQ(Run({L"fix", L"task-manager"}), kExitSuccess);
+    EXPECT_EQ(ExportSandbox(), after);
+    EXPECT_TRUE(Contains(console_.out, L"6 task-manager: already as wanted, verified"));
+    EXPECT_TRUE(Contains(console_.out, L"every run: already as wanted"));
+    EXPECT_TRUE(Contains(console_.out, L"Nothing to change: everything was already as wanted."));
+    EXPECT_FALSE(StartsWithAny(console_.out, L"Journal: "));
+    EXPECT_EQ(Run({L"fix", L"task-manager", L"--json"}), kExitSuccess);
+    EXPECT_NE(console_.json.find(R"("outcome":"nothing-to-change","error":null,"logError":null,"journal":null,)"), std::string::npos)
+        << console_.json;
+    EXPECT_NE(console_.json.find(R"({"number":6,"name":"task-manager","status":"already-as-wanted","verification":"verified","changes":0,)"),
+              std::string::npos);
 }
 
-TEST_F(RepairProgramTest, NetworkResetsAskForARestart) {
+TEST_F(RepairProgramTest, ARestartIsAskedForOnlyWhenTheResetCommandSucceeded) {
     EXPECT_EQ(Run({L"fix", L"tcpip", L"11"}), kExitRestartNeeded);
     EXPECT_EQ(launcher_.Lines().size(), 2u);
+    launcher_.ExitWith(L"winsock", 1);
+    EXPECT_EQ(Run({L"fix", L"tcpip", L"11"}), kExitFailed);
+    EXPECT_TRUE(Contains(console_.out, L"11 winsock: failed: Reset Winsock failed: 1 of 1 changes (exit code 1: netsh.exe winsock reset)"));
+    EXPECT_TRUE(Contains(console_.out, L"Restart the computer to finish the network reset."));  // the TCP/IP reset ran
 }
 
-TEST_F(RepairProgramTest, AFailedChangeOutweighsARestartAndIsNamed) {
+TEST_F(RepairProgramTest, AFailedChangeIsNamedAndItsOptionStillNeedsRepair) {
     WriteDword(HKEY_CURRENT_USER, kPoliciesExplorer, L"NoDrives", 4);
     {
         KeyLock lock(HKEY_CURRENT_USER, kPoliciesExplorer);
-        EXPECT_EQ(Run({L"fix", L"drives", L"winsock", L"--json"}), kExitFailed);
+        EXPECT_EQ(Run({L"fix", L"drives", L"--json"}), kExitFailed);
     }
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesExplorer, L"NoDrives"), 4u);
-    EXPECT_NE(console_.json.find(R"j({"number":18,"name":"drives","status":"failed","note":"All Drives Enabled and Visible... failed: 2 of 4 changes (access denied: HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer)","changes":4})j"),
+    EXPECT_NE(console_.json.find(R"j({"number":18,"name":"drives","status":"failed","verification":"needs-repair","changes":4,"note":"All Drives Enabled and Visible... failed: 2 of 4 changes (access denied: HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer)","stillNeedsRepair":["HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\NoDrives is )j"),
               std::string::npos)
         << console_.json;
-    EXPECT_NE(console_.json.find(R"("exitCode":1,)"), std::string::npos);
+    EXPECT_NE(console_.json.find(R"("exitCode":1,"outcome":"failed",)"), std::string::npos);
     EXPECT_TRUE(console_.out.empty());  // --json: the document alone on standard output
 }
 
-TEST_F(RepairProgramTest, WithoutAdministratorRightsNothingIsChanged) {
+TEST_F(RepairProgramTest, AFixThatDidNotTakeIsReportedAsNotVerified) {
+    // The association commands "succeed" without touching the registry, as a broken assoc would.
+    EXPECT_EQ(Run({L"fix", L"file-types"}), kExitFailed);
+    EXPECT_EQ(launcher_.Lines().size(), 3u);
+    EXPECT_TRUE(StartsWithAny(console_.out, L"3 file-types: done (3 changes), still needs repair: HKCR\\.exe\\(default) is absent, should be \"exefile\"; "))
+        << console_.out.front();
+}
+
+TEST_F(RepairProgramTest, WithoutAdministratorRightsNothingIsChangedAndTheLogSaysWhy) {
     elevated_ = false;
     WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
     const std::wstring before = ExportSandbox();
-    EXPECT_EQ(Run({L"fix", L"all", L"--usb-devices-yes", L"--json"}), kExitNotElevated);
+    const std::wstring log = windows_.Path() + L"\\run.log";
+    EXPECT_EQ(Run({L"fix", L"all", L"--usb-devices-yes", L"--json", L"--log", log}), kExitNotElevated);
     EXPECT_EQ(ExportSandbox(), before);
     EXPECT_TRUE(launcher_.Lines().empty());
-    ASSERT_EQ(console_.error.size(), 1u);
-    EXPECT_NE(console_.error[0].find(L"administrator"), std::wstring::npos);
-    EXPECT_NE(console_.json.find(R"("exitCode":740)"), std::string::npos);
+    EXPECT_TRUE(console_.error.empty());  // --json: nothing on standard error
+    EXPECT_NE(console_.json.find(R"("exitCode":740,"outcome":"not-elevated","error":"fix changes HKEY_LOCAL_MACHINE and needs administrator rights)"),
+              std::string::npos) << console_.json;
+    EXPECT_NE(ReadFile(log).find("needs administrator rights"), std::string::npos);
 }
 
-TEST_F(RepairProgramTest, BadArgumentsChangeNothingAndPrintTheUsageOnStandardError) {
+TEST_F(RepairProgramTest, BadArgumentsChangeNothingAndGetTheirDocument) {
+    WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
     const std::wstring before = ExportSandbox();
-    EXPECT_EQ(Run({L"fix", L"6", L"--log", windows_.Path() + L"\\missing\\run.txt"}), kExitBadArguments);
+    const std::wstring missing = windows_.Path() + L"\\missing\\run.log";
+    const struct {
+        std::vector<std::wstring> arguments;
+        std::string error;
+    } cases[] = {
+        {{L"fix", L"6", L"--log", windows_.Path()}, "is a folder"},
+        {{L"fix", L"6", L"--log", missing}, "its folder does not exist"},
+        {{L"fix", L"6", L"--log", L"NUL"}, "holds a device name (NUL)"},
+        {{L"fix", L"6", L"--log", windows_.Path() + L"\\a<b>.log"}, "holds a character a path cannot hold"},
+        {{L"fix", L"6", L"--log", windows_.Path() + L"\\" + std::wstring(250, L'x')}, "is longer than 259 characters"},
+        {{L"fix", L"15", L"--program-files", L"D:\\Programs\""}, "holds a quote"},
+        {{L"fix", L"15", L"--program-files", L"Q:\\no such drive"}, "is on a drive this computer does not have"},
+        {{L"fix", L"usb-devices"}, "runs only with --usb-devices-yes"},
+        {{L"fix"}, "fix needs at least one option"},
+        {{L"undo", L"20000101T000000Z"}, "unknown run 20000101T000000Z"},
+        {{L"frobnicate"}, "unknown command frobnicate"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::vector<std::wstring> arguments = c.arguments;
+        arguments.push_back(L"--json");
+        EXPECT_EQ(Run(arguments), kExitBadArguments);
+        EXPECT_NE(console_.json.find(R"("exitCode":87,"outcome":"bad-arguments","error":")"), std::string::npos) << console_.json;
+        EXPECT_NE(console_.json.find(c.error), std::string::npos) << console_.json;
+        EXPECT_TRUE(console_.error.empty());
+    }
     EXPECT_EQ(ExportSandbox(), before);
+    EXPECT_TRUE(launcher_.Lines().empty());
+    EXPECT_EQ(JournaledRuns(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(missing)));
+    // Without --json: the message and the usage on standard error, nothing on standard output.
+    EXPECT_EQ(Run({L"fix", L"6", L"--log", L"NUL"}), kExitBadArguments);
     EXPECT_TRUE(console_.out.empty());
     ASSERT_GT(console_.error.size(), 2u);
+    EXPECT_EQ(console_.error[0], L"tarvo-repair: --log NUL holds a device name (NUL)");
     EXPECT_EQ(console_.error[1], L"Usage:");
 }
 
-TEST_F(RepairProgramTest, TheUsbDeviceResetNeedsItsFlag) {
+TEST_F(RepairProgramTest, TheUsbDeviceResetRunsOnlyWithItsFlagAndIsSkippedWithinAll) {
     WriteKey(HKEY_LOCAL_MACHINE, LR"(SYSTEM\CurrentControlSet\Enum\USB\VID_1\1)");
-    EXPECT_EQ(Run({L"fix", L"1"}), kExitSuccess);
+    EXPECT_EQ(Run({L"fix", L"all"}), kExitFailed);  // the sandbox has no file types for the assoc lines to fix
     EXPECT_TRUE(RawKeyExists(HKEY_LOCAL_MACHINE, LR"(SYSTEM\CurrentControlSet\Enum\USB)"));
     EXPECT_TRUE(Contains(console_.out, L"1 usb-devices: skipped: --usb-devices-yes was not given"));
+    EXPECT_TRUE(Contains(console_.out, L"15 program-files: skipped: --program-files was not given"));
     EXPECT_EQ(Run({L"fix", L"1", L"--usb-devices-yes"}), kExitSuccess);
     EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, LR"(SYSTEM\CurrentControlSet\Enum\USB)"));
+}
+
+TEST_F(RepairProgramTest, TheProgramFilesFolderIsWrittenAsCheckedAndVerified) {
+    EXPECT_EQ(Run({L"fix", L"program-files", L"--program-files", L"D:\\Programs\\"}), kExitSuccess);
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion)", L"ProgramFilesDir"), L"D:\\Programs");
+    EXPECT_TRUE(Contains(console_.out, L"15 program-files: done (1 change), verified"));
 }
 
 TEST_F(RepairProgramTest, TheLogFileHoldsTheRunsLinesAndItsSummary) {
     const std::wstring log = windows_.Path() + L"\\run.txt";
     EXPECT_EQ(Run({L"fix", L"autorun", L"--log", log}), kExitSuccess);
-    std::ifstream in(log.c_str(), std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = ReadFile(log);
     EXPECT_NE(text.find("Autorun Completly Disabled\r\n"), std::string::npos);
-    EXPECT_NE(text.find("2 autorun: done (3 changes)\r\n"), std::string::npos);
+    EXPECT_NE(text.find("2 autorun: done (3 changes), verified\r\n"), std::string::npos);
 }
 
-TEST_F(RepairProgramTest, ScanExitsOneWhenSomethingNeedsRepairAndChangesNothing) {
+TEST_F(RepairProgramTest, CancellingStopsAtTheNextStepAndStillWritesTheJournalTheLogAndTheDocument) {
+    const std::wstring log = windows_.Path() + L"\\run.txt";
+    launcher_.OnStart([this](const std::wstring&) { cancel_ = true; });  // Ctrl+C while the first command runs
+    EXPECT_EQ(Run({L"fix", L"tcpip", L"check-disk", L"winsock", L"--log", log, L"--json"}), kExitCancelled);
+    ASSERT_EQ(launcher_.Lines().size(), 1u);
+    EXPECT_NE(launcher_.Lines()[0].find(L"int ip reset"), std::wstring::npos);
+    EXPECT_NE(console_.json.find(R"("exitCode":1602,"outcome":"cancelled",)"), std::string::npos) << console_.json;
+    EXPECT_NE(console_.json.find(R"({"number":9,"name":"tcpip","status":"done",)"), std::string::npos);
+    EXPECT_NE(console_.json.find(R"({"number":14,"name":"check-disk","status":"cancelled",)"), std::string::npos);
+    EXPECT_NE(ReadFile(log).find("Cancelled after "), std::string::npos);
+    EXPECT_EQ(JournaledRuns(), 1u);
+}
+
+TEST_F(RepairProgramTest, AnExceptionEndsTheProgramWithItsOwnCodeAndDocument) {
+    windowsFolder_ = []() -> std::wstring { throw std::runtime_error("no Windows folder"); };
+    EXPECT_EQ(Run({L"fix", L"6", L"--json-compact"}), kExitInternalError);
+    EXPECT_NE(console_.json.find(R"("exitCode":1603,"outcome":"internal-error","error":"internal error: no Windows folder")"),
+              std::string::npos) << console_.json;
+}
+
+TEST_F(RepairProgramTest, VersionAndScanDocumentsCarryTheSchemaAndTheVersion) {
+    EXPECT_EQ(Run({L"--version"}), kExitSuccess);
+    ASSERT_EQ(console_.out.size(), 1u);
+    const std::wstring version = console_.out[0].substr(std::wstring(L"tarvo-repair ").size());
+    EXPECT_EQ(Run({L"--version", L"--json"}), kExitSuccess);
+    EXPECT_EQ(console_.json.rfind(R"({"schemaVersion":1,"program":"tarvo-repair","version":")" + std::string(version.begin(), version.end()) +
+                                      R"(","command":"version",)", 0),
+              0u) << console_.json;
+
     WriteDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools", 1);
     const std::wstring before = ExportSandbox();
     elevated_ = false;  // a scan needs no rights
     EXPECT_EQ(Run({L"scan", L"--json"}), kExitFailed);
     EXPECT_EQ(ExportSandbox(), before);
-    EXPECT_EQ(console_.json.rfind(R"({"program":"tarvo-repair")", 0), 0u);
-    EXPECT_NE(console_.json.find(R"({"number":10,"name":"registry-editor","verdict":"needs repair")"), std::string::npos);
+    EXPECT_NE(console_.json.find(R"({"number":10,"name":"registry-editor","verdict":"needs-repair","details":[)"), std::string::npos);
+    EXPECT_NE(console_.json.find(R"("elevated":false,"exitCode":1,"outcome":"needs-repair",)"), std::string::npos);
 }
 
 TEST_F(RepairProgramTest, AScanOfNamedOptionsJudgesOnlyThose) {
@@ -151,36 +268,39 @@ TEST_F(RepairProgramTest, JournalListsTheRunAndUndoPutsItBackOnce) {
     EXPECT_NE(console_.json.find(R"("kind":"value","target":"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\DisableTaskMgr","outcome":"done")"),
               std::string::npos) << console_.json;
 
-    console_.out.clear();
     EXPECT_EQ(Run({L"journal"}), kExitSuccess);
     ASSERT_EQ(console_.out.size(), 1u);
     EXPECT_NE(console_.out[0].find(L"options: task-manager drives  changes: "), std::wstring::npos) << console_.out[0];
 
     EXPECT_EQ(Run({L"undo"}), kExitSuccess);
     EXPECT_EQ(ExportSandbox(), before);
-    console_.out.clear();
-    EXPECT_EQ(Run({L"undo"}), kExitSuccess);
-    EXPECT_TRUE(Contains(console_.out, L"This repair run was already undone: nothing was changed."));
+    EXPECT_EQ(Run({L"undo", L"--json"}), kExitSuccess);
+    EXPECT_NE(console_.json.find(R"("outcome":"nothing-to-change",)"), std::string::npos);
+    EXPECT_NE(console_.json.find(R"("alreadyUndone":true)"), std::string::npos);
 }
 
-TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndSaysWhenAnOlderManifestHasNone) {
+TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndHowItEnded) {
     const struct {
         const char* manifest;
         const wchar_t* listed;
     } cases[] = {
         {"{\"journal\":2,\"run\":\"20260101T000000Z\",\"started\":\"2026-01-01 00:00:00 UTC\"}\n{\"option\":6}\n"
          "{\"option\":2}\n{\"option\":6}\n",
-         L"options: autorun task-manager  changes: 0 "},
+         L"20260101T000000Z  2026-01-01T00:00:00Z  options: autorun task-manager  changes: 0 (0 failed, 0 not reversible)  not-recorded"},
         {"{\"journal\":1,\"run\":\"20260101T000000Z\",\"started\":\"2026-01-01 00:00:00 UTC\"}\n"
          "{\"change\":1,\"kind\":\"command\",\"line\":\"x\",\"reversible\":false}\n",
-         L"options: (not recorded)  changes: 1 (0 failed, 1 not reversible)"},
+         L"options: (not recorded)  changes: 1 (0 failed, 1 not reversible)  did-not-finish"},
+        {"{\"journal\":3,\"run\":\"20260101T000000Z\",\"started\":\"2026-01-01 00:00:00 UTC\"}\n",
+         L"changes: 0 (0 failed, 0 not reversible)  did-not-finish"},
+        {"{\"journal\":3,\"run\":\"20260101T000000Z\",\"started\":\"2026-01-01 00:00:00 UTC\"}\n"
+         "{\"ended\":\"2026-01-01 00:00:09 UTC\",\"status\":\"cancelled\"}\n",
+         L"changes: 0 (0 failed, 0 not reversible)  cancelled"},
     };
     for (const auto& c : cases) {
         TempFolder root;
         root.MakeFolder(L"20260101T000000Z");
         std::ofstream(std::filesystem::path(root.Path() + L"\\20260101T000000Z\\manifest.jsonl"), std::ios::binary) << c.manifest;
         journalRoot_ = root.Path();
-        console_.out.clear();
         EXPECT_EQ(Run({L"journal"}), kExitSuccess);
         ASSERT_EQ(console_.out.size(), 1u);
         EXPECT_NE(console_.out[0].find(c.listed), std::wstring::npos) << console_.out[0];
@@ -192,7 +312,6 @@ TEST_F(RepairProgramTest, UndoOfAnUnknownRunOrWithoutRightsChangesNothing) {
     WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
     ASSERT_EQ(Run({L"fix", L"6"}), kExitSuccess);
     const std::wstring fixed = ExportSandbox();
-    EXPECT_EQ(Run({L"undo", L"20000101T000000Z"}), kExitBadArguments);
     elevated_ = false;
     EXPECT_EQ(Run({L"undo"}), kExitNotElevated);
     EXPECT_EQ(ExportSandbox(), fixed);

@@ -102,9 +102,9 @@ TEST_F(CommandLineTest, ScanFindsTheDamageFixRepairsItAndUndoPutsItBack) {
     SeedDamage();
     const CliResult scan = RunCli(L"scan --json");
     EXPECT_EQ(scan.exitCode, 1u);
-    EXPECT_NE(scan.out.find(R"({"number":6,"name":"task-manager","verdict":"needs repair")"), std::string::npos) << scan.out;
-    EXPECT_NE(scan.out.find(R"({"number":13,"name":"safe-mode","verdict":"needs repair")"), std::string::npos);
-    EXPECT_NE(scan.out.find(R"({"number":17,"name":"display","verdict":"needs repair")"), std::string::npos);
+    EXPECT_NE(scan.out.find(R"({"number":6,"name":"task-manager","verdict":"needs-repair")"), std::string::npos) << scan.out;
+    EXPECT_NE(scan.out.find(R"({"number":13,"name":"safe-mode","verdict":"needs-repair")"), std::string::npos);
+    EXPECT_NE(scan.out.find(R"({"number":17,"name":"display","verdict":"needs-repair")"), std::string::npos);
 
     const CliResult fix = RunCli(L"fix all --usb-devices-yes --json");
     EXPECT_TRUE(fix.exitCode == 0 || fix.exitCode == 3010) << fix.exitCode << "\n" << fix.out;
@@ -130,6 +130,13 @@ TEST_F(CommandLineTest, ScanFindsTheDamageFixRepairsItAndUndoPutsItBack) {
     EXPECT_EQ(RunCli(L"scan").exitCode, 1u);
     // Leave the prefix healthy for the tests that follow.
     EXPECT_NE(RunCli(L"fix all --usb-devices-yes").exitCode, 1u);
+    // Without the folder options, the clean-up of every run deletes the NoFolderOptions that option 12
+    // wrote: one change; the same fix again has nothing to change.
+    RunCli(L"fix task-manager drives display");
+    const CliResult nothing = RunCli(L"fix task-manager drives display --json-compact");
+    EXPECT_EQ(nothing.exitCode, 0u);
+    EXPECT_NE(nothing.out.find(R"("outcome":"nothing-to-change",)"), std::string::npos) << nothing.out;
+    EXPECT_NE(nothing.out.find(R"(["task-manager","already-as-wanted","verified"])"), std::string::npos);
 }
 
 // A run planted into the machine's journal (as a standard user can under ProgramData) whose manifest
@@ -224,11 +231,24 @@ TEST(CommandLineJournal, AFixKilledAtAnyMomentIsPutBackByUndo) {
 }
 
 // Changes nothing: runs everywhere.
-TEST(CommandLineArguments, BadArgumentsExitTwoAndHelpExitsZero) {
-    EXPECT_EQ(RunCli(L"fix 6 6").exitCode, 2u);
+TEST(CommandLineArguments, BadArgumentsExit87HelpExitsZeroAndTheVersionIsTheFilesVersion) {
+    const CliResult bad = RunCli(L"fix 6 6 --log NUL --json");
+    EXPECT_EQ(bad.exitCode, 87u);
+    EXPECT_NE(bad.out.find(R"("outcome":"bad-arguments")"), std::string::npos) << bad.out;
     const CliResult help = RunCli(L"/?");
     EXPECT_EQ(help.exitCode, 0u);
     EXPECT_EQ(help.out.rfind("Usage:", 0), 0u);
+
+    const std::wstring path = tarvo::host::ExecutableFolder() + L"\\tarvo-repair.exe";
+    std::vector<BYTE> record(GetFileVersionInfoSizeW(path.c_str(), nullptr));
+    ASSERT_FALSE(record.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(record.size()), record.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT size = 0;
+    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
+    const std::string version = std::to_string(HIWORD(fixed->dwProductVersionMS)) + "." + std::to_string(LOWORD(fixed->dwProductVersionMS)) +
+                                "." + std::to_string(HIWORD(fixed->dwProductVersionLS)) + "." + std::to_string(LOWORD(fixed->dwProductVersionLS));
+    EXPECT_EQ(RunCli(L"--version").out, "tarvo-repair " + version + "\r\n");
 }
 
 // A console program (its output reaches the caller's console or pipe), 64-bit, run as the caller.

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                    L"line 1: malformed start time"},
         Corruption{"an impossible date", Lines({R"({"journal":2,"run":"20261207T101500Z","started":"2026-02-30 10:15:00 UTC"})"}),
                    L"line 1: malformed start time"},
-        Corruption{"an unknown version", Lines({R"({"journal":3,"run":"20261207T101500Z","started":"2026-12-07 10:15:00 UTC"})"}),
+        Corruption{"an unknown version", Lines({R"({"journal":4,"run":"20261207T101500Z","started":"2026-12-07 10:15:00 UTC"})"}),
                    L"line 1: journal is out of range"},
         Corruption{"a type that is text", Lines({kHeader, ValueWith(R"("type":4)", R"("type":"abc")")}),
                    L"line 2: type is not a whole number"},

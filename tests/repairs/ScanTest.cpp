@@ -31,7 +31,7 @@ void SeedHealthyMachine(const std::wstring& windowsFolder) {
     tarvo::registry::cRegistry registry(boxes);
     RecordingRunHost host;
     host.ticked.fill(true);
-    host.folderText = L"D:\\Apps";
+    host.folderText = windowsFolder.substr(0, 3) + L"Apps";  // on a fixed drive of this machine
     RecordingCommandLauncher launcher;
     RunContext context{host, registry, windowsFolder, &launcher};
     StepExecutor(context).RunSequence(RepairSequence());
@@ -87,13 +87,15 @@ TEST_F(ScanTest, ADamagedMachineNeedsExactlyTheOptionsItsDamageBelongsTo) {
     WriteDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden", 2);                      // 8
     WriteString(HKEY_CURRENT_USER, kPoliciesExplorer, L"NoDrives", L"67108863");             // 18, a policy as text
     WriteDword(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Command Processor)", L"EnableExtensions", 0);  // 7
+    WriteString(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion)", L"ProgramFilesDir", L"D:\\Programs\"");  // 15
 
     const std::vector<OptionFinding> findings = Scan();
     ASSERT_EQ(findings.size(), 18u);
-    for (int option : {2, 3, 5, 6, 7, 8, 12, 13, 17, 18}) EXPECT_EQ(VerdictOf(findings, option), Verdict::NeedsRepair) << option;
+    for (int option : {2, 3, 5, 6, 7, 8, 12, 13, 15, 17, 18}) EXPECT_EQ(VerdictOf(findings, option), Verdict::NeedsRepair) << option;
     for (int option : {10, 16}) EXPECT_EQ(VerdictOf(findings, option), Verdict::Fine) << option;
     ASSERT_EQ(findings[12].details.size(), 1u);
     EXPECT_EQ(findings[12].details[0], L"would delete the empty driver file " + windows_.Path() + L"\\system32\\drivers\\usbstor.sys");
+    EXPECT_EQ(findings[14].details.at(0).rfind(LR"(HKLM\Software\Microsoft\Windows\CurrentVersion\ProgramFilesDir is "D:\Programs"", which holds a quote)", 0), 0u);
     ASSERT_EQ(findings[5].details.size(), 1u);
     EXPECT_EQ(findings[5].details[0],
               LR"(HKCU\Software\Microsoft\Windows\CurrentVersion\Policies\System\DisableTaskMgr is 1, should be 0 or absent)");

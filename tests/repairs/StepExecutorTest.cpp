@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "journal/JournalFolder.h"
 #include "support/KeyLock.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RecordingRunHost.h"
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
+#include "support/TempFolder.h"
 
 namespace tarvo::repairs {
 namespace {
@@ -64,7 +67,8 @@ TEST_F(StepExecutorTest, AGroupWithoutALineNamesItselfInItsFailureLineAndSaysNot
         const testing::KeyLock lock(HKEY_CURRENT_USER, kKey);
         Run(steps, host_);
     }
-    EXPECT_EQ(host_.trace, std::vector<std::wstring>{L"log Test group failed: 1 of 2 changes (access denied: HKCU\\" +
+    // The first row already holds what it writes: no change.
+    EXPECT_EQ(host_.trace, std::vector<std::wstring>{L"log Test group failed: 1 of 1 changes (access denied: HKCU\\" +
                                                      std::wstring(kKey) + L")"});
 }
 
@@ -93,8 +97,61 @@ TEST_F(StepExecutorTest, SetsWriteTheRowsTypeWhateverTheObjectHeld) {
 
 TEST_F(StepExecutorTest, DeletingWhatIsNotThereIsNoChange) {
     const RepairStep steps[] = {DeleteValueUnlessEmpty(kHklm, kKey, L"Gone"), DeleteKeyTree(kHklm, kKey)};
-    EXPECT_EQ(Run(steps, host_).changes, 0);
+    const GroupTally tally = Run(steps, host_);
+    EXPECT_EQ(tally.changes, 0);
+    EXPECT_EQ(tally.alreadyAsWanted, 2);
     EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kKey));
+}
+
+// A row whose value already holds exactly the type and bytes it writes, or whose key exists, is no
+// change and leaves no record; the same bytes of another type, or another text, are a change.
+TEST_F(StepExecutorTest, ARowAlreadyAsWantedIsNoChangeAndIsNotJournaled) {
+    const std::wstring sub = std::wstring(kKey) + L"\\Sub";
+    const RepairStep steps[] = {
+        SetNumber(kHklm, kKey, L"Number", 1),
+        SetString(kHklm, kKey, L"Text", L"Explorer.exe"),
+        CreateKey(kHklm, sub),
+    };
+    const struct {
+        const char* seed;
+        std::function<void()> write;
+        int changes;
+    } cases[] = {
+        {"everything as wanted", [&] {
+             testing::WriteDword(HKEY_LOCAL_MACHINE, kKey, L"Number", 1);
+             testing::WriteString(HKEY_LOCAL_MACHINE, kKey, L"Text", L"Explorer.exe");
+             testing::WriteKey(HKEY_LOCAL_MACHINE, sub);
+         }, 0},
+        {"the number's bytes as binary", [&] {
+             const DWORD one = 1;
+             testing::WriteValue(HKEY_LOCAL_MACHINE, kKey, L"Number", REG_BINARY, &one, sizeof one);
+             testing::WriteString(HKEY_LOCAL_MACHINE, kKey, L"Text", L"Explorer.exe");
+             testing::WriteKey(HKEY_LOCAL_MACHINE, sub);
+         }, 1},
+        {"the text in other letters, no key", [&] {
+             testing::WriteDword(HKEY_LOCAL_MACHINE, kKey, L"Number", 1);
+             testing::WriteString(HKEY_LOCAL_MACHINE, kKey, L"Text", L"explorer.exe");
+         }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kKey);
+        c.write();
+        const testing::TempFolder root;
+        std::wstring folder;
+        {
+            journal::RunJournal journal(root.Path(), SYSTEMTIME{2026, 12, 1, 7, 10, 15, 0, 0});
+            folder = journal.Folder();
+            RunContext context{host_, registry_, {}, nullptr, &journal};
+            const GroupTally tally = StepExecutor(context).RunGroup(RepairGroup{L"Test group", steps});
+            EXPECT_EQ(tally.changes, c.changes);
+            EXPECT_EQ(tally.alreadyAsWanted, 3 - c.changes);
+        }
+        const journal::ManifestReading manifest = journal::ReadCheckedManifest(folder, nullptr);
+        EXPECT_EQ(static_cast<int>(manifest.changes.size()), c.changes);
+        EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kKey, L"Number"), 1u);
+        EXPECT_EQ(testing::ReadString(HKEY_LOCAL_MACHINE, kKey, L"Text"), L"Explorer.exe");
+    }
 }
 
 TEST_F(StepExecutorTest, AKeyTheDeleteCannotRemoveKeepsItsDescriptorAndTheGroupSaysSo) {
@@ -170,6 +227,45 @@ TEST_F(StepExecutorTest, CommandsStartSideBySideAndTheirOutcomesAreTakenInOrderB
         L"ran A change 0",
     };
     EXPECT_EQ(host_.trace, expected);
+}
+
+// Reports one outcome for every command, as a launcher that waits would.
+class FixedOutcomeLauncher final : public system::CommandLauncher {
+public:
+    explicit FixedOutcomeLauncher(system::StartOutcome outcome) : outcome_(outcome) {}
+    bool Start(const std::wstring&) override { return outcome_.started; }
+    std::future<system::StartOutcome> BeginStart(const std::wstring&) override {
+        std::promise<system::StartOutcome> ready;
+        ready.set_value(outcome_);
+        return ready.get_future();
+    }
+
+private:
+    system::StartOutcome outcome_;
+};
+
+TEST_F(StepExecutorTest, ACommandSucceedsOnlyWhenItStartedAndEndedWithExitCodeZero) {
+    using Ended = system::StartOutcome::Ended;
+    const struct {
+        system::StartOutcome outcome;
+        const wchar_t* reason;  // "" for success
+    } cases[] = {
+        {{true, ERROR_SUCCESS, Ended::NotWaited, 0}, L""},
+        {{true, ERROR_SUCCESS, Ended::Exited, 0}, L""},
+        {{true, ERROR_SUCCESS, Ended::Exited, 3010}, L"exit code 3010"},
+        {{true, ERROR_SUCCESS, Ended::StillRunning, 0}, L"still running at the time limit"},
+        {{true, ERROR_ACCESS_DENIED, Ended::Exited, 0}, L"access denied"},
+        {{false, ERROR_FILE_NOT_FOUND, Ended::NotWaited, 0}, L"not found"},
+        {{false, ERROR_SUCCESS, Ended::NotWaited, 0}, L"could not be started"},
+    };
+    for (const auto& c : cases) {
+        FixedOutcomeLauncher launcher(c.outcome);
+        host_.trace.clear();
+        const GroupTally tally = testing::RunGroup(OneCommand(), registry_, host_, L"C:\\Windows", &launcher);
+        const std::wstring reason = c.reason;
+        EXPECT_EQ(tally.failed, reason.empty() ? 0 : 1) << reason;
+        EXPECT_EQ(tally.reason, reason);
+    }
 }
 
 TEST(ShortErrorText, NamesCommonErrorsInAFewWordsAndOthersWithoutTheFullStop) {

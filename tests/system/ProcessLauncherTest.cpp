@@ -1,5 +1,6 @@
-// The real launcher against real programs: a child starts in a normal window and is not waited for,
-// a missing program is reported as not started.
+// The real launcher against real programs: in the window's way a child starts in a normal window and
+// is not waited for; in the console program's way it starts hidden and its exit code is read; a
+// missing program is reported as not started.
 #include "system/ProcessLauncher.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ namespace {
 
 // This test program started again as the launcher's child: the variable names its events.
 constexpr wchar_t kChildVariable[] = L"TARVO_LAUNCHER_CHILD";
+constexpr wchar_t kHiddenChildVariable[] = L"TARVO_LAUNCHER_HIDDEN_CHILD";
 constexpr DWORD kChildPatienceMs = 20000;
 
 struct ChildEvents {
@@ -61,6 +63,26 @@ TEST(ProcessLauncher, StartsInANormalWindowAndNeverWaits) {
     EXPECT_EQ(WaitForSingleObject(events.normal.Get(), 0), WAIT_OBJECT_0) << "not asked for a normal window";
     SetEvent(events.go.Get());
     EXPECT_EQ(WaitForSingleObject(events.done.Get(), kChildPatienceMs), WAIT_OBJECT_0);
+}
+
+// Runs only in the child of the hidden launcher: ends with 7 when asked to hide its window, 8 otherwise.
+TEST(LauncherHiddenChild, ExitsWithACodeThatSaysHowItWasShown) {
+    if (!GetEnvironmentVariableW(kHiddenChildVariable, nullptr, 0)) GTEST_SKIP() << "runs only as the hidden launcher test's child";
+    STARTUPINFOW startup{};
+    GetStartupInfoW(&startup);
+    ExitProcess((startup.dwFlags & STARTF_USESHOWWINDOW) && startup.wShowWindow == SW_HIDE ? 7 : 8);
+}
+
+TEST(ProcessLauncher, HiddenAndWaitedReadsTheExitCodeOfAHiddenChild) {
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    ProcessLauncher launcher = ProcessLauncher::HiddenAndWaited(kChildPatienceMs);
+    ASSERT_TRUE(SetEnvironmentVariableW(kHiddenChildVariable, L"1"));
+    const StartOutcome outcome = launcher.BeginStart(L"\"" + std::wstring(self) + L"\" --gtest_filter=LauncherHiddenChild.*").get();
+    SetEnvironmentVariableW(kHiddenChildVariable, nullptr);
+    EXPECT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.ended, StartOutcome::Ended::Exited);
+    EXPECT_EQ(outcome.exitCode, 7u);
 }
 
 TEST(ProcessLauncher, AMissingProgramIsNotStartedAndDoesNotThrow) {
