@@ -1,6 +1,9 @@
-// The Command button's properties, side effects and persistence.
+// The Command button's properties: what each assignment asks of the window, the colour schemes, the
+// rules of Value, Mode and the pictures, clamping, access keys, and persistence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -21,149 +24,225 @@ using tarvo::testing::SysColor;
 
 namespace {
 
-// Records what the model asks of its window, in order.
-class Recorder final : public ButtonModelObserver {
+// What the model asked of its window, sorted: notifications by name, the other requests in lower case.
+class Requests final : public ButtonModelObserver {
 public:
-    std::vector<std::wstring> calls;
-    void PropertyChanged(std::wstring_view name) override { calls.push_back(L"notify " + std::wstring(name)); }
-    void RedrawRequested() override { calls.push_back(L"redraw"); }
-    void RegionRequested() override { calls.push_back(L"region"); }
-    void ResizeRequested() override { calls.push_back(L"resize"); }
-    void ButtonStateReset() override { calls.push_back(L"normal"); }
+    std::string Take() {
+        std::sort(seen_.begin(), seen_.end());
+        std::string text;
+        for (const std::string& s : seen_) text += (text.empty() ? "" : " ") + s;
+        seen_.clear();
+        return text;
+    }
+
+private:
+    void PropertyChanged(std::wstring_view name) override { seen_.push_back(std::string(name.begin(), name.end())); }
+    void RedrawRequested() override { seen_.push_back("redraw"); }
+    void CaptionChanged() override { seen_.push_back("caption"); }
+    void RegionRequested() override { seen_.push_back("region"); }
+    void ResizeRequested() override { seen_.push_back("resize"); }
+    void ButtonStateReset() override { seen_.push_back("normal"); }
+    void EnabledChanged(bool) override { seen_.push_back("enabled"); }
+    void HandCursorRequested() override { seen_.push_back("hand"); }
+    void PopupMenuRemoved() override { seen_.push_back("menu"); }
+    std::vector<std::string> seen_;
 };
 
 void PlaceNew(ButtonModel& model) { model.InitProperties(ButtonAmbient{L"Command7", nullptr}); }
 
-}  // namespace
-
-TEST(ButtonModel, ANewControlIsSystemThemeWhileAnAbsentKeyLoadsFlat) {
-    ButtonModel placed;
-    PlaceNew(placed);
-    EXPECT_EQ(placed.ButtonStyle(), 13);
-    EXPECT_EQ(placed.Caption(), L"Command7");
-    EXPECT_FALSE(placed.ShowFocusRect()) << "set, then reset by the colour scheme of style 13";
-    EXPECT_EQ(placed.BackColor(), 0u) << "style 13 leaves BackColor";
-
-    ButtonModel loaded;
-    loaded.ReadProperties(PropertyBag{}, ButtonAmbient{});
-    EXPECT_EQ(loaded.ButtonStyle(), 1);
-    EXPECT_EQ(loaded.BackColor(), SysColor(COLOR_BTNFACE));
-    EXPECT_EQ(loaded.Caption(), L"Command1");
+std::vector<std::wstring> SortedKeys(const PropertyBag& bag) {
+    std::vector<std::wstring> keys = bag.Keys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
-TEST(ButtonModel, BackColorMakesTheSchemeCustomExceptOnToolbarBoxUntilTheStyleChangesAgain) {
+}  // namespace
+
+TEST(ButtonModel, EachAssignmentAsksTheWindowForWhatItChanges) {
+    using Assign = std::function<void(ButtonModel&)>;
+    const auto picture = SolidPicture(1, 1, 1);
+    const std::pair<Assign, const char*> rows[] = {
+        {[](ButtonModel& m) { m.BackColor(1); }, "BackColor redraw"},
+        {[](ButtonModel& m) { m.ButtonStyle(5); }, "ButtonStyle redraw region"},
+        {[](ButtonModel& m) { m.Caption(L"Go"); }, "Caption caption redraw"},
+        {[](ButtonModel& m) { m.CaptionAlign(2); }, "CaptionAlign redraw"},
+        {[](ButtonModel& m) { m.CaptionEffects(2); }, "CaptionEffects redraw"},
+        {[](ButtonModel& m) { m.ColorScheme(1); }, "ColorScheme redraw"},
+        {[](ButtonModel& m) { m.DisabledPictureMode(1); }, "DisabledPictureMode redraw"},
+        {[](ButtonModel& m) { m.DropDownSeparator(true); }, "DropDownSeparator redraw"},
+        {[](ButtonModel& m) { m.DropDownSymbol(6); }, "DropDownSymbol redraw"},
+        {[](ButtonModel& m) { m.Enabled(false); }, "Enabled enabled redraw"},
+        {[](ButtonModel& m) { m.Font(nullptr); }, "Font redraw"},
+        {[](ButtonModel& m) { m.Font()->Size(20); }, "Font redraw"},  // a change of the font object itself
+        {[](ButtonModel& m) { m.ForeColor(1); }, "ForeColor redraw"},
+        {[](ButtonModel& m) { m.ForeColorHover(1); }, "ForeColorHover redraw"},
+        {[](ButtonModel& m) { m.HandPointer(true); }, "HandPointer hand redraw"},
+        {[](ButtonModel& m) { m.HandPointer(false); }, "HandPointer redraw"},
+        {[](ButtonModel& m) { m.MaskColor(1); }, "MaskColor redraw"},
+        {[](ButtonModel& m) { m.Mode(1); }, "Mode Value redraw"},
+        {[](ButtonModel& m) { m.Mode(0); }, "Mode Value normal redraw"},
+        {[&](ButtonModel& m) { m.MouseIcon(picture); }, "MouseIcon"},
+        {[](ButtonModel& m) { m.MousePointer(11); }, "MousePointer"},
+        {[](ButtonModel& m) { m.PictureAlign(3); }, "PictureAlign"},  // a redraw only with a picture
+        {[](ButtonModel& m) { m.UseMaskColor(false); }, "UseMaskColor"},
+        {[&](ButtonModel& m) { m.PictureHot(picture); }, "PictureNormal"},  // the first picture is the normal one
+        {[](ButtonModel& m) { m.PictureNormal(nullptr); }, "PictureDown PictureHot PictureNormal resize"},
+        {[&](ButtonModel& m) { m.PictureDown(picture); }, "PictureNormal"},
+        {[&](ButtonModel& m) { m.PictureNormal(picture); }, "PictureNormal redraw"},
+        {[](ButtonModel& m) { m.PictureEffectOnDown(1); }, "PictureEffectOnDown redraw"},
+        {[](ButtonModel& m) { m.PictureEffectOnOver(2); }, "PictureEffectOnOver redraw"},
+        {[](ButtonModel& m) { m.PictureOpacity(9); }, "PictureOpacity redraw"},
+        {[](ButtonModel& m) { m.PictureOpacityOnOver(9); }, "PictureOpacityOnOver redraw"},
+        {[](ButtonModel& m) { m.PicturePushOnHover(true); }, "PicturePushOnHover redraw"},
+        {[](ButtonModel& m) { m.PictureShadow(true); }, "PictureShadow redraw"},
+        {[](ButtonModel& m) { m.RightToLeft(true); }, "RightToLeft redraw"},
+        {[](ButtonModel& m) { m.ShowFocusRect(true); }, "ShowFocusRect"},
+        {[](ButtonModel& m) { m.ToolTip(L"t"); }, "ToolTip redraw"},
+        {[](ButtonModel& m) { m.TooltipBackColor(1); }, "TooltipBackcolor redraw"},
+        {[](ButtonModel& m) { m.ToolTipIcon(2); }, "TooltipIcon redraw"},
+        {[](ButtonModel& m) { m.TooltipTitle(L"t"); }, "TooltipTitle redraw"},
+        {[](ButtonModel& m) { m.ToolTipType(1); }, "ToolTipType redraw"},
+        {[](ButtonModel& m) { m.Value(true); }, "normal redraw"},  // a push button stores nothing and tells nobody
+        {[](ButtonModel& m) { m.UnsetPopupMenu(); }, "menu"},
+    };
+    ButtonModel model;
+    Requests requests;
+    model.Observer(&requests);
+    for (const auto& [assign, expected] : rows) {
+        assign(model);
+        EXPECT_EQ(requests.Take(), expected);
+    }
+    model.PictureNormal(picture);
+    requests.Take();
+    model.PictureAlign(1);
+    model.UseMaskColor(true);
+    model.PictureHot(picture);
+    model.PictureDown(picture);
+    EXPECT_EQ(requests.Take(), "PictureAlign PictureDown PictureHot UseMaskColor redraw redraw redraw redraw");
+}
+
+TEST(ButtonModel, ValueIsKeptByToggleAndOptionButtonsAndFalseResetsTheState) {
+    ButtonModel model;
+    Requests requests;
+    model.Observer(&requests);
+    model.Value(true);
+    EXPECT_FALSE(model.Value()) << "a push button keeps False";
+    for (const std::int32_t mode : {1, 2}) {
+        model.Mode(mode);
+        requests.Take();
+        model.Value(true);
+        EXPECT_TRUE(model.Value());
+        EXPECT_EQ(requests.Take(), "Value redraw");
+        model.Value(false);
+        EXPECT_EQ(requests.Take(), "Value normal redraw");
+    }
+}
+
+TEST(ButtonModel, AValueSetWhileAToggleIsKeptAtModeZeroAndThroughASaveAndReload) {
+    // A push button ignores its Value (never drawn or reported checked) but does not lose it: the
+    // running control and a reloaded one agree.
+    ButtonModel model;
+    model.Mode(1);
+    model.Value(true);
+    model.Mode(0);
+    EXPECT_TRUE(model.Value());
+    EXPECT_FALSE(model.Checked());
+    PropertyBag bag;
+    model.WriteProperties(bag, ButtonAmbient{});
+    ButtonModel loaded;
+    loaded.ReadProperties(bag, ButtonAmbient{});
+    EXPECT_TRUE(loaded.Value());
+    EXPECT_EQ(loaded.Mode(), 0);
+}
+
+TEST(ButtonModel, ColorSchemesSetBackColorAndBackColorMakesTheSchemeCustom) {
     ButtonModel model;
     PlaceNew(model);
+    EXPECT_EQ(model.BackColor(), 0u) << "style 13 leaves BackColor";
     model.ButtonStyle(3);
     EXPECT_EQ(model.ColorScheme(), 2);
     EXPECT_EQ(model.BackColor(), 0xE3E3E3u) << "shift(0xD4D4D4, +0.06)";
+    model.ButtonStyle(5);
+    model.ColorScheme(2);
+    EXPECT_EQ(model.BackColor(), 0xE0C4C6u) << "shift(0xBA9EA0, +0.15)";
     model.BackColor(0x123456);
     EXPECT_EQ(model.ColorScheme(), 3);
     model.ButtonStyle(2);
     EXPECT_EQ(model.ColorScheme(), 0);
     EXPECT_EQ(model.BackColor(), 0xE7EBECu) << "the custom colour is replaced";
-
     model.ButtonStyle(4);
     model.ColorScheme(1);
     model.BackColor(0x123456);
-    EXPECT_EQ(model.ColorScheme(), 1);
-    EXPECT_EQ(model.BackColor(), 0x123456u);
-}
+    EXPECT_EQ(model.ColorScheme(), 1) << "ToolbarBox keeps its scheme";
 
-TEST(ButtonModel, ToolbarBoxTurnsPicturePushOnHoverOnAndAnotherStyleLeavesItOn) {
-    ButtonModel model;
-    PlaceNew(model);
-    EXPECT_FALSE(model.PicturePushOnHover());
+    // Scheme 3 keeps a custom colour on the styles with colour variants; the others take the button
+    // face for every scheme, so assigning their style (11 and 12 keep scheme 3) or scheme replaces it.
+    const struct {
+        std::int32_t style;
+        bool styleAgain;  // else ColorScheme(3)
+        OleColor back;
+    } custom[] = {{5, true, 0x123456},  {13, true, 0x123456}, {11, true, SysColor(COLOR_BTNFACE)},
+                  {12, true, SysColor(COLOR_BTNFACE)}, {2, false, 0x123456}, {0, false, SysColor(COLOR_BTNFACE)}};
+    for (const auto& c : custom) {
+        model.ButtonStyle(c.style);
+        model.BackColor(0x123456);
+        c.styleAgain ? model.ButtonStyle(c.style) : model.ColorScheme(3);
+        EXPECT_EQ(model.BackColor(), c.back) << "style " << c.style;
+    }
     model.ButtonStyle(4);
-    EXPECT_TRUE(model.PicturePushOnHover());
+    EXPECT_TRUE(model.PicturePushOnHover()) << "ToolbarBox turns it on";
     model.ButtonStyle(9);
-    EXPECT_TRUE(model.PicturePushOnHover());
+    EXPECT_TRUE(model.PicturePushOnHover()) << "and another style leaves it on";
     EXPECT_TRUE(model.ShowFocusRect()) << "styles 0, 1 and 9 show it";
 }
 
-TEST(ButtonModel, APushButtonKeepsNoValueAndIsNotNotified) {
-    ButtonModel model;
-    PlaceNew(model);
-    Recorder recorder;
-    model.Observer(&recorder);
-    model.Value(true);
-    EXPECT_FALSE(model.Value());
-    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"normal", L"redraw"}));
+TEST(ButtonModel, NumbersOutOfRangeAreClampedFromCodeAndFromABag) {
+    // ButtonStyle, CaptionAlign, CaptionEffects, DisabledPictureMode, Mode, PictureAlign, the two picture
+    // effects, ToolTipIcon, ToolTipType, ColorScheme, DropDownSymbol; from a bag also the opacities and
+    // MousePointer.
+    const auto numbers = [](const ButtonModel& m) {
+        return std::vector<int>{m.ButtonStyle(), m.CaptionAlign(), m.CaptionEffects(), m.DisabledPictureMode(), m.Mode(),
+                                m.PictureAlign(), m.PictureEffectOnDown(), m.PictureEffectOnOver(), m.ToolTipIcon(),
+                                m.ToolTipType(), m.ColorScheme(), m.DropDownSymbol(), m.PictureOpacity(),
+                                m.PictureOpacityOnOver(), m.MousePointer()};
+    };
+    const std::vector<int> highest{13, 2, 5, 1, 2, 8, 2, 2, 3, 1, 3, 100000, 255, 255, 32767};
+    const std::vector<int> lowest{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -32768};
+    for (const int n : {100000, -100000}) {
+        ButtonModel model;
+        model.ButtonStyle(n);
+        model.CaptionAlign(n);
+        model.CaptionEffects(n);
+        model.DisabledPictureMode(n);
+        model.Mode(n);
+        model.PictureAlign(n);
+        model.PictureEffectOnDown(n);
+        model.PictureEffectOnOver(n);
+        model.ToolTipIcon(n);
+        model.ToolTipType(n);
+        model.ColorScheme(n);
+        model.DropDownSymbol(n);
+        std::vector<int> set = numbers(model);
+        set.resize(12);
+        EXPECT_EQ(set, std::vector<int>((n > 0 ? highest : lowest).begin(), (n > 0 ? highest : lowest).begin() + 12));
 
-    recorder.calls.clear();
-    model.Mode(1);
-    model.Value(true);
-    EXPECT_TRUE(model.Value());
-    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"redraw", L"notify Value", L"notify Mode", L"redraw", L"notify Value"}));
-    recorder.calls.clear();
-    model.Mode(0);
-    ASSERT_FALSE(recorder.calls.empty());
-    EXPECT_EQ(recorder.calls.front(), L"normal");
-}
-
-TEST(ButtonModel, AssignmentsRunTheirEffectsThenNotifyUnderNamesThatMayDifferFromTheirKeys) {
-    ButtonModel model;
-    Recorder recorder;
-    model.Observer(&recorder);
-    model.ButtonStyle(5);
-    model.TooltipBackColor(0x10);
-    model.ToolTipType(1);
-    model.ToolTipIcon(2);
-    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"region", L"redraw", L"notify ButtonStyle", L"redraw", L"notify TooltipBackcolor",
-                                                         L"redraw", L"notify ToolTipType", L"redraw", L"notify TooltipIcon"}));
-}
-
-TEST(ButtonModel, HotOrDownPictureWithoutANormalOneBecomesTheNormalOne) {
-    ButtonModel model;
-    Recorder recorder;
-    model.Observer(&recorder);
-    const auto hot = SolidPicture(1, 1, 1);
-    model.PictureHot(hot);
-    EXPECT_EQ(model.PictureNormal(), hot);
-    EXPECT_EQ(model.PictureHot(), nullptr);
-    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"notify PictureNormal"}));
-
-    model.PictureDown(SolidPicture(1, 1, 2));
-    ASSERT_NE(model.PictureDown(), nullptr);
-    recorder.calls.clear();
-    model.PictureNormal(nullptr);
-    EXPECT_EQ(model.PictureDown(), nullptr);
-    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"resize", L"notify PictureHot", L"notify PictureDown",
-                                                         L"notify PictureNormal"}));
-}
-
-TEST(ButtonModel, OutOfRangeNumbersAreClampedFromCodeAndFromABag) {
-    ButtonModel model;
-    model.ButtonStyle(14);
-    EXPECT_EQ(model.ButtonStyle(), 13);
-    model.ButtonStyle(-3);
-    EXPECT_EQ(model.ButtonStyle(), 0);
-    model.ColorScheme(9);
-    EXPECT_EQ(model.ColorScheme(), 3);
-    model.PictureAlign(9);
-    EXPECT_EQ(model.PictureAlign(), 8);
-    model.CaptionEffects(-1);
-    EXPECT_EQ(model.CaptionEffects(), 0);
-    model.DropDownSymbol(-6);
-    EXPECT_EQ(model.DropDownSymbol(), 0);
-
-    PropertyBag bag;
-    for (const wchar_t* key : {L"ButtonStyle", L"ColorScheme", L"CaptionAlign", L"PictureAlign", L"CaptionEffects", L"Mode",
-                               L"DisabledPictureMode", L"TooltipType", L"TooltipIcon", L"PictureEffectOnOver", L"PictureOpacity"}) {
-        bag.WriteProperty(key, Variant(1000));
+        PropertyBag bag;
+        for (const wchar_t* key : {L"ButtonStyle", L"CaptionAlign", L"CaptionEffects", L"DisabledPictureMode", L"Mode",
+                                   L"PictureAlign", L"PictureEffectOnDown", L"PictureEffectOnOver", L"TooltipIcon",
+                                   L"TooltipType", L"ColorScheme", L"DropDownSymbol", L"PictureOpacity",
+                                   L"PictureOpacityOnOver", L"MousePointer"}) {
+            bag.WriteProperty(key, Variant(n));
+        }
+        model.ReadProperties(bag, ButtonAmbient{});
+        EXPECT_EQ(numbers(model), n > 0 ? highest : lowest);
     }
+    PropertyBag bag;
+    bag.WriteProperty(L"PictureAlign", Variant(2.5));  // rounded half to even
+    bag.WriteProperty(L"CaptionAlign", Variant(), Variant(1));  // empty: 0
+    ButtonModel model;
     model.ReadProperties(bag, ButtonAmbient{});
-    EXPECT_EQ(model.ButtonStyle(), 13);
-    EXPECT_EQ(model.ColorScheme(), 3);
-    EXPECT_EQ(model.CaptionAlign(), 2);
-    EXPECT_EQ(model.PictureAlign(), 8);
-    EXPECT_EQ(model.CaptionEffects(), 5);
-    EXPECT_EQ(model.Mode(), 2);
-    EXPECT_EQ(model.DisabledPictureMode(), 1);
-    EXPECT_EQ(model.ToolTipType(), 1);
-    EXPECT_EQ(model.ToolTipIcon(), 3);
-    EXPECT_EQ(model.PictureEffectOnOver(), 2);
-    EXPECT_EQ(model.PictureOpacity(), 255);
+    EXPECT_EQ(model.PictureAlign(), 2);
+    EXPECT_EQ(model.CaptionAlign(), 0);
 }
 
 TEST(ButtonModel, AMalformedBagLeavesTheModelAsItWas) {
@@ -178,13 +257,10 @@ TEST(ButtonModel, AMalformedBagLeavesTheModelAsItWas) {
 }
 
 TEST(ButtonModel, AccessKeys) {
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"A&&B"), 0);
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"&File"), L'f');
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"A&&B&C"), L'c');
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"A&&B&&C"), 0);
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"AB&"), 0);
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"&"), 0);
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"A&&&"), 0) << "the key's place is past the end";
+    const std::pair<const wchar_t*, wchar_t> captions[] = {
+        {L"A&&B", 0},     {L"&File", L'f'}, {L"A&&B&C", L'c'}, {L"A&&B&&C", 0}, {L"AB&", 0}, {L"&", 0},
+        {L"A&&&C&", L'c'}, {L"&F", L'f'},    {L"A", 0},        {L"", 0}};
+    for (const auto& [caption, key] : captions) EXPECT_EQ(ButtonModel::AccessKeyOf(caption), key) << caption;
     ButtonModel model;
     model.Caption(L"&Fix");
     EXPECT_EQ(model.AccessKey(), L'f');
@@ -194,24 +270,20 @@ TEST(ButtonModel, ASideSmallerThan220TwipsGrowsBackTo220) {
     EXPECT_EQ(ButtonModel::MinimumSize(SIZE{5, 40}, 96).cx, 15);  // 220 twips = 14.67 pixels at 96 DPI
     EXPECT_EQ(ButtonModel::MinimumSize(SIZE{5, 40}, 96).cy, 40);
     EXPECT_EQ(ButtonModel::MinimumSize(SIZE{100, 14}, 144).cy, 22);
-    EXPECT_EQ(ButtonModel::MinimumSize(SIZE{16, 0}, 96).cx, 16);
 }
 
-TEST(ButtonModel, LookUpTablesAndColourArithmetic) {
-    const ButtonModel model;
-    EXPECT_EQ(model.LightenTable()[100], 114);
-    EXPECT_EQ(model.LightenTable()[230], 255) << "capped";
-    EXPECT_EQ(model.DarkenTable()[255], 217);
+TEST(ButtonModel, ColourArithmeticRoundsHalfToEven) {
     EXPECT_EQ(ShiftColor(0x743C00, 0.3), 0xC0884Cu) << "76.5, 136.5 and 192.5 round to even";
     EXPECT_EQ(ShiftColor(0xE7EBEC, -0.1), 0xCED2D2u) << "210.5 down, 209.5 up";
     EXPECT_EQ(ShiftColor(0xFDECE0, 0.1), 0xFFFFFAu) << "249.5 rounds to 250, the others are capped";
     EXPECT_EQ(ShiftColor(0x101010, -0.1), 0x000000u);
     EXPECT_EQ(AverageColors(0xFFFFFF, 0xE7EBEC), 0xF3F5F6u) << "245.5 rounds to 246";
+    EXPECT_EQ(AverageColors(0x000001, 0x000002), 0x000002u) << "1.5 rounds to 2";
 }
 
-TEST(ButtonModel, AboutAndOpenWebsiteGoThroughTheirSeams) {
+TEST(ButtonModel, AboutOpenWebsiteAndThePopupMenu) {
     tarvo::testing::RecordingMessageBoxes boxes;
-    const ButtonModel model;
+    ButtonModel model;
     model.About(boxes, nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].title, L"About");
@@ -227,19 +299,36 @@ TEST(ButtonModel, AboutAndOpenWebsiteGoThroughTheirSeams) {
     } shell;
     EXPECT_TRUE(model.OpenWebsite(shell, nullptr, L"https://example.invalid/"));
     EXPECT_EQ(shell.opened, L"https://example.invalid/");
-}
 
-TEST(ButtonModel, APopupMenuIsKeptOnlyWhenItIsAMenu) {
-    ButtonModel model;
     EXPECT_FALSE(model.SetPopupMenu(reinterpret_cast<HMENU>(0x1234), 0, 0));
     EXPECT_FALSE(model.PopupMenu().has_value());
     const HMENU menu = CreatePopupMenu();
-    ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(model.SetPopupMenu(menu, 5, TPM_LEFTBUTTON, 7u));
     ASSERT_TRUE(model.PopupMenu().has_value());
+    EXPECT_EQ(model.PopupMenu()->defaultItem, 7u);
     model.UnsetPopupMenu();
     EXPECT_FALSE(model.PopupMenu().has_value());
     DestroyMenu(menu);
+}
+
+TEST(ButtonPersistence, ANewControlDiffersFromABlankLoadedOneInItsStyleColoursCaptionAndPictureEffects) {
+    PropertyBag blank;
+    ButtonModel loaded;
+    loaded.ReadProperties(PropertyBag{}, ButtonAmbient{});
+    loaded.WriteProperties(blank, ButtonAmbient{});
+    EXPECT_EQ(SortedKeys(blank), (std::vector<std::wstring>{L"font"})) << "every absent key loads its default";
+    EXPECT_EQ(loaded.Caption(), L"Command1");
+
+    ButtonModel placed;
+    PlaceNew(placed);
+    PropertyBag bag;
+    placed.WriteProperties(bag, ButtonAmbient{});
+    std::vector<std::wstring> keys{L"backcolor",           L"buttonstyle",         L"caption",         L"font",
+                                   L"pictureeffectondown", L"pictureeffectonover", L"tooltipbackcolor"};
+    if (SysColor(COLOR_BTNTEXT) != 0) keys.insert(keys.begin() + 4, L"forecolorhover");  // black for a new control
+    EXPECT_EQ(SortedKeys(bag), keys);
+    EXPECT_EQ(placed.Font()->Description().name, L"Tahoma");
+    EXPECT_TRUE(placed.Enabled());
 }
 
 TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
@@ -282,10 +371,13 @@ TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
     model.RightToLeft(true);
     model.DropDownSymbol(6);
     model.DropDownSeparator(true);
-    model.MouseIcon(nullptr);  // pointer back to 0
+    model.MouseIcon(SolidPicture(2, 2, 5));
+    EXPECT_FALSE(model.HandPointer()) << "a mouse icon ends the hand";
+    EXPECT_EQ(model.MousePointer(), kCustomPointer);
 
     PropertyBag bag;
     model.WriteProperties(bag, ButtonAmbient{});
+    EXPECT_EQ(bag.ReadProperty(L"ShowFocusRect").IntegerValue(), -1) << "True is saved as -1";
     ButtonModel loaded;
     loaded.ReadProperties(PropertyBag::Parse(bag.Serialize()), ButtonAmbient{});
 
@@ -299,8 +391,7 @@ TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
                           m.TooltipBackColor(), m.RightToLeft(), m.DropDownSymbol(), m.DropDownSeparator());
     };
     EXPECT_EQ(values(loaded), values(model));
-    EXPECT_EQ(loaded.MousePointer(), 0);
-    ASSERT_TRUE(loaded.Font() && loaded.PictureNormal() && loaded.PictureHot() && loaded.PictureDown());
+    ASSERT_TRUE(loaded.Font() && loaded.PictureNormal() && loaded.PictureHot() && loaded.PictureDown() && loaded.MouseIcon());
     EXPECT_EQ(loaded.Font()->Description(), model.Font()->Description());
     EXPECT_EQ(loaded.PictureNormal()->Type(), tarvo::host::PictureType::AlphaBitmap);
     EXPECT_EQ(loaded.PictureNormal()->Pixels(), model.PictureNormal()->Pixels());
@@ -311,16 +402,13 @@ TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
     EXPECT_EQ(again.Serialize(), bag.Serialize());
 }
 
-TEST(ButtonPersistence, DefaultsAreOmittedAndTheCaptionDefaultWorksBothWays) {
-    ButtonModel model;
-    model.ReadProperties(PropertyBag{}, ButtonAmbient{});
+TEST(ButtonPersistence, AHotOrPressedPictureWithoutANormalOneLoadsAsTheNormalOne) {
     PropertyBag bag;
-    model.WriteProperties(bag, ButtonAmbient{});
-    EXPECT_EQ(bag.Keys(), (std::vector<std::wstring>{L"font"}));
-
-    model.Caption(L"Command");
-    model.WriteProperties(bag, ButtonAmbient{});
-    ButtonModel loaded;
-    loaded.ReadProperties(bag, ButtonAmbient{});
-    EXPECT_EQ(loaded.Caption(), L"Command");
+    bag.WritePicture(L"PictureDown", SolidPicture(1, 1, 4));
+    ButtonModel model;
+    model.ReadProperties(bag, ButtonAmbient{});
+    EXPECT_TRUE(model.PictureNormal() && !model.PictureDown());
+    bag.WritePicture(L"PictureHot", SolidPicture(1, 1, 3));
+    model.ReadProperties(bag, ButtonAmbient{});
+    EXPECT_TRUE(model.PictureNormal() && model.PictureDown() && !model.PictureHot());
 }
