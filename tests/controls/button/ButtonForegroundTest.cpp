@@ -1,7 +1,9 @@
-// Picture, caption and drop-down symbol over the styles, the gradient primitive, tiny sizes and GDI
-// objects. Most cases draw SoftBlue (7) on a custom grey: its normal and disabled looks are a plain fill.
+// Picture, caption and drop-down symbol over the styles: where each goes, how a picture is blended, the
+// caption's effects and colours, the separator, the gradient primitive, tiny sizes and GDI objects.
+// Most cases draw SoftBlue (7) on a custom grey: its normal and disabled looks are a plain fill.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "controls/ControlTestSupport.h"
@@ -30,10 +32,43 @@ void SoftGrey(ButtonModel& model) {
     model.BackColor(kGrey);
 }
 
+// Classic on grey: the fill alone, not even corner pixels.
+void ClassicGrey(ButtonModel& model) {
+    model.ButtonStyle(11);
+    model.BackColor(kGrey);
+}
+
 ButtonVisualState In(ButtonState state) {
     ButtonVisualState visual;
     visual.state = state;
     return visual;
+}
+
+// The block DrawText gives the caption in the button's font.
+SIZE Measure(const ButtonModel& model, const wchar_t* text) {
+    const DibCanvas canvas(1, 1);
+    SelectObject(canvas.Dc(), model.Font()->Handle());
+    RECT block{0, 0, 1000, 1000};
+    DrawTextW(canvas.Dc(), text, -1, &block, DT_CALCRECT | DT_WORDBREAK);
+    return SIZE{block.right, block.bottom};
+}
+
+// The pixels of `canvas` that differ from `background`, as their bounding box.
+RECT Drawn(const DibCanvas& canvas, OleColor background) {
+    RECT box{canvas.Width(), canvas.Height(), 0, 0};
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            if (canvas.Pixel(x, y) == background) continue;
+            box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                       std::max<LONG>(box.bottom, y + 1)};
+        }
+    }
+    return box;
+}
+
+bool Shows(const DibCanvas& canvas, OleColor color) {
+    const std::vector<OleColor> pixels = canvas.Pixels();
+    return std::find(pixels.begin(), pixels.end(), color) != pixels.end();
 }
 
 // A SoftGrey button on a 30 x 20 canvas; the picture lands at (13, 8) when it is 4 x 4.
@@ -47,6 +82,206 @@ protected:
 
 }  // namespace
 
+TEST(ButtonForeground, WhereTheCaptionThePictureAndTheSymbolGo) {
+    // On 100 x 40 with the caption "Go" (its block cw x ch) and a 10 x 6 picture; X = 100 - cw, Y = (40 - ch) / 2.
+    struct Expected {
+        int captionLeft, captionTop, pictureLeft, pictureTop;  // -1: not looked at
+    };
+    using Setup = std::function<void(ButtonModel&)>;
+    const auto picture = [](std::int32_t align) {
+        return [align](ButtonModel& m) {
+            m.PictureNormal(SolidPicture(10, 6, kRedPixel));
+            m.PictureAlign(align);
+        };
+    };
+    const auto with = [](Setup a, Setup b) { return Setup([a, b](ButtonModel& m) { a(m), b(m); }); };
+    const Setup left = [](ButtonModel& m) { m.CaptionAlign(0); };
+    const Setup right = [](ButtonModel& m) { m.CaptionAlign(2); };
+    const Setup none = [](ButtonModel&) {};
+    const Setup separator = [](ButtonModel& m) { m.DropDownSeparator(true); };
+    const Setup symbol = [](ButtonModel& m) { m.DropDownSymbol(6); };
+    ButtonModel measured;
+    const SIZE text = Measure(measured, L"Go");
+    const int cw = text.cx, X = 100 - cw, Y = (40 - text.cy) / 2, C = (X + 10) / 2;  // C: centred beside a picture
+    const struct {
+        const char* what;
+        Setup setup;
+        Expected expected;
+    } rows[] = {
+        {"left", left, {2, Y, -1, -1}},
+        {"right", right, {X - 4, Y, -1, -1}},
+        {"centre", none, {X / 2, Y, -1, -1}},
+        {"centre, separator", separator, {X / 2 - 8, Y, -1, -1}},
+        {"right, separator", with(right, separator), {X - 20, Y, -1, -1}},
+        {"picture left of the centred caption", picture(1), {C, Y, C - 14, 17}},
+        {"picture at the left edge", picture(0), {C, Y, 3, 17}},
+        {"picture left of a left caption", with(left, picture(1)), {14, Y, 0, 17}},
+        {"picture at the left edge, caption right", with(right, picture(0)), {X - 4, Y, 3, 17}},
+        {"picture at the right edge", picture(2), {C - 12, Y, 87, 17}},
+        {"picture right of a right caption", with(right, picture(3)), {X - 18, Y, 90, 17}},
+        {"picture behind", picture(4), {C - 16, Y, 45, 17}},
+        {"picture at the top edge", picture(5), {C - 5, Y + 3, 45, 4}},
+        {"picture above", picture(6), {C - 5, Y + 3, 45, Y - 5}},
+        {"picture at the bottom edge", picture(7), {C - 5, Y - 3, 45, 30}},
+        {"picture below", picture(8), {C - 5, Y - 3, 45, Y - 3 + static_cast<int>(text.cy) + 2}},
+        {"symbol, picture behind", with(symbol, picture(4)), {C - 24, Y, 37, 17}},
+        {"symbol, picture at the right edge", with(symbol, picture(2)), {C - 20, Y, 71, 17}},
+        {"symbol, picture at the top edge", with(symbol, picture(5)), {C - 13, Y + 3, 37, 4}},
+        {"symbol, picture right of a right caption", with(right, with(symbol, picture(3))), {X - 34, Y, 72, 17}},
+    };
+    for (const auto& row : rows) {
+        ButtonModel model;
+        SoftGrey(model);
+        model.Caption(L"Go");
+        row.setup(model);
+        const DibCanvas canvas(100, 40);
+        const ButtonPaintResult result = DrawButton(canvas, model);
+        EXPECT_EQ(result.captionRect.left, row.expected.captionLeft) << row.what;
+        EXPECT_EQ(result.captionRect.top, row.expected.captionTop) << row.what;
+        EXPECT_EQ(result.captionRect.bottom - result.captionRect.top, text.cy) << row.what;
+        if (row.expected.pictureLeft < 0) continue;
+        EXPECT_EQ(result.pictureRect.left, row.expected.pictureLeft) << row.what;
+        EXPECT_EQ(result.pictureRect.top, row.expected.pictureTop) << row.what;
+        EXPECT_EQ(result.pictureRect.right - result.pictureRect.left, 10) << row.what;
+        EXPECT_EQ(result.pictureRect.bottom - result.pictureRect.top, 6) << row.what;
+    }
+}
+
+TEST(ButtonForeground, TheCaptionKeepsRoomOnTheRightAndInsideTheThemedEdge) {
+    // The caption wraps where the room ends: 8 pixels, 16 with a drop-down, 24 with it and a picture at the right.
+    ButtonModel model;
+    SoftGrey(model);
+    model.Caption(L"WW WW");
+    const SIZE line = Measure(model, L"WW WW");
+    const auto lines = [&](int room) {
+        const DibCanvas canvas(line.cx + room, 40);
+        const RECT caption = DrawButton(canvas, model).captionRect;
+        return (caption.bottom - caption.top) / line.cy;
+    };
+    EXPECT_EQ(lines(8), 1);
+    EXPECT_EQ(lines(7), 2);
+    model.DropDownSeparator(true);
+    EXPECT_EQ(lines(16), 1);
+    EXPECT_EQ(lines(15), 2);
+    model.PictureAlign(3);
+    EXPECT_EQ(lines(24), 1);
+    EXPECT_EQ(lines(23), 2);
+
+    ButtonModel themed;
+    themed.ButtonStyle(13);
+    themed.Caption(L"Go");
+    themed.CaptionAlign(0);
+    ButtonVisualState visual;
+    visual.themeActive = true;
+    const DibCanvas canvas(100, 40);
+    EXPECT_EQ(DrawButton(canvas, themed, visual).captionRect.left, 4) << "kept 4 pixels inside the edge";
+}
+
+TEST(ButtonForeground, PressedCaptionPictureAndSymbolMoveByOneInSomeStylesTheSymbolByTwoInFewer) {
+    for (std::int32_t style = 0; style <= 12; ++style) {
+        ButtonModel model;
+        model.ButtonStyle(style);
+        model.Caption(L"Go");
+        model.PictureNormal(SolidPicture(4, 4, kRedPixel));
+        model.DropDownSymbol(6);
+        DibCanvas canvas(kW, kH);
+        const ButtonPaintResult normal = DrawButton(canvas, model);
+        EXPECT_EQ(normal.dropDownRect.left, kW - 15);
+        EXPECT_EQ(normal.dropDownRect.top, 3);
+        EXPECT_EQ(normal.dropDownRect.bottom, 18);
+        const ButtonPaintResult down = DrawButton(canvas, model, In(ButtonState::Down));
+        const bool moves = style <= 1 || (style >= 5 && style <= 7) || style == 10 || style >= 11;
+        const int symbol = (style <= 1 || style == 6 || style == 7 || style >= 11) ? 2 : moves ? 1 : 0;
+        EXPECT_EQ(down.captionRect.left - normal.captionRect.left, moves ? 1 : 0) << "style " << style;
+        EXPECT_EQ(down.pictureRect.top - normal.pictureRect.top, moves ? 1 : 0) << "style " << style;
+        EXPECT_EQ(down.dropDownRect.left - normal.dropDownRect.left, symbol) << "style " << style;
+        EXPECT_EQ(down.dropDownRect.top - normal.dropDownRect.top, symbol) << "style " << style;
+    }
+}
+
+TEST(ButtonForeground, TheSymbolIsTheFirstDigitInMarlettAndTheSeparatorTwoLinesShiftedFromThePixelAt7And7) {
+    const auto symbolDrawn = [](std::int32_t symbol) {
+        ButtonModel model;
+        ClassicGrey(model);
+        model.DropDownSymbol(symbol);
+        DibCanvas canvas(kW, kH);
+        const RECT rect = DrawButton(canvas, model).dropDownRect;
+        const RECT drawn = Drawn(canvas, kGrey);
+        EXPECT_TRUE(drawn.left >= rect.left && drawn.top >= rect.top && drawn.right <= rect.right && drawn.bottom <= rect.bottom);
+        return canvas.Pixels();
+    };
+    EXPECT_EQ(symbolDrawn(54), symbolDrawn(5)) << "54 draws its 5";
+    EXPECT_NE(symbolDrawn(6), symbolDrawn(5));
+
+    ButtonModel model;
+    SoftGrey(model);
+    model.DropDownSymbol(6);
+    DibCanvas canvas(kW, kH);
+    DrawButton(canvas, model);
+    EXPECT_EQ(canvas.Pixel(kW - 16, 10), kGrey) << "a symbol has no separator";
+    model.DropDownSeparator(true);
+    DrawButton(canvas, model);
+    EXPECT_EQ(canvas.Pixel(kW - 16, 3), 0x666666u) << "128 - 25.5 rounds to 102";
+    EXPECT_EQ(canvas.Pixel(kW - 16, kH - 4), 0x666666u);
+    EXPECT_EQ(canvas.Pixel(kW - 16, kH - 3), kGrey) << "the end point is not painted";
+    EXPECT_EQ(canvas.Pixel(kW - 15, 10), 0x9A9A9Au) << "128 + 25.5 rounds to 154";
+    EXPECT_EQ(canvas.Pixel(kW - 16, 2), kGrey);
+    model.ButtonStyle(3);  // Glass: the pixel at (7, 7) is 0xECECEC, not its BackColor 0xE3E3E3
+    DrawButton(canvas, model);
+    EXPECT_EQ(canvas.Pixel(kW - 16, 10), 0xD2D2D2u);
+    EXPECT_EQ(canvas.Pixel(kW - 15, 10), 0xFFFFFFu);
+
+    // No separator where a left caption reaches to 8 pixels from the right edge.
+    model.ButtonStyle(7);
+    model.BackColor(kGrey);
+    model.Caption(L"Go");
+    model.CaptionAlign(0);
+    model.DropDownSymbol(0);
+    const int reach = Measure(model, L"Go").cx + 2;  // the caption's right edge
+    for (const int room : {8, 9}) {
+        DibCanvas wide(reach + room, kH);
+        DrawButton(wide, model);
+        EXPECT_EQ(wide.Pixel(reach + room - 16, 3) != kGrey, room > 8) << room;
+    }
+}
+
+TEST(ButtonForeground, CaptionColoursAndEffects) {
+    // A bold caption in black; each effect adds copies in its colour on the sides it is offset to.
+    const auto render = [](std::int32_t effect, ButtonState state, bool enabled) {
+        auto canvas = std::make_unique<DibCanvas>(60, kH);
+        ButtonModel model;
+        ClassicGrey(model);
+        model.Font(tarvo::host::StdFont::Create(tarvo::host::FontDescription{L"Tahoma", 12.0, FW_BOLD}));
+        model.ForeColor(0x000000);
+        model.ForeColorHover(0x0000FF);
+        model.Caption(L"HH");
+        model.CaptionEffects(effect);
+        model.Enabled(enabled);
+        DrawButton(*canvas, model, In(state));
+        return canvas;
+    };
+    const auto plain = render(0, ButtonState::Normal, true);
+    EXPECT_TRUE(Shows(*plain, 0x000000));
+    EXPECT_TRUE(Shows(*render(0, ButtonState::Hot, true), 0x0000FF)) << "ForeColorHover while hot";
+    EXPECT_TRUE(Shows(*render(0, ButtonState::Normal, false), static_cast<OleColor>(GetSysColor(COLOR_GRAYTEXT))));
+    const RECT base = Drawn(*plain, kGrey);
+    const struct {
+        std::int32_t effect;
+        OleColor color;
+        RECT grows;  // how far the drawn box reaches beyond the plain caption's
+    } effects[] = {{1, 0xA4A4A4, {1, 1, 0, 0}}, {2, 0xA4A4A4, {0, 0, 1, 1}}, {3, 0xC0C0C0, {0, 0, 1, 1}},
+                   {4, 0x9A9A9A, {1, 1, 1, 1}}, {5, 0x666666, {1, 1, 1, 1}}};  // grey 128 shifted +0.14, +0.1, -0.1
+    for (const auto& e : effects) {
+        const auto drawn = render(e.effect, ButtonState::Normal, true);
+        const RECT box = Drawn(*drawn, kGrey);
+        EXPECT_TRUE(Shows(*drawn, e.color) && Shows(*drawn, 0x000000)) << e.effect;
+        EXPECT_EQ(base.left - box.left, e.grows.left) << e.effect;
+        EXPECT_EQ(base.top - box.top, e.grows.top) << e.effect;
+        EXPECT_EQ(box.right - base.right, e.grows.right) << e.effect;
+        EXPECT_EQ(box.bottom - base.bottom, e.grows.bottom) << e.effect;
+    }
+}
+
 TEST_F(ButtonPicture, ACaptionOfSpacesCentresThePictureAsNoCaptionDoes) {
     model.PictureNormal(SolidPicture(4, 4, kRedPixel));
     model.PictureAlign(0);
@@ -55,35 +290,44 @@ TEST_F(ButtonPicture, ACaptionOfSpacesCentresThePictureAsNoCaptionDoes) {
     EXPECT_EQ(centred.left, 13);
     EXPECT_EQ(centred.top, 8);
     EXPECT_EQ(canvas.Pixel(14, 9), kRed);
-    model.Caption(L"Go");
-    EXPECT_EQ(Draw().pictureRect.left, 3) << "left edge once there is a caption";
+    EXPECT_EQ(canvas.Pixel(17, 9), kGrey) << "nothing right of the picture";
+    EXPECT_EQ(canvas.Pixel(14, 12), kGrey) << "nor below it";
+    EXPECT_EQ(canvas.Pixel(11, 6), kGrey) << "nor in the margin its shadows may use";
 }
 
 TEST_F(ButtonPicture, DisabledPicturesAreFadedToOpacity52OrGreyAtThreeQuarters) {
-    model.PictureNormal(SolidPicture(4, 4, kRedPixel));
+    // Red, green, blue and (255, 0, 100) on grey 128.
+    model.PictureNormal(std::make_shared<StdPicture>(
+        4, 1, std::vector<std::uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFF0064}, PictureType::Bitmap));
     model.Enabled(false);
     Draw();
     // red: (128 x 203 + 255 x 52) \ 256 = 153; the others 128 x 203 \ 256 = 101, no grey conversion
-    EXPECT_EQ(canvas.Pixel(14, 9), 0x656599u);
+    EXPECT_EQ(canvas.Pixel(13, 9), 0x656599u);
     model.DisabledPictureMode(1);
     Draw();
-    // opacity round(191.25) = 191, grey round(76.5) = 76: (128 x 64 + 76 x 191) \ 256 = 88
-    EXPECT_EQ(canvas.Pixel(14, 9), 0x585858u);
+    // opacity round(191.25) = 191; grey: round(76.5) = 76, 150.45 to 150, 28.05 to 28, 87.5 to 88;
+    // (128 x 64 + grey x 191) \ 256 = 88, 143, 52, 97
+    EXPECT_EQ(canvas.Pixel(13, 9), 0x585858u);
+    EXPECT_EQ(canvas.Pixel(14, 9), 0x8F8F8Fu);
+    EXPECT_EQ(canvas.Pixel(15, 9), 0x343434u);
+    EXPECT_EQ(canvas.Pixel(16, 9), 0x616161u);
 }
 
-TEST_F(ButtonPicture, IconsAreKeyedOnSilverAndBitmapsOnMaskColor) {
-    const std::vector<std::uint32_t> pixels{0xFFC0C0C0, 0xFFE0E0E0};
-    model.PictureNormal(std::make_shared<StdPicture>(2, 1, pixels, PictureType::Icon));
+TEST_F(ButtonPicture, IconsAreComposedOverSilverAndKeyedOnItBitmapsOnMaskColor) {
+    const std::vector<std::uint32_t> pixels{0xFFC0C0C0, 0xFFE0E0E0, 0x80FF0000};
+    model.PictureNormal(std::make_shared<StdPicture>(3, 1, pixels, PictureType::Icon));
     Draw();
+    EXPECT_EQ(canvas.Pixel(13, 9), kGrey);
+    EXPECT_EQ(canvas.Pixel(14, 9), 0xE0E0E0u);
+    // red at alpha 128 over silver: (255 x 128 + 192 x 127) \ 255 = 223, 192 x 127 \ 255 = 95
+    EXPECT_EQ(canvas.Pixel(15, 9), 0x5F5FDFu);
+    model.PictureNormal(std::make_shared<StdPicture>(3, 1, pixels, PictureType::Bitmap));
+    Draw();
+    EXPECT_EQ(canvas.Pixel(13, 9), 0xC0C0C0u);
     EXPECT_EQ(canvas.Pixel(14, 9), kGrey);
-    EXPECT_EQ(canvas.Pixel(15, 9), 0xE0E0E0u);
-    model.PictureNormal(std::make_shared<StdPicture>(2, 1, pixels, PictureType::Bitmap));
-    Draw();
-    EXPECT_EQ(canvas.Pixel(14, 9), 0xC0C0C0u);
-    EXPECT_EQ(canvas.Pixel(15, 9), kGrey);
     model.UseMaskColor(false);
     Draw();
-    EXPECT_EQ(canvas.Pixel(15, 9), 0xE0E0E0u);
+    EXPECT_EQ(canvas.Pixel(14, 9), 0xE0E0E0u);
 }
 
 TEST_F(ButtonPicture, OpacityZeroDrawsNothing) {
@@ -96,22 +340,28 @@ TEST_F(ButtonPicture, OpacityZeroDrawsNothing) {
     EXPECT_EQ(canvas.Pixels(), bare);
 }
 
-TEST_F(ButtonPicture, AlphaPicturesBlendEachPixelByItsAlpha) {
+TEST_F(ButtonPicture, AlphaPicturesBlendEachPixelByItsAlphaAndOpacity) {
     model.PictureNormal(std::make_shared<StdPicture>(2, 1, std::vector<std::uint32_t>{0x80FF0000, 0x00FF0000}, PictureType::AlphaBitmap));
     Draw();
     // g = 128: red (255 x 128 + 128 x 127) \ 256 = 191, others 128 x 127 \ 256 = 63
     EXPECT_EQ(canvas.Pixel(14, 9), 0x3F3FBFu);
     EXPECT_EQ(canvas.Pixel(15, 9), kGrey) << "alpha 0 leaves the surface";
+    model.PictureOpacityOnOver(51);
+    Draw(ButtonState::Hot);  // g = 128 x 51 \ 255 = 25 over SoftBlue's hot (214, 239, 249) at row 9
+    EXPECT_EQ(canvas.Pixel(14, 9), 0xDFD6D9u) << "(214 x 230 + 255 x 25) \\ 256 = 217, 214, 223";
+    EXPECT_EQ(canvas.Pixel(15, 9), 0xF9EFD6u);
 }
 
 TEST_F(ButtonPicture, HotLightensAndDownDarkensAndMovesByOne) {
-    model.PictureNormal(SolidPicture(1, 1, 0xFF646464));  // 100 in each channel
+    model.PictureNormal(SolidPicture(1, 1, 0xFF00C880));  // red 0, green 200, blue 128
     model.PictureEffectOnOver(1);
     model.PictureEffectOnDown(2);
+    Draw();
+    EXPECT_EQ(canvas.Pixel(14, 9), 0x80C800u) << "no effect in Normal";
     Draw(ButtonState::Hot);
-    EXPECT_EQ(canvas.Pixel(14, 9), 0x727272u) << "100 x 293 \\ 255 = 114";
+    EXPECT_EQ(canvas.Pixel(14, 9), 0x93E500u) << "v x 293 \\ 255: 229, 147";
     Draw(ButtonState::Down);
-    EXPECT_EQ(canvas.Pixel(15, 10), 0x555555u) << "100 x 217 \\ 255 = 85, one pixel right and down";
+    EXPECT_EQ(canvas.Pixel(15, 10), 0x6CAA00u) << "v x 217 \\ 255: 170, 108, one pixel right and down";
 }
 
 TEST_F(ButtonPicture, ShadowIsTwoSilhouettesBelowThePicture) {
@@ -121,14 +371,12 @@ TEST_F(ButtonPicture, ShadowIsTwoSilhouettesBelowThePicture) {
     EXPECT_EQ(canvas.Pixel(18, 13), 0x8D8D8Du) << "shift(average(grey, grey), +0.05) at (2, 2)";
     EXPECT_EQ(canvas.Pixel(17, 12), 0x666666u) << "shift(..., -0.1) at (1, 1): 102.5 to even";
     EXPECT_EQ(canvas.Pixel(16, 11), kRed);
-}
-
-TEST_F(ButtonPicture, PushOnHoverLiftsThePictureOverASilverSilhouette) {
-    model.PictureNormal(SolidPicture(4, 4, kRedPixel));
+    EXPECT_EQ(canvas.Pixel(19, 14), kGrey);
     model.PicturePushOnHover(true);
-    Draw(ButtonState::Hot);
+    Draw(ButtonState::Hot);  // pushed: the silhouette where the picture was, the picture 2 up and left, no shadow
     EXPECT_EQ(canvas.Pixel(16, 11), 0xC0C0C0u);
     EXPECT_EQ(canvas.Pixel(11, 6), kRed);
+    EXPECT_EQ(canvas.Pixel(17, 12), 0xF8ECD0u) << "SoftBlue's hot background";
 }
 
 TEST_F(ButtonPicture, APictureLargerThanTheButtonIsCutToIt) {
@@ -138,78 +386,6 @@ TEST_F(ButtonPicture, APictureLargerThanTheButtonIsCutToIt) {
     EXPECT_EQ(Draw().pictureRect.left, -5);
     EXPECT_EQ(canvas.Pixel(0, 0), 0x00FF00u);
     EXPECT_EQ(canvas.Pixel(29, 19), kRed);
-}
-
-TEST(ButtonForeground, DropDownSymbolMovesByTwoOneOrNothingWhenPressed) {
-    for (std::int32_t style = 0; style <= 12; ++style) {
-        ButtonModel model;
-        model.ButtonStyle(style);
-        model.DropDownSymbol(6);
-        DibCanvas canvas(kW, kH);
-        const RECT normal = DrawButton(canvas, model).dropDownRect;
-        EXPECT_EQ(normal.left, kW - 15);
-        EXPECT_EQ(normal.top, 3);
-        EXPECT_EQ(normal.bottom, 18);
-        const RECT down = DrawButton(canvas, model, In(ButtonState::Down)).dropDownRect;
-        const int expected = (style <= 1 || style == 6 || style == 7 || style >= 11) ? 2 : (style == 5 || style == 10) ? 1 : 0;
-        EXPECT_EQ(down.left - normal.left, expected) << "style " << style;
-        EXPECT_EQ(down.top - normal.top, expected) << "style " << style;
-    }
-}
-
-TEST(ButtonForeground, CaptionAlignmentsAndTheDropDownRoom) {
-    ButtonModel model;
-    SoftGrey(model);
-    model.Caption(L"Go");
-    DibCanvas canvas(100, kH);
-    model.CaptionAlign(0);
-    const RECT left = DrawButton(canvas, model).captionRect;
-    EXPECT_EQ(left.left, 2);
-    const LONG width = left.right - left.left;
-    model.CaptionAlign(2);
-    EXPECT_EQ(DrawButton(canvas, model).captionRect.right, 100 - 4);
-    model.CaptionAlign(1);
-    EXPECT_EQ(DrawButton(canvas, model).captionRect.left, (100 - width) / 2);
-    model.DropDownSeparator(true);
-    EXPECT_EQ(DrawButton(canvas, model).captionRect.left, (100 - width) / 2 - 8);
-    model.CaptionAlign(2);
-    EXPECT_EQ(DrawButton(canvas, model).captionRect.right, 100 - 4 - 16);
-}
-
-TEST(ButtonForeground, TheSeparatorIsADarkAndALightLineShiftedFromThePixelAt7And7) {
-    ButtonModel model;
-    SoftGrey(model);
-    model.DropDownSeparator(true);
-    DibCanvas canvas(kW, kH);
-    DrawButton(canvas, model);
-    EXPECT_EQ(canvas.Pixel(kW - 16, 3), 0x666666u) << "128 - 25.5 rounds to 102";
-    EXPECT_EQ(canvas.Pixel(kW - 16, kH - 4), 0x666666u);
-    EXPECT_EQ(canvas.Pixel(kW - 16, kH - 3), kGrey) << "the end point is not painted";
-    EXPECT_EQ(canvas.Pixel(kW - 15, 10), 0x9A9A9Au) << "128 + 25.5 rounds to 154";
-    EXPECT_EQ(canvas.Pixel(kW - 16, 2), kGrey);
-}
-
-TEST(ButtonForeground, TheShadowCaptionEffectAddsLightGreyWhereThePlainCaptionLeftTheBackground) {
-    const auto render = [](std::int32_t effect) {
-        ButtonModel model;
-        SoftGrey(model);
-        model.ForeColor(0x000000);
-        model.Caption(L"IIII");
-        model.CaptionEffects(effect);
-        DibCanvas canvas(kW, kH);
-        DrawButton(canvas, model);
-        return canvas.Pixels();
-    };
-    const std::vector<OleColor> plain = render(0);
-    const std::vector<OleColor> shadowed = render(3);
-    int silvered = 0;
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        const OleColor c = shadowed[i];
-        const bool lightGrey = tarvo::host::RedOf(c) == tarvo::host::GreenOf(c) && tarvo::host::GreenOf(c) == tarvo::host::BlueOf(c) &&
-                               tarvo::host::RedOf(c) > 0xA8;  // text may be smoothed: silver blended into the grey
-        silvered += plain[i] == kGrey && lightGrey;
-    }
-    EXPECT_GT(silvered, 0);
 }
 
 TEST(ButtonGradient, DiagonalStepsAndTheSingleStepColour) {
@@ -227,6 +403,9 @@ TEST(ButtonGradient, DiagonalStepsAndTheSingleStepColour) {
     DrawGradient(canvas.Dc(), surface, 6, 0, 2, 8, 0xFF0000, 0x000000, GradientDirection::LeftToRight);
     EXPECT_EQ(canvas.Pixel(7, 7), 0x000000u);
     EXPECT_EQ(canvas.Pixel(6, 7), 0xFF0000u);
+    DrawGradient(canvas.Dc(), surface, -2, 3, 4, 3, 0x000000, 0x00FF00, GradientDirection::DownRight);  // n = 5, cut at x 0
+    EXPECT_EQ(canvas.Pixel(0, 3), 0x006600u);
+    EXPECT_EQ(canvas.Pixel(1, 5), 0x00FF00u);
 }
 
 TEST(ButtonPainter, TinyAndHugeButtonsDrawOnlyInsideThemselvesAndReleaseEveryGdiObject) {
