@@ -40,9 +40,8 @@ void DrawGradient(HDC dc, SIZE surface, std::int32_t x, std::int32_t y, std::int
     const int visibleW = visible.right - visible.left;
     const int visibleH = visible.bottom - visible.top;
 
-    const bool across = direction == GradientDirection::LeftToRight;
     const bool down = direction == GradientDirection::TopToBottom;
-    const std::int64_t steps = across ? std::int64_t{w} - 1 : down ? std::int64_t{h} - 1 : std::int64_t{w} + h - 2;
+    const std::int64_t steps = down ? std::int64_t{h} - 1 : std::int64_t{w} - 1;
     // Channel c of step i, as the DIB's 0x00RRGGBB: from + (to - from) x i \ steps; with no steps
     // the sum of the two halves.
     const auto channel = [steps](std::uint32_t from, std::uint32_t to, std::int64_t i) {
@@ -50,23 +49,14 @@ void DrawGradient(HDC dc, SIZE surface, std::int32_t x, std::int32_t y, std::int
         const std::int64_t b = to;
         return static_cast<std::uint32_t>(steps == 0 ? a / 2 + b / 2 : a + (b - a) * i / steps);
     };
-    const auto pixelOf = [&](std::int64_t i) {
+    // The visible part's steps: its rows top to bottom, else its columns, counted from the gradient's corner.
+    std::int64_t step = down ? visible.top - y : visible.left - x;
+    std::vector<std::uint32_t> stepColors(static_cast<std::size_t>(down ? visibleH : visibleW));
+    std::ranges::generate(stepColors, [&] {
+        const std::int64_t i = step++;
         return channel(host::RedOf(from), host::RedOf(to), i) << 16 | channel(host::GreenOf(from), host::GreenOf(to), i) << 8 |
                channel(host::BlueOf(from), host::BlueOf(to), i);
-    };
-
-    // Pixel (px, py), counted from the gradient's corner, takes step px, py, px + py or
-    // px + (h - 1 - py): the colours of one row are consecutive steps (one step, top to bottom), so
-    // every row copies from one run of the steps the visible part spans.
-    const std::int64_t firstPx = visible.left - x;
-    const std::int64_t firstPy = visible.top - y;
-    const std::int64_t lastPy = firstPy + visibleH - 1;
-    std::int64_t step = down ? firstPy
-                        : across ? firstPx
-                        : direction == GradientDirection::DownRight ? firstPx + firstPy
-                                                                    : firstPx + (h - 1 - lastPy);
-    std::vector<std::uint32_t> stepColors(static_cast<std::size_t>(down ? visibleH : across ? visibleW : visibleW + visibleH - 1));
-    std::ranges::generate(stepColors, [&] { return pixelOf(step++); });
+    });
 
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(visibleW) * static_cast<std::size_t>(visibleH));
     for (int row = 0; row < visibleH; ++row) {
@@ -74,8 +64,7 @@ void DrawGradient(HDC dc, SIZE surface, std::int32_t x, std::int32_t y, std::int
         if (down) {
             std::fill_n(line, visibleW, stepColors[static_cast<std::size_t>(row)]);
         } else {
-            const int offset = across ? 0 : direction == GradientDirection::DownRight ? row : visibleH - 1 - row;
-            std::copy_n(stepColors.begin() + offset, visibleW, line);
+            std::copy(stepColors.begin(), stepColors.end(), line);
         }
     }
     BITMAPINFO info{};

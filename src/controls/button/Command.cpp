@@ -20,6 +20,23 @@ namespace {
 
 HINSTANCE ThisModule() { return GetModuleHandleW(nullptr); }
 
+// Runs `undo` at the end of a scope unless Release was called first.
+template <typename Undo>
+class UnlessReleased {
+public:
+    explicit UnlessReleased(Undo undo) noexcept : undo_(std::move(undo)) {}
+    UnlessReleased(const UnlessReleased&) = delete;
+    UnlessReleased& operator=(const UnlessReleased&) = delete;
+    ~UnlessReleased() {
+        if (!released_) undo_();
+    }
+    void Release() noexcept { released_ = true; }
+
+private:
+    Undo undo_;
+    bool released_{};
+};
+
 // Sets a flag for the length of a scope, unless the owner went away meanwhile.
 class ScopedFlag {
 public:
@@ -68,15 +85,12 @@ Command::Command(HWND parent, const RECT& pixels, int controlId, Options options
                                         pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), instance_, this);
     if (!window) throw std::runtime_error("the Command window could not be created");
-    try {
-        model_.Observer(this);
-        OpenTheme();
-        StartWatching();
-    } catch (...) {  // only memory can run out here
-        model_.Observer(nullptr);
-        window_.Reset();
-        throw;
-    }
+    // Until the object is complete, a failure (memory running out) takes the window back with it.
+    UnlessReleased undo([this]() noexcept { model_.Observer(nullptr), window_.Reset(); });
+    model_.Observer(this);
+    OpenTheme();
+    StartWatching();
+    undo.Release();
 }
 
 Command::~Command() {

@@ -169,12 +169,13 @@ TEST(ButtonForeground, TheCaptionKeepsRoomOnTheRightAndInsideTheThemedEdge) {
 
     ButtonModel themed;
     themed.ButtonStyle(13);
-    themed.Caption(L"Go");
+    themed.Caption(L"WWWWWWWWWWWWWWWWWWWW");
     themed.CaptionAlign(0);
     ButtonVisualState visual;
     visual.themeActive = true;
-    const DibCanvas canvas(100, 40);
-    EXPECT_EQ(DrawButton(canvas, themed, visual).captionRect.left, 4) << "kept 4 pixels inside the edge";
+    const DibCanvas canvas(100, 12);
+    const RECT inside = DrawButton(canvas, themed, visual).captionRect;
+    EXPECT_TRUE(inside.left == 4 && inside.top == 4 && inside.right == 96 && inside.bottom == 8) << "kept 4 pixels inside the edges";
 }
 
 TEST(ButtonForeground, PressedCaptionPictureAndSymbolMoveByOneInSomeStylesTheSymbolByTwoInFewer) {
@@ -388,24 +389,20 @@ TEST_F(ButtonPicture, APictureLargerThanTheButtonIsCutToIt) {
     EXPECT_EQ(canvas.Pixel(29, 19), kRed);
 }
 
-TEST(ButtonGradient, DiagonalStepsAndTheSingleStepColour) {
+TEST(ButtonGradient, IntegerStepsTheSingleStepColourAndTheVisiblePartOnly) {
     DibCanvas canvas(8, 8);
     const SIZE surface{8, 8};
-    DrawGradient(canvas.Dc(), surface, 0, 0, 3, 2, 0x000000, 0x0000FF, GradientDirection::DownRight);  // n = 3
-    EXPECT_EQ(canvas.Pixel(0, 0), 0x000000u);
-    EXPECT_EQ(canvas.Pixel(1, 0), 0x000055u);
-    EXPECT_EQ(canvas.Pixel(2, 1), 0x0000FFu);
-    DrawGradient(canvas.Dc(), surface, 0, 0, 3, 2, 0x000000, 0x0000FF, GradientDirection::UpRight);
-    EXPECT_EQ(canvas.Pixel(0, 1), 0x000000u);
-    EXPECT_EQ(canvas.Pixel(0, 0), 0x000055u);
     DrawGradient(canvas.Dc(), surface, 5, 5, 1, 1, 0x0000FF, 0x0000FF, GradientDirection::TopToBottom);
     EXPECT_EQ(canvas.Pixel(5, 5), 0x0000FEu) << "n = 0: 127 + 127";
-    DrawGradient(canvas.Dc(), surface, 6, 0, 2, 8, 0xFF0000, 0x000000, GradientDirection::LeftToRight);
-    EXPECT_EQ(canvas.Pixel(7, 7), 0x000000u);
+    DrawGradient(canvas.Dc(), surface, 6, 0, 2, 8, 0xFF0000, 0x000000, GradientDirection::LeftToRight);  // n = 1
     EXPECT_EQ(canvas.Pixel(6, 7), 0xFF0000u);
-    DrawGradient(canvas.Dc(), surface, -2, 3, 4, 3, 0x000000, 0x00FF00, GradientDirection::DownRight);  // n = 5, cut at x 0
-    EXPECT_EQ(canvas.Pixel(0, 3), 0x006600u);
-    EXPECT_EQ(canvas.Pixel(1, 5), 0x00FF00u);
+    EXPECT_EQ(canvas.Pixel(7, 7), 0x000000u);
+    DrawGradient(canvas.Dc(), surface, -2, 3, 4, 1, 0x000000, 0x00FF00, GradientDirection::LeftToRight);  // steps 2, 3 show
+    EXPECT_EQ(canvas.Pixel(0, 3), 0x00AA00u);
+    EXPECT_EQ(canvas.Pixel(1, 3), 0x00FF00u);
+    DrawGradient(canvas.Dc(), surface, 4, -1, 1, 3, 0x000000, 0x0000FF, GradientDirection::TopToBottom);  // steps 1, 2 show
+    EXPECT_EQ(canvas.Pixel(4, 0), 0x00007Fu);
+    EXPECT_EQ(canvas.Pixel(4, 1), 0x0000FFu);
 }
 
 TEST(ButtonPainter, TinyAndHugeButtonsDrawOnlyInsideThemselvesAndReleaseEveryGdiObject) {

@@ -156,6 +156,7 @@ const Row kRows[] = {
     {"option", "down up", "Select / MDown Click MUp | N+ f"},
     // The drop-down menu: no mouse events; the click that closes it does not reopen it.
     {"menu", "over down menuon down up down", "Menu Menu Tip Track / Enter | D f l i"},
+    {"menu", "over down menuon up", "Menu Tip Track / Enter | N f i"},
     {"menu", "over down menuon leave down", "Menu Menu Tip Track / Enter Leave | D f l"},
     {"menu", "over down leave", "Menu Tip Track / Enter | D f l m"},
     {"menu", "over leave", "Tip Track / Enter Leave | N"},
