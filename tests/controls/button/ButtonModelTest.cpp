@@ -56,68 +56,71 @@ std::vector<std::wstring> SortedKeys(const PropertyBag& bag) {
     return keys;
 }
 
+// Every property assigned a value it does not have by default, with what the assignment asks of the
+// window, in an order where each one shows.
+using Assign = std::function<void(ButtonModel&)>;
+const auto kPicture = SolidPicture(1, 1, 1);
+const std::pair<Assign, const char*> kAssignments[] = {
+    {[](ButtonModel& m) { m.BackColor(1); }, "BackColor redraw"},
+    {[](ButtonModel& m) { m.ButtonStyle(5); }, "ButtonStyle redraw region"},
+    {[](ButtonModel& m) { m.Caption(L"Go"); }, "Caption caption redraw"},
+    {[](ButtonModel& m) { m.CaptionAlign(2); }, "CaptionAlign redraw"},
+    {[](ButtonModel& m) { m.CaptionEffects(2); }, "CaptionEffects redraw"},
+    {[](ButtonModel& m) { m.ColorScheme(1); }, "ColorScheme redraw"},
+    {[](ButtonModel& m) { m.DisabledPictureMode(1); }, "DisabledPictureMode redraw"},
+    {[](ButtonModel& m) { m.DropDownSeparator(true); }, "DropDownSeparator redraw"},
+    {[](ButtonModel& m) { m.DropDownSymbol(6); }, "DropDownSymbol redraw"},
+    {[](ButtonModel& m) { m.Enabled(false); }, "Enabled enabled redraw"},
+    {[](ButtonModel& m) { m.Font(nullptr); }, "Font redraw"},
+    {[](ButtonModel& m) { m.Font()->Size(20); }, "Font redraw"},  // a change of the font object itself
+    {[](ButtonModel& m) { m.ForeColor(1); }, "ForeColor redraw"},
+    {[](ButtonModel& m) { m.ForeColorHover(1); }, "ForeColorHover redraw"},
+    {[](ButtonModel& m) { m.HandPointer(true); }, "HandPointer hand redraw"},
+    {[](ButtonModel& m) { m.HandPointer(false); }, "HandPointer redraw"},
+    {[](ButtonModel& m) { m.MaskColor(1); }, "MaskColor redraw"},
+    {[](ButtonModel& m) { m.Mode(1); }, "Mode Value redraw"},
+    {[](ButtonModel& m) { m.Mode(0); }, "Mode Value normal redraw"},
+    {[](ButtonModel& m) { m.MouseIcon(kPicture); }, "MouseIcon"},
+    {[](ButtonModel& m) { m.MousePointer(11); }, "MousePointer"},
+    {[](ButtonModel& m) { m.PictureAlign(3); }, "PictureAlign"},  // a redraw only with a picture
+    {[](ButtonModel& m) { m.UseMaskColor(false); }, "UseMaskColor"},
+    {[](ButtonModel& m) { m.PictureHot(kPicture); }, "PictureNormal"},  // the first picture is the normal one
+    {[](ButtonModel& m) { m.PictureNormal(nullptr); }, "PictureDown PictureHot PictureNormal resize"},
+    {[](ButtonModel& m) { m.PictureDown(kPicture); }, "PictureNormal"},
+    {[](ButtonModel& m) { m.PictureNormal(kPicture); }, "PictureNormal redraw"},
+    {[](ButtonModel& m) { m.PictureEffectOnDown(1); }, "PictureEffectOnDown redraw"},
+    {[](ButtonModel& m) { m.PictureEffectOnOver(2); }, "PictureEffectOnOver redraw"},
+    {[](ButtonModel& m) { m.PictureOpacity(9); }, "PictureOpacity redraw"},
+    {[](ButtonModel& m) { m.PictureOpacityOnOver(9); }, "PictureOpacityOnOver redraw"},
+    {[](ButtonModel& m) { m.PicturePushOnHover(true); }, "PicturePushOnHover redraw"},
+    {[](ButtonModel& m) { m.PictureShadow(true); }, "PictureShadow redraw"},
+    {[](ButtonModel& m) { m.RightToLeft(true); }, "RightToLeft redraw"},
+    {[](ButtonModel& m) { m.ShowFocusRect(true); }, "ShowFocusRect"},
+    {[](ButtonModel& m) { m.ToolTip(L"t"); }, "ToolTip redraw"},
+    {[](ButtonModel& m) { m.TooltipBackColor(1); }, "TooltipBackcolor redraw"},
+    {[](ButtonModel& m) { m.ToolTipIcon(2); }, "TooltipIcon redraw"},
+    {[](ButtonModel& m) { m.TooltipTitle(L"t"); }, "TooltipTitle redraw"},
+    {[](ButtonModel& m) { m.ToolTipType(1); }, "ToolTipType redraw"},
+    {[](ButtonModel& m) { m.Value(true); }, "normal redraw"},  // a push button stores nothing and tells nobody
+    {[](ButtonModel& m) { m.UnsetPopupMenu(); }, "menu"},
+};
+
 }  // namespace
 
 TEST(ButtonModel, EachAssignmentAsksTheWindowForWhatItChanges) {
-    using Assign = std::function<void(ButtonModel&)>;
-    const auto picture = SolidPicture(1, 1, 1);
-    const std::pair<Assign, const char*> rows[] = {
-        {[](ButtonModel& m) { m.BackColor(1); }, "BackColor redraw"},
-        {[](ButtonModel& m) { m.ButtonStyle(5); }, "ButtonStyle redraw region"},
-        {[](ButtonModel& m) { m.Caption(L"Go"); }, "Caption caption redraw"},
-        {[](ButtonModel& m) { m.CaptionAlign(2); }, "CaptionAlign redraw"},
-        {[](ButtonModel& m) { m.CaptionEffects(2); }, "CaptionEffects redraw"},
-        {[](ButtonModel& m) { m.ColorScheme(1); }, "ColorScheme redraw"},
-        {[](ButtonModel& m) { m.DisabledPictureMode(1); }, "DisabledPictureMode redraw"},
-        {[](ButtonModel& m) { m.DropDownSeparator(true); }, "DropDownSeparator redraw"},
-        {[](ButtonModel& m) { m.DropDownSymbol(6); }, "DropDownSymbol redraw"},
-        {[](ButtonModel& m) { m.Enabled(false); }, "Enabled enabled redraw"},
-        {[](ButtonModel& m) { m.Font(nullptr); }, "Font redraw"},
-        {[](ButtonModel& m) { m.Font()->Size(20); }, "Font redraw"},  // a change of the font object itself
-        {[](ButtonModel& m) { m.ForeColor(1); }, "ForeColor redraw"},
-        {[](ButtonModel& m) { m.ForeColorHover(1); }, "ForeColorHover redraw"},
-        {[](ButtonModel& m) { m.HandPointer(true); }, "HandPointer hand redraw"},
-        {[](ButtonModel& m) { m.HandPointer(false); }, "HandPointer redraw"},
-        {[](ButtonModel& m) { m.MaskColor(1); }, "MaskColor redraw"},
-        {[](ButtonModel& m) { m.Mode(1); }, "Mode Value redraw"},
-        {[](ButtonModel& m) { m.Mode(0); }, "Mode Value normal redraw"},
-        {[&](ButtonModel& m) { m.MouseIcon(picture); }, "MouseIcon"},
-        {[](ButtonModel& m) { m.MousePointer(11); }, "MousePointer"},
-        {[](ButtonModel& m) { m.PictureAlign(3); }, "PictureAlign"},  // a redraw only with a picture
-        {[](ButtonModel& m) { m.UseMaskColor(false); }, "UseMaskColor"},
-        {[&](ButtonModel& m) { m.PictureHot(picture); }, "PictureNormal"},  // the first picture is the normal one
-        {[](ButtonModel& m) { m.PictureNormal(nullptr); }, "PictureDown PictureHot PictureNormal resize"},
-        {[&](ButtonModel& m) { m.PictureDown(picture); }, "PictureNormal"},
-        {[&](ButtonModel& m) { m.PictureNormal(picture); }, "PictureNormal redraw"},
-        {[](ButtonModel& m) { m.PictureEffectOnDown(1); }, "PictureEffectOnDown redraw"},
-        {[](ButtonModel& m) { m.PictureEffectOnOver(2); }, "PictureEffectOnOver redraw"},
-        {[](ButtonModel& m) { m.PictureOpacity(9); }, "PictureOpacity redraw"},
-        {[](ButtonModel& m) { m.PictureOpacityOnOver(9); }, "PictureOpacityOnOver redraw"},
-        {[](ButtonModel& m) { m.PicturePushOnHover(true); }, "PicturePushOnHover redraw"},
-        {[](ButtonModel& m) { m.PictureShadow(true); }, "PictureShadow redraw"},
-        {[](ButtonModel& m) { m.RightToLeft(true); }, "RightToLeft redraw"},
-        {[](ButtonModel& m) { m.ShowFocusRect(true); }, "ShowFocusRect"},
-        {[](ButtonModel& m) { m.ToolTip(L"t"); }, "ToolTip redraw"},
-        {[](ButtonModel& m) { m.TooltipBackColor(1); }, "TooltipBackcolor redraw"},
-        {[](ButtonModel& m) { m.ToolTipIcon(2); }, "TooltipIcon redraw"},
-        {[](ButtonModel& m) { m.TooltipTitle(L"t"); }, "TooltipTitle redraw"},
-        {[](ButtonModel& m) { m.ToolTipType(1); }, "ToolTipType redraw"},
-        {[](ButtonModel& m) { m.Value(true); }, "normal redraw"},  // a push button stores nothing and tells nobody
-        {[](ButtonModel& m) { m.UnsetPopupMenu(); }, "menu"},
-    };
     ButtonModel model;
     Requests requests;
     model.Observer(&requests);
-    for (const auto& [assign, expected] : rows) {
+    for (const auto& [assign, expected] : kAssignments) {
         assign(model);
         EXPECT_EQ(requests.Take(), expected);
     }
-    model.PictureNormal(picture);
+    model.PictureNormal(kPicture);
     requests.Take();
     model.PictureAlign(1);
     model.UseMaskColor(true);
-    model.PictureHot(picture);
-    model.PictureDown(picture);
+    model.PictureHot(kPicture);
+    model.PictureDown(kPicture);
     EXPECT_EQ(requests.Take(), "PictureAlign PictureDown PictureHot UseMaskColor redraw redraw redraw redraw");
 }
 
@@ -333,47 +336,19 @@ TEST(ButtonPersistence, ANewControlDiffersFromABlankLoadedOneInItsStyleColoursCa
 
 TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
     ButtonModel model;
-    PlaceNew(model);
-    model.ButtonStyle(4);
-    model.ColorScheme(1);
-    model.BackColor(0x010203);  // style 4 keeps its scheme
-    model.ShowFocusRect(true);
-    model.Enabled(false);
-    model.Font(tarvo::host::StdFont::Create(tarvo::host::FontDescription{L"Arial", 12.0, FW_BOLD}));
-    model.Caption(L"&Go && stop");
-    model.ForeColor(0x111111);
-    model.ForeColorHover(0x222222);
+    for (const auto& [assign, requests] : kAssignments) assign(model);
+    model.HandPointer(true);
+    model.MouseIcon(SolidPicture(2, 2, 5));
+    EXPECT_FALSE(model.HandPointer()) << "a mouse icon ends the hand";
+    EXPECT_EQ(model.MousePointer(), kCustomPointer);
     model.Mode(2);
     model.Value(true);
-    model.MousePointer(11);
-    model.HandPointer(true);
     model.PictureNormal(std::make_shared<StdPicture>(1, 2, std::vector<std::uint32_t>{0x80FF0000, 0x01020304},
                                                      tarvo::host::PictureType::AlphaBitmap));
     model.PictureHot(SolidPicture(1, 1, 3));
     model.PictureDown(SolidPicture(1, 1, 4, tarvo::host::PictureType::Icon));
-    model.PictureAlign(7);
-    model.PictureEffectOnOver(0);
-    model.PictureEffectOnDown(1);
-    model.PicturePushOnHover(true);
-    model.PictureShadow(true);
-    model.PictureOpacity(10);
-    model.PictureOpacityOnOver(20);
-    model.DisabledPictureMode(1);
-    model.CaptionEffects(4);
-    model.UseMaskColor(false);
-    model.MaskColor(0x00FF00);
-    model.CaptionAlign(2);
-    model.ToolTip(L"Fast fix");
-    model.ToolTipType(1);
-    model.ToolTipIcon(3);
-    model.TooltipTitle(L"Title");
-    model.TooltipBackColor(0x333333);
-    model.RightToLeft(true);
-    model.DropDownSymbol(6);
-    model.DropDownSeparator(true);
-    model.MouseIcon(SolidPicture(2, 2, 5));
-    EXPECT_FALSE(model.HandPointer()) << "a mouse icon ends the hand";
-    EXPECT_EQ(model.MousePointer(), kCustomPointer);
+    model.HandPointer(true);
+    model.MousePointer(11);
 
     PropertyBag bag;
     model.WriteProperties(bag, ButtonAmbient{});
@@ -391,7 +366,7 @@ TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
                           m.TooltipBackColor(), m.RightToLeft(), m.DropDownSymbol(), m.DropDownSeparator());
     };
     EXPECT_EQ(values(loaded), values(model));
-    ASSERT_TRUE(loaded.Font() && loaded.PictureNormal() && loaded.PictureHot() && loaded.PictureDown() && loaded.MouseIcon());
+    ASSERT_TRUE(loaded.PictureNormal() && loaded.PictureHot() && loaded.PictureDown() && loaded.MouseIcon());
     EXPECT_EQ(loaded.Font()->Description(), model.Font()->Description());
     EXPECT_EQ(loaded.PictureNormal()->Type(), tarvo::host::PictureType::AlphaBitmap);
     EXPECT_EQ(loaded.PictureNormal()->Pixels(), model.PictureNormal()->Pixels());

@@ -109,6 +109,8 @@ const StyleCase kCases[] = {
     {"RoundedBlueScheme2Focused", 2, 2, kNoBack, N, kFocus, "1,1=C0884C 2,1=FFE7CE 27,1=FFE7CE 29,1=743C00 "
         "1,2=E6AF8E 2,2=FFFFFF 3,2=F6D4BC 27,2=F6D4BC 28,2=E6AF8E 3,3=FEFBFA 27,3=FFFFFF 2,16=FFFFFF 3,16=E2D7D6 "
         "27,16=FFFFFF 1,17=E6AF8E 2,17=E4AD89 27,17=E4AD89 28,17=E6AF8E 2,18=EE8269 27,18=EE8269 1,19=743C00"},
+    {"RoundedBlueScheme2Normal", 2, 2, kNoBack, N, 0, "1,1=C0884C 29,1=743C00 1,2=FFFFFF 28,2=FFFFFF 2,9=FCF1F0 "
+        "1,17=FFFFFF 28,17=FFFFFF 2,18=DACFCE 1,19=743C00"},
     {"RoundedBlueScheme2Down", 2, 2, kNoBack, Down, 0, "1,1=C0884C 2,1=FFFFFF 29,1=743C00 27,2=D1C7C6 28,2=FFFFFF "
         "2,13=FFFEFD 2,14=FFFFFF 1,19=743C00"},
     {"RoundedBlueCustomDefault", 2, -1, 0x808080, N, kDefault, "1,1=C0884C 2,1=FFE7CE 27,1=FFE7CE 29,1=743C00 "
@@ -174,7 +176,7 @@ const StyleCase kCases[] = {
         "4,10=S12 26,10=S12 10,4=S12 10,16=S12 5,10=858585 27,10=858585 10,17=858585"},
     {"StandardDisabled", 0, -1, 0x808080, N, kDisabled, "0,10=S22 10,10=S15"},
     {"FlatNormal", 1, -1, 0x808080, N, 0, "0,10=S20 29,10=S16 1,10=808080"},
-    {"FlatDown", 1, -1, 0x808080, Down, 0, "0,10=S17 10,0=S17 29,10=FFFFFF 10,19=FFFFFF 1,10=808080"},
+    {"FlatDown", 1, -1, 0x808080, Down, 0, "0,10=S17 10,0=S17 29,10=FFFFFF 10,19=FFFFFF 1,10=808080 28,10=808080"},
     {"FlatChecked", 1, -1, 0x808080, N, kChecked | kFocus | kShowFocus, "0,10=S16 1,10=S21 4,10=858585"},
     {"FlatDisabled", 1, -1, 0x808080, N, kDisabled, "0,10=S20 1,10=S15"},
     {"ClassicNormal", 11, -1, 0x808080, N, 0, "0,10=808080 29,10=808080"},
@@ -342,6 +344,23 @@ TEST(ButtonRedraw, LeavesTheDcAsItFoundIt) {
     RECT clip{};
     EXPECT_EQ(GetClipBox(canvas.Dc(), &clip), SIMPLEREGION);
     EXPECT_EQ(clip.right, kW);
+}
+
+TEST(ButtonRegion, TheNormalLookOfMostStylesAndTheDisabledLookOfSomeSetTheRegion) {
+    for (std::int32_t style = 0; style <= 12; ++style) {
+        for (const unsigned flags : {0u, static_cast<unsigned>(kDisabled)}) {
+            ButtonModel model;
+            model.ButtonStyle(style);
+            model.Enabled(flags == 0);
+            const DibCanvas canvas(kW, kH);
+            const bool normal = style != 4 && style != 8;  // ToolbarBox and OrangeGlow never do
+            const bool disabled = style == 2 || style == 3 || style == 5 || style == 6 || style == 9;
+            EXPECT_EQ(static_cast<bool>(DrawButton(canvas, model).region), flags ? disabled : normal) << style << " " << flags;
+            ButtonVisualState hot;
+            hot.state = Hot;
+            EXPECT_FALSE(flags == 0 && DrawButton(canvas, model, hot).region) << style;
+        }
+    }
 }
 
 TEST(ButtonRegion, RoundedCorners3ForStyles2379And4For6And10ElseTheRectangle) {
