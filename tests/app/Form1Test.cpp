@@ -40,6 +40,8 @@ TEST_F(Form1Test, OpensWithItsDesignTimeValues) {
     EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
     EXPECT_EQ(WindowText(form_->Control(kLabel4Id)), L"Working...");
     EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 0);
+    SendMessageW(form_->hwnd(), WM_DEVICECHANGE, 7, 0);  // DBT_DEVNODES_CHANGED: the monitor's two lines
+    EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(form_->Text1(), L"");
     EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
     EXPECT_EQ(WindowText(form_->Control(kCommand1Id)), L"FIX");

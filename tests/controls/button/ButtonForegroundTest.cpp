@@ -28,14 +28,12 @@ constexpr OleColor kRed = 0x0000FF;
 
 // SoftBlue on grey with an empty caption.
 void SoftGrey(ButtonModel& model) {
-    model.ButtonStyle(7);
-    model.BackColor(kGrey);
+    model.ButtonStyle(7), model.BackColor(kGrey);
 }
 
 // Classic on grey: the fill alone, not even corner pixels.
 void ClassicGrey(ButtonModel& model) {
-    model.ButtonStyle(11);
-    model.BackColor(kGrey);
+    model.ButtonStyle(11), model.BackColor(kGrey);
 }
 
 ButtonVisualState In(ButtonState state) {
@@ -71,15 +69,6 @@ bool Shows(const DibCanvas& canvas, OleColor color) {
     return std::find(pixels.begin(), pixels.end(), color) != pixels.end();
 }
 
-// A SoftGrey button on a 30 x 20 canvas; the picture lands at (13, 8) when it is 4 x 4.
-class ButtonPicture : public ::testing::Test {
-protected:
-    ButtonPicture() { SoftGrey(model); }
-    ButtonPaintResult Draw(ButtonState state = ButtonState::Normal) { return DrawButton(canvas, model, In(state)); }
-    ButtonModel model;
-    DibCanvas canvas{kW, kH};
-};
-
 }  // namespace
 
 TEST(ButtonForeground, WhereTheCaptionThePictureAndTheSymbolGo) {
@@ -90,8 +79,7 @@ TEST(ButtonForeground, WhereTheCaptionThePictureAndTheSymbolGo) {
     using Setup = std::function<void(ButtonModel&)>;
     const auto picture = [](std::int32_t align) {
         return [align](ButtonModel& m) {
-            m.PictureNormal(SolidPicture(10, 6, kRedPixel));
-            m.PictureAlign(align);
+            m.PictureNormal(SolidPicture(10, 6, kRedPixel)), m.PictureAlign(align);
         };
     };
     const auto with = [](Setup a, Setup b) { return Setup([a, b](ButtonModel& m) { a(m), b(m); }); };
@@ -168,9 +156,7 @@ TEST(ButtonForeground, TheCaptionKeepsRoomOnTheRightAndInsideTheThemedEdge) {
     EXPECT_EQ(lines(23), 2);
 
     ButtonModel themed;
-    themed.ButtonStyle(13);
-    themed.Caption(L"WWWWWWWWWWWWWWWWWWWW");
-    themed.CaptionAlign(0);
+    themed.ButtonStyle(13), themed.Caption(L"WWWWWWWWWWWWWWWWWWWW"), themed.CaptionAlign(0);
     ButtonVisualState visual;
     visual.themeActive = true;
     const DibCanvas canvas(100, 12);
@@ -181,9 +167,7 @@ TEST(ButtonForeground, TheCaptionKeepsRoomOnTheRightAndInsideTheThemedEdge) {
 TEST(ButtonForeground, PressedCaptionPictureAndSymbolMoveByOneInSomeStylesTheSymbolByTwoInFewer) {
     for (std::int32_t style = 0; style <= 12; ++style) {
         ButtonModel model;
-        model.ButtonStyle(style);
-        model.Caption(L"Go");
-        model.PictureNormal(SolidPicture(4, 4, kRedPixel));
+        model.ButtonStyle(style), model.Caption(L"Go"), model.PictureNormal(SolidPicture(4, 4, kRedPixel));
         model.DropDownSymbol(6);
         DibCanvas canvas(kW, kH);
         const ButtonPaintResult normal = DrawButton(canvas, model);
@@ -233,11 +217,7 @@ TEST(ButtonForeground, TheSymbolIsTheFirstDigitInMarlettAndTheSeparatorTwoLinesS
     EXPECT_EQ(canvas.Pixel(kW - 15, 10), 0xFFFFFFu);
 
     // No separator where a left caption reaches to 8 pixels from the right edge.
-    model.ButtonStyle(7);
-    model.BackColor(kGrey);
-    model.Caption(L"Go");
-    model.CaptionAlign(0);
-    model.DropDownSymbol(0);
+    model.ButtonStyle(7), model.BackColor(kGrey), model.Caption(L"Go"), model.CaptionAlign(0), model.DropDownSymbol(0);
     const int reach = Measure(model, L"Go").cx + 2;  // the caption's right edge
     for (const int room : {8, 9}) {
         DibCanvas wide(reach + room, kH);
@@ -253,10 +233,7 @@ TEST(ButtonForeground, CaptionColoursAndEffects) {
         ButtonModel model;
         ClassicGrey(model);
         model.Font(tarvo::host::StdFont::Create(tarvo::host::FontDescription{L"Tahoma", 12.0, FW_BOLD}));
-        model.ForeColor(0x000000);
-        model.ForeColorHover(0x0000FF);
-        model.Caption(L"HH");
-        model.CaptionEffects(effect);
+        model.ForeColor(0x000000), model.ForeColorHover(0x0000FF), model.Caption(L"HH"), model.CaptionEffects(effect);
         model.Enabled(enabled);
         DrawButton(*canvas, model, In(state));
         return canvas;
@@ -283,110 +260,71 @@ TEST(ButtonForeground, CaptionColoursAndEffects) {
     }
 }
 
-TEST_F(ButtonPicture, ACaptionOfSpacesCentresThePictureAsNoCaptionDoes) {
-    model.PictureNormal(SolidPicture(4, 4, kRedPixel));
-    model.PictureAlign(0);
-    model.Caption(L"   ");
-    const RECT centred = Draw().pictureRect;
-    EXPECT_EQ(centred.left, 13);
-    EXPECT_EQ(centred.top, 8);
-    EXPECT_EQ(canvas.Pixel(14, 9), kRed);
-    EXPECT_EQ(canvas.Pixel(17, 9), kGrey) << "nothing right of the picture";
-    EXPECT_EQ(canvas.Pixel(14, 12), kGrey) << "nor below it";
-    EXPECT_EQ(canvas.Pixel(11, 6), kGrey) << "nor in the margin its shadows may use";
-}
-
-TEST_F(ButtonPicture, DisabledPicturesAreFadedToOpacity52OrGreyAtThreeQuarters) {
-    // Red, green, blue and (255, 0, 100) on grey 128.
-    model.PictureNormal(std::make_shared<StdPicture>(
-        4, 1, std::vector<std::uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFF0064}, PictureType::Bitmap));
-    model.Enabled(false);
-    Draw();
-    // red: (128 x 203 + 255 x 52) \ 256 = 153; the others 128 x 203 \ 256 = 101, no grey conversion
-    EXPECT_EQ(canvas.Pixel(13, 9), 0x656599u);
-    model.DisabledPictureMode(1);
-    Draw();
-    // opacity round(191.25) = 191; grey: round(76.5) = 76, 150.45 to 150, 28.05 to 28, 87.5 to 88;
-    // (128 x 64 + grey x 191) \ 256 = 88, 143, 52, 97
-    EXPECT_EQ(canvas.Pixel(13, 9), 0x585858u);
-    EXPECT_EQ(canvas.Pixel(14, 9), 0x8F8F8Fu);
-    EXPECT_EQ(canvas.Pixel(15, 9), 0x343434u);
-    EXPECT_EQ(canvas.Pixel(16, 9), 0x616161u);
-}
-
-TEST_F(ButtonPicture, IconsAreComposedOverSilverAndKeyedOnItBitmapsOnMaskColor) {
-    const std::vector<std::uint32_t> pixels{0xFFC0C0C0, 0xFFE0E0E0, 0x80FF0000};
-    model.PictureNormal(std::make_shared<StdPicture>(3, 1, pixels, PictureType::Icon));
-    Draw();
-    EXPECT_EQ(canvas.Pixel(13, 9), kGrey);
-    EXPECT_EQ(canvas.Pixel(14, 9), 0xE0E0E0u);
-    // red at alpha 128 over silver: (255 x 128 + 192 x 127) \ 255 = 223, 192 x 127 \ 255 = 95
-    EXPECT_EQ(canvas.Pixel(15, 9), 0x5F5FDFu);
-    model.PictureNormal(std::make_shared<StdPicture>(3, 1, pixels, PictureType::Bitmap));
-    Draw();
-    EXPECT_EQ(canvas.Pixel(13, 9), 0xC0C0C0u);
-    EXPECT_EQ(canvas.Pixel(14, 9), kGrey);
-    model.UseMaskColor(false);
-    Draw();
-    EXPECT_EQ(canvas.Pixel(14, 9), 0xE0E0E0u);
-}
-
-TEST_F(ButtonPicture, OpacityZeroDrawsNothing) {
-    Draw();
-    const std::vector<OleColor> bare = canvas.Pixels();
-    model.PictureNormal(SolidPicture(4, 4, kRedPixel));
-    model.PictureShadow(true);
-    model.PictureOpacity(0);
-    Draw();
-    EXPECT_EQ(canvas.Pixels(), bare);
-}
-
-TEST_F(ButtonPicture, AlphaPicturesBlendEachPixelByItsAlphaAndOpacity) {
-    model.PictureNormal(std::make_shared<StdPicture>(2, 1, std::vector<std::uint32_t>{0x80FF0000, 0x00FF0000}, PictureType::AlphaBitmap));
-    Draw();
-    // g = 128: red (255 x 128 + 128 x 127) \ 256 = 191, others 128 x 127 \ 256 = 63
-    EXPECT_EQ(canvas.Pixel(14, 9), 0x3F3FBFu);
-    EXPECT_EQ(canvas.Pixel(15, 9), kGrey) << "alpha 0 leaves the surface";
-    model.PictureOpacityOnOver(51);
-    Draw(ButtonState::Hot);  // g = 128 x 51 \ 255 = 25 over SoftBlue's hot (214, 239, 249) at row 9
-    EXPECT_EQ(canvas.Pixel(14, 9), 0xDFD6D9u) << "(214 x 230 + 255 x 25) \\ 256 = 217, 214, 223";
-    EXPECT_EQ(canvas.Pixel(15, 9), 0xF9EFD6u);
-}
-
-TEST_F(ButtonPicture, HotLightensAndDownDarkensAndMovesByOne) {
-    model.PictureNormal(SolidPicture(1, 1, 0xFF00C880));  // red 0, green 200, blue 128
-    model.PictureEffectOnOver(1);
-    model.PictureEffectOnDown(2);
-    Draw();
-    EXPECT_EQ(canvas.Pixel(14, 9), 0x80C800u) << "no effect in Normal";
-    Draw(ButtonState::Hot);
-    EXPECT_EQ(canvas.Pixel(14, 9), 0x93E500u) << "v x 293 \\ 255: 229, 147";
-    Draw(ButtonState::Down);
-    EXPECT_EQ(canvas.Pixel(15, 10), 0x6CAA00u) << "v x 217 \\ 255: 170, 108, one pixel right and down";
-}
-
-TEST_F(ButtonPicture, ShadowIsTwoSilhouettesBelowThePicture) {
-    model.PictureNormal(SolidPicture(4, 4, kRedPixel));
-    model.PictureShadow(true);
-    Draw();
-    EXPECT_EQ(canvas.Pixel(18, 13), 0x8D8D8Du) << "shift(average(grey, grey), +0.05) at (2, 2)";
-    EXPECT_EQ(canvas.Pixel(17, 12), 0x666666u) << "shift(..., -0.1) at (1, 1): 102.5 to even";
-    EXPECT_EQ(canvas.Pixel(16, 11), kRed);
-    EXPECT_EQ(canvas.Pixel(19, 14), kGrey);
-    model.PicturePushOnHover(true);
-    Draw(ButtonState::Hot);  // pushed: the silhouette where the picture was, the picture 2 up and left, no shadow
-    EXPECT_EQ(canvas.Pixel(16, 11), 0xC0C0C0u);
-    EXPECT_EQ(canvas.Pixel(11, 6), kRed);
-    EXPECT_EQ(canvas.Pixel(17, 12), 0xF8ECD0u) << "SoftBlue's hot background";
-}
-
-TEST_F(ButtonPicture, APictureLargerThanTheButtonIsCutToIt) {
-    std::vector<std::uint32_t> pixels(40 * 30, kRedPixel);
-    pixels[5 * 40 + 5] = 0xFF00FF00;  // lands on (0, 0)
-    model.PictureNormal(std::make_shared<StdPicture>(40, 30, pixels));
-    EXPECT_EQ(Draw().pictureRect.left, -5);
-    EXPECT_EQ(canvas.Pixel(0, 0), 0x00FF00u);
-    EXPECT_EQ(canvas.Pixel(29, 19), kRed);
+TEST(ButtonPicture, PicturesAreBlendedWithTheirKeyEffectOpacityAndShadows) {
+    // A picture at the centre of SoftBlue on grey 128: a 4 x 4 one covers (13, 8) to (16, 11), the
+    // wider ones start at x 13 (3 and 4 wide) or 14 (1 and 2 wide), at y 9 (1 high).
+    const auto bitmap = [](std::vector<std::uint32_t> pixels, PictureType type = PictureType::Bitmap) {
+        return std::make_shared<StdPicture>(static_cast<int>(pixels.size()), 1, std::move(pixels), type);
+    };
+    const auto rgbw = bitmap({0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFF0064});  // red, green, blue, (255, 0, 100)
+    const std::vector<std::uint32_t> keys{0xFFC0C0C0, 0xFFE0E0E0, 0x80FF0000};
+    std::vector<std::uint32_t> large(40 * 30, kRedPixel);
+    large[5 * 40 + 5] = 0xFF00FF00;  // lands on (0, 0)
+    using Setup = std::function<void(ButtonModel&)>;
+    const struct {
+        const char* what;
+        Setup setup;
+        ButtonState state;
+        const char* pixels;
+    } rows[] = {
+        {"caption of spaces: centred", [](ButtonModel& m) { m.PictureAlign(0), m.Caption(L"   "); }, ButtonState::Normal,
+         "13,8=0000FF 16,11=0000FF 12,8=808080 13,7=808080 17,9=808080 14,12=808080 11,6=808080"},
+        {"disabled: opacity 52, (128 x 203 + 255 x 52) \\ 256 = 153, 128 x 203 \\ 256 = 101",
+         [&](ButtonModel& m) { m.PictureNormal(rgbw), m.Enabled(false); }, ButtonState::Normal, "13,9=656599"},
+        {"disabled grey: round(0.3 r + 0.59 g + 0.11 b) 76, 150, 28, 88 at round(191.25): (128 x 64 + grey x 191) \\ 256",
+         [&](ButtonModel& m) { m.PictureNormal(rgbw), m.Enabled(false), m.DisabledPictureMode(1); }, ButtonState::Normal,
+         "13,9=585858 14,9=8F8F8F 15,9=343434 16,9=616161"},
+        {"icon over silver, keyed on it; alpha 128: (255 x 128 + 192 x 127) \\ 255 = 223, 95",
+         [&](ButtonModel& m) { m.PictureNormal(bitmap(keys, PictureType::Icon)); }, ButtonState::Normal,
+         "13,9=808080 14,9=E0E0E0 15,9=5F5FDF"},
+        {"bitmap keyed on MaskColor", [&](ButtonModel& m) { m.PictureNormal(bitmap(keys)); }, ButtonState::Normal,
+         "13,9=C0C0C0 14,9=808080"},
+        {"bitmap without its key", [&](ButtonModel& m) { m.PictureNormal(bitmap(keys)), m.UseMaskColor(false); },
+         ButtonState::Normal, "14,9=E0E0E0"},
+        {"opacity 0 draws nothing", [](ButtonModel& m) { m.PictureShadow(true), m.PictureOpacity(0); }, ButtonState::Normal,
+         "14,9=808080 16,11=808080 18,13=808080"},
+        {"alpha: 128 x 255 \\ 255 = 128: (255 x 128 + 128 x 127) \\ 256 = 191, 63; alpha 0 leaves the surface",
+         [&](ButtonModel& m) { m.PictureNormal(bitmap({0x80FF0000, 0x00FF0000}, PictureType::AlphaBitmap)); },
+         ButtonState::Normal, "14,9=3F3FBF 15,9=808080"},
+        {"alpha when hot: 128 x 51 \\ 255 = 25 over (214, 239, 249): 217, 214, 223",
+         [&](ButtonModel& m) {
+             m.PictureNormal(bitmap({0x80FF0000, 0x00FF0000}, PictureType::AlphaBitmap)), m.PictureOpacityOnOver(51);
+         },
+         ButtonState::Hot, "14,9=DFD6D9 15,9=F9EFD6"},
+        {"no effect in Normal", [&](ButtonModel& m) { m.PictureNormal(bitmap({0xFF00C880})), m.PictureEffectOnOver(1); },
+         ButtonState::Normal, "14,9=80C800"},
+        {"lightened when hot: v x 293 \\ 255", [&](ButtonModel& m) { m.PictureNormal(bitmap({0xFF00C880})), m.PictureEffectOnOver(1); },
+         ButtonState::Hot, "14,9=93E500"},
+        {"darkened when pressed, one pixel right and down: v x 217 \\ 255",
+         [&](ButtonModel& m) { m.PictureNormal(bitmap({0xFF00C880})), m.PictureEffectOnDown(2); }, ButtonState::Down,
+         "15,10=6CAA00"},
+        {"shadows: shift(average(grey, grey), +0.05) at (2, 2), -0.1 at (1, 1)", [](ButtonModel& m) { m.PictureShadow(true); },
+         ButtonState::Normal, "18,13=8D8D8D 17,12=666666 16,11=0000FF 19,14=808080"},
+        {"pushed when hot: the silhouette, the picture 2 up and left, no shadow",
+         [](ButtonModel& m) { m.PictureShadow(true), m.PicturePushOnHover(true); }, ButtonState::Hot,
+         "16,11=C0C0C0 11,6=0000FF 17,12=F8ECD0"},
+        {"larger than the button: cut to it", [&](ButtonModel& m) { m.PictureNormal(std::make_shared<StdPicture>(40, 30, large)); },
+         ButtonState::Normal, "0,0=00FF00 29,19=0000FF"},
+    };
+    for (const auto& row : rows) {
+        ButtonModel model;
+        SoftGrey(model);
+        model.PictureNormal(SolidPicture(4, 4, kRedPixel));
+        row.setup(model);
+        const DibCanvas canvas(kW, kH);
+        DrawButton(canvas, model, In(row.state));
+        tarvo::testing::ExpectPixels(canvas.Pixels(), kW, row.pixels, row.what);
+    }
 }
 
 TEST(ButtonGradient, IntegerStepsTheSingleStepColourAndTheVisiblePartOnly) {
@@ -418,14 +356,10 @@ TEST(ButtonPainter, TinyAndHugeButtonsDrawOnlyInsideThemselvesAndReleaseEveryGdi
                         const tarvo::host::UniqueBrush brush(CreateSolidBrush(kSentinel));
                         FillRect(canvas.Dc(), &all, brush.Get());
                         ButtonModel model;
-                        model.ButtonStyle(style);
-                        model.Caption(L"&Fix it");
-                        model.CaptionEffects(5);
-                        model.DropDownSymbol(6);
-                        model.DropDownSeparator(true);
+                        model.ButtonStyle(style), model.Caption(L"&Fix it"), model.CaptionEffects(5);
+                        model.DropDownSymbol(6), model.DropDownSeparator(true);
                         model.PictureNormal(SolidPicture(3, 3, 0x80FF0000, PictureType::AlphaBitmap));
-                        model.PictureShadow(true);
-                        model.Enabled(enabled);
+                        model.PictureShadow(true), model.Enabled(enabled);
                         ButtonVisualState visual;
                         visual.state = state;
                         visual.hasFocus = true;

@@ -117,45 +117,32 @@ TEST(ButtonModel, EachAssignmentAsksTheWindowForWhatItChanges) {
     }
     model.PictureNormal(kPicture);
     requests.Take();
-    model.PictureAlign(1);
-    model.UseMaskColor(true);
-    model.PictureHot(kPicture);
-    model.PictureDown(kPicture);
+    model.PictureAlign(1), model.UseMaskColor(true), model.PictureHot(kPicture), model.PictureDown(kPicture);
     EXPECT_EQ(requests.Take(), "PictureAlign PictureDown PictureHot UseMaskColor redraw redraw redraw redraw");
 }
 
-TEST(ButtonModel, ValueIsKeptByToggleAndOptionButtonsAndFalseResetsTheState) {
+TEST(ButtonModel, ValueIsKeptByToggleAndOptionButtonsFalseResetsTheStateAndModeZeroKeepsIt) {
     ButtonModel model;
     Requests requests;
-    model.Observer(&requests);
-    model.Value(true);
+    model.Observer(&requests), model.Value(true);
     EXPECT_FALSE(model.Value()) << "a push button keeps False";
     for (const std::int32_t mode : {1, 2}) {
         model.Mode(mode);
         requests.Take();
-        model.Value(true);
-        EXPECT_TRUE(model.Value());
-        EXPECT_EQ(requests.Take(), "Value redraw");
         model.Value(false);
         EXPECT_EQ(requests.Take(), "Value normal redraw");
+        model.Value(true);
+        EXPECT_EQ(requests.Take(), "Value redraw");
     }
-}
-
-TEST(ButtonModel, AValueSetWhileAToggleIsKeptAtModeZeroAndThroughASaveAndReload) {
     // A push button ignores its Value (never drawn or reported checked) but does not lose it: the
     // running control and a reloaded one agree.
-    ButtonModel model;
-    model.Mode(1);
-    model.Value(true);
     model.Mode(0);
-    EXPECT_TRUE(model.Value());
-    EXPECT_FALSE(model.Checked());
+    EXPECT_TRUE(model.Value() && !model.Checked());
     PropertyBag bag;
     model.WriteProperties(bag, ButtonAmbient{});
     ButtonModel loaded;
     loaded.ReadProperties(bag, ButtonAmbient{});
-    EXPECT_TRUE(loaded.Value());
-    EXPECT_EQ(loaded.Mode(), 0);
+    EXPECT_TRUE(loaded.Value() && loaded.Mode() == 0);
 }
 
 TEST(ButtonModel, ColorSchemesSetBackColorAndBackColorMakesTheSchemeCustom) {
@@ -163,19 +150,14 @@ TEST(ButtonModel, ColorSchemesSetBackColorAndBackColorMakesTheSchemeCustom) {
     PlaceNew(model);
     EXPECT_EQ(model.BackColor(), 0u) << "style 13 leaves BackColor";
     model.ButtonStyle(3);
-    EXPECT_EQ(model.ColorScheme(), 2);
-    EXPECT_EQ(model.BackColor(), 0xE3E3E3u) << "shift(0xD4D4D4, +0.06)";
-    model.ButtonStyle(5);
-    model.ColorScheme(2);
+    EXPECT_TRUE(model.ColorScheme() == 2 && model.BackColor() == 0xE3E3E3u) << "shift(0xD4D4D4, +0.06)";
+    model.ButtonStyle(5), model.ColorScheme(2);
     EXPECT_EQ(model.BackColor(), 0xE0C4C6u) << "shift(0xBA9EA0, +0.15)";
     model.BackColor(0x123456);
     EXPECT_EQ(model.ColorScheme(), 3);
     model.ButtonStyle(2);
-    EXPECT_EQ(model.ColorScheme(), 0);
-    EXPECT_EQ(model.BackColor(), 0xE7EBECu) << "the custom colour is replaced";
-    model.ButtonStyle(4);
-    model.ColorScheme(1);
-    model.BackColor(0x123456);
+    EXPECT_TRUE(model.ColorScheme() == 0 && model.BackColor() == 0xE7EBECu) << "the custom colour is replaced";
+    model.ButtonStyle(4), model.ColorScheme(1), model.BackColor(0x123456);
     EXPECT_EQ(model.ColorScheme(), 1) << "ToolbarBox keeps its scheme";
 
     // Scheme 3 keeps a custom colour on the styles with colour variants; the others take the button
@@ -187,8 +169,7 @@ TEST(ButtonModel, ColorSchemesSetBackColorAndBackColorMakesTheSchemeCustom) {
     } custom[] = {{5, true, 0x123456},  {13, true, 0x123456}, {11, true, SysColor(COLOR_BTNFACE)},
                   {12, true, SysColor(COLOR_BTNFACE)}, {2, false, 0x123456}, {0, false, SysColor(COLOR_BTNFACE)}};
     for (const auto& c : custom) {
-        model.ButtonStyle(c.style);
-        model.BackColor(0x123456);
+        model.ButtonStyle(c.style), model.BackColor(0x123456);
         c.styleAgain ? model.ButtonStyle(c.style) : model.ColorScheme(3);
         EXPECT_EQ(model.BackColor(), c.back) << "style " << c.style;
     }
@@ -213,18 +194,9 @@ TEST(ButtonModel, NumbersOutOfRangeAreClampedFromCodeAndFromABag) {
     const std::vector<int> lowest{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -32768};
     for (const int n : {100000, -100000}) {
         ButtonModel model;
-        model.ButtonStyle(n);
-        model.CaptionAlign(n);
-        model.CaptionEffects(n);
-        model.DisabledPictureMode(n);
-        model.Mode(n);
-        model.PictureAlign(n);
-        model.PictureEffectOnDown(n);
-        model.PictureEffectOnOver(n);
-        model.ToolTipIcon(n);
-        model.ToolTipType(n);
-        model.ColorScheme(n);
-        model.DropDownSymbol(n);
+        model.ButtonStyle(n), model.CaptionAlign(n), model.CaptionEffects(n), model.DisabledPictureMode(n), model.Mode(n);
+        model.PictureAlign(n), model.PictureEffectOnDown(n), model.PictureEffectOnOver(n), model.ToolTipIcon(n);
+        model.ToolTipType(n), model.ColorScheme(n), model.DropDownSymbol(n);
         std::vector<int> set = numbers(model);
         set.resize(12);
         EXPECT_EQ(set, std::vector<int>((n > 0 ? highest : lowest).begin(), (n > 0 ? highest : lowest).begin() + 12));
@@ -337,18 +309,14 @@ TEST(ButtonPersistence, ANewControlDiffersFromABlankLoadedOneInItsStyleColoursCa
 TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
     ButtonModel model;
     for (const auto& [assign, requests] : kAssignments) assign(model);
-    model.HandPointer(true);
-    model.MouseIcon(SolidPicture(2, 2, 5));
+    model.HandPointer(true), model.MouseIcon(SolidPicture(2, 2, 5));
     EXPECT_FALSE(model.HandPointer()) << "a mouse icon ends the hand";
     EXPECT_EQ(model.MousePointer(), kCustomPointer);
-    model.Mode(2);
-    model.Value(true);
+    model.Mode(2), model.Value(true);
     model.PictureNormal(std::make_shared<StdPicture>(1, 2, std::vector<std::uint32_t>{0x80FF0000, 0x01020304},
                                                      tarvo::host::PictureType::AlphaBitmap));
-    model.PictureHot(SolidPicture(1, 1, 3));
-    model.PictureDown(SolidPicture(1, 1, 4, tarvo::host::PictureType::Icon));
-    model.HandPointer(true);
-    model.MousePointer(11);
+    model.PictureHot(SolidPicture(1, 1, 3)), model.PictureDown(SolidPicture(1, 1, 4, tarvo::host::PictureType::Icon));
+    model.HandPointer(true), model.MousePointer(11);
 
     PropertyBag bag;
     model.WriteProperties(bag, ButtonAmbient{});

@@ -4,8 +4,6 @@
 // window region.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,16 +23,9 @@ constexpr ButtonState Hot = ButtonState::Hot;
 constexpr ButtonState Down = ButtonState::Down;
 
 constexpr OleColor kNoBack = 0xFFFFFFFFu;
-enum : unsigned {
-    kDisabled = 1,
-    kChecked = 2,    // Mode 1, Value True
-    kFocus = 4,
-    kDefault = 8,    // the container's default button
-    kInactive = 16,  // the parent window
-    kShowFocus = 32, // ShowFocusRect
-    kInside = 64,    // the cursor
-    kDesigner = 128,
-};
+// Checked: Mode 1, Value True; Default: the container's default button; Inactive: the parent window;
+// ShowFocus: ShowFocusRect; Inside: the cursor.
+enum : unsigned { kDisabled = 1, kChecked = 2, kFocus = 4, kDefault = 8, kInactive = 16, kShowFocus = 32, kInside = 64, kDesigner = 128 };
 
 struct Look {
     std::int32_t style;
@@ -49,12 +40,8 @@ std::vector<OleColor> Draw(const Look& look) {
     model.ButtonStyle(look.style);
     if (look.scheme >= 0) model.ColorScheme(look.scheme);
     if (look.back != kNoBack) model.BackColor(look.back);
-    model.ShowFocusRect((look.flags & kShowFocus) != 0);
-    model.Enabled((look.flags & kDisabled) == 0);
-    if (look.flags & kChecked) {
-        model.Mode(1);
-        model.Value(true);
-    }
+    model.ShowFocusRect((look.flags & kShowFocus) != 0), model.Enabled((look.flags & kDisabled) == 0);
+    if (look.flags & kChecked) model.Mode(1), model.Value(true);
     ButtonVisualState visual;
     visual.state = look.state;
     visual.hasFocus = (look.flags & kFocus) != 0;
@@ -84,12 +71,11 @@ const StyleCase kCases[] = {
     {"GlassNormal", 3, -1, kNoBack, N, 0, "1,1=BE965F 29,1=707070 1,2=FFFFFF 2,3=EFEFEF 2,4=EEEEEE 2,8=ECECEC "
         "27,17=D1D1D1 1,19=707070"},
     {"GlassHot", 3, -1, kNoBack, Hot, 0, "1,1=BE965F 29,1=A77532 1,2=FFFFFF 2,2=FFF7E3 24,2=FFF7E3 2,3=FFF0D2 "
-        "25,3=FFF5DF 23,8=FFF4DD 2,9=FFF0D2 24,9=FFF7E4 2,10=FBD997 24,10=FFE4AF 6,12=FFE9BF 27,17=FCDA97 "
-        "1,19=A77532"},
+        "25,3=FFF5DF 23,8=FFF4DD 2,9=FFF0D2 24,9=FFF7E4 2,10=FBD997 24,10=FFE4AF 6,12=FFE9BF 27,17=FCDA97 1,19=A77532"},
     {"GlassDown", 3, -1, kNoBack, Down, 0, "1,0=5C411D 0,1=5C411D 1,1=BE965F 2,1=B39C71 15,1=B39C71 29,1=5C411D "
         "0,2=5C411D 1,2=CFB073 2,2=D6C6A9 28,2=D6C6A9 29,2=5C411D 0,3=5C411D 2,3=EDD2A1 6,3=ECD9B9 15,3=ECD9B9 "
-        "25,3=F4DFB7 29,3=5C411D 0,5=5C411D 6,9=F6E4C2 0,10=5C411D 6,10=F0D29A 29,10=5C411D 2,18=E0B460 "
-        "25,18=E9C685 1,19=5C411D 24,19=5C411D"},
+        "25,3=F4DFB7 29,3=5C411D 0,5=5C411D 6,9=F6E4C2 0,10=5C411D 6,10=F0D29A 29,10=5C411D 2,18=E0B460 25,18=E9C685 "
+        "1,19=5C411D 24,19=5C411D"},
     {"GlassDisabled", 3, -1, kNoBack, N, kDisabled, "1,1=DBDBDB 29,1=A3A3A3 1,2=FFFFFF 27,17=EBEBEB 1,19=A3A3A3"},
     {"GlassFocused", 3, -1, kNoBack, N, kFocus, "1,1=BE965F 29,1=A77532 1,2=FBD848 2,2=F0F0F0 2,4=EEEEEE 2,8=ECECEC "
         "27,17=D1D1D1 1,19=A77532"},
@@ -99,16 +85,15 @@ const StyleCase kCases[] = {
     {"RoundedBlueHot", 2, 0, kNoBack, Hot, 0, "1,1=C0884C 2,1=CFF0FF 27,1=CFF0FF 29,1=743C00 1,2=49BDF9 2,2=7AD2FC "
         "3,2=89D8FD 27,2=89D8FD 28,2=49BDF9 3,3=FBFFFF 27,3=7AD2FC 2,16=7AD2FC 3,16=EAEEEF 27,16=7AD2FC 1,17=49BDF9 "
         "2,17=30B3F8 27,17=30B3F8 28,17=49BDF9 2,18=0097E5 27,18=0097E5 1,19=743C00"},
-    {"RoundedBlueDown", 2, 0, kNoBack, Down, 0, "1,1=C0884C 2,1=BEC2C3 27,1=BEC2C3 29,1=743C00 1,2=BEC2C3 "
-        "27,2=CED2D2 28,2=F1F5F6 3,3=DADEDF 1,17=BEC2C3 2,17=CED2D2 28,17=F1F5F6 2,18=EAEEEF 27,18=EAEEEF "
-        "1,19=743C00"},
-    {"RoundedBlueScheme1Focused", 2, 1, kNoBack, N, kFocus, "1,1=52AE84 2,1=80CBB1 27,1=80CBB1 29,1=066237 "
-        "1,2=68C8A0 2,2=68C8A0 3,2=8FD1C2 27,2=8FD1C2 28,2=68C8A0 3,3=EFFFFF 27,3=68C8A0 3,15=DFF2F6 2,16=68C8A0 "
-        "3,16=D8EBF0 26,16=D8EBF0 27,16=68C8A0 1,17=68C8A0 2,17=68C8A0 27,17=68C8A0 28,17=68C8A0 2,18=66A7A8 "
-        "27,18=66A7A8 1,19=066237"},
-    {"RoundedBlueScheme2Focused", 2, 2, kNoBack, N, kFocus, "1,1=C0884C 2,1=FFE7CE 27,1=FFE7CE 29,1=743C00 "
-        "1,2=E6AF8E 2,2=FFFFFF 3,2=F6D4BC 27,2=F6D4BC 28,2=E6AF8E 3,3=FEFBFA 27,3=FFFFFF 2,16=FFFFFF 3,16=E2D7D6 "
-        "27,16=FFFFFF 1,17=E6AF8E 2,17=E4AD89 27,17=E4AD89 28,17=E6AF8E 2,18=EE8269 27,18=EE8269 1,19=743C00"},
+    {"RoundedBlueDown", 2, 0, kNoBack, Down, 0, "1,1=C0884C 2,1=BEC2C3 27,1=BEC2C3 29,1=743C00 1,2=BEC2C3 27,2=CED2D2 "
+        "28,2=F1F5F6 3,3=DADEDF 1,17=BEC2C3 2,17=CED2D2 28,17=F1F5F6 2,18=EAEEEF 27,18=EAEEEF 1,19=743C00"},
+    {"RoundedBlueScheme1Focused", 2, 1, kNoBack, N, kFocus, "1,1=52AE84 2,1=80CBB1 27,1=80CBB1 29,1=066237 1,2=68C8A0 "
+        "2,2=68C8A0 3,2=8FD1C2 27,2=8FD1C2 28,2=68C8A0 3,3=EFFFFF 27,3=68C8A0 3,15=DFF2F6 2,16=68C8A0 3,16=D8EBF0 "
+        "26,16=D8EBF0 27,16=68C8A0 1,17=68C8A0 2,17=68C8A0 27,17=68C8A0 28,17=68C8A0 2,18=66A7A8 27,18=66A7A8 "
+        "1,19=066237"},
+    {"RoundedBlueScheme2Focused", 2, 2, kNoBack, N, kFocus, "1,1=C0884C 2,1=FFE7CE 27,1=FFE7CE 29,1=743C00 1,2=E6AF8E "
+        "2,2=FFFFFF 3,2=F6D4BC 27,2=F6D4BC 28,2=E6AF8E 3,3=FEFBFA 27,3=FFFFFF 2,16=FFFFFF 3,16=E2D7D6 27,16=FFFFFF "
+        "1,17=E6AF8E 2,17=E4AD89 27,17=E4AD89 28,17=E6AF8E 2,18=EE8269 27,18=EE8269 1,19=743C00"},
     {"RoundedBlueScheme2Normal", 2, 2, kNoBack, N, 0, "1,1=C0884C 29,1=743C00 1,2=FFFFFF 28,2=FFFFFF 2,9=FCF1F0 "
         "1,17=FFFFFF 28,17=FFFFFF 2,18=DACFCE 1,19=743C00"},
     {"RoundedBlueScheme2Down", 2, 2, kNoBack, Down, 0, "1,1=C0884C 2,1=FFFFFF 29,1=743C00 27,2=D1C7C6 28,2=FFFFFF "
@@ -121,8 +106,8 @@ const StyleCase kCases[] = {
     {"SoftBlueNormal", 7, -1, 0x808080, N, 0, "0,0=808080 1,1=FFEAAE 29,19=808080"},
     {"SoftBlueHot", 7, -1, 0x808080, Hot, 0, "1,1=FFEAAE 29,1=CA9E61 1,2=FFFFFF 27,2=FDF7EB 2,12=F8ECD0 2,17=F8ECD0 "
         "1,19=CA9E61"},
-    {"SoftBlueDown", 7, -1, 0x808080, Down, 0, "1,1=FFEAAE 29,1=CA9E61 1,2=FFFFFF 27,3=F3E3BB 2,12=F9F1DB "
-        "2,17=F9F1DB 1,19=CA9E61"},
+    {"SoftBlueDown", 7, -1, 0x808080, Down, 0, "1,1=FFEAAE 29,1=CA9E61 1,2=FFFFFF 27,3=F3E3BB 2,12=F9F1DB 2,17=F9F1DB "
+        "1,19=CA9E61"},
     {"SoftBlueDisabled", 7, -1, 0x808080, N, kDisabled, "0,0=808080 29,19=808080"},
     {"TintedNormal", 9, -1, 0x808080, N, 0, "1,1=8D8D8D 2,1=FFFFFF 29,1=4D4D4D 27,2=E3E3E3 28,2=FFFFFF 2,10=808080 "
         "1,19=4D4D4D 2,19=404040 27,19=404040 28,19=4D4D4D"},
@@ -147,9 +132,9 @@ const StyleCase kCases[] = {
     {"PlasticDown", 6, 0, kNoBack, Down, 0, "1,1=788182 2,1=CCD5D7 27,1=CCD5D7 29,1=929D9D 1,2=D5DCDE 27,2=D5DCDE "
         "28,2=DDE4E5 1,17=E3EAEB 27,17=E3EAEB 28,17=DDE4E5 2,18=EAEFF0 27,18=EAEFF0 1,19=929D9D"},
     {"PlasticChecked", 6, 0, kNoBack, N, kChecked, "1,1=8E806D 29,1=AF987A 1,2=FEFEFE 1,19=AF987A"},
-    {"PlasticCheckedHot", 6, 0, kNoBack, Hot, kChecked, "28,1=8E806D 28,2=EDF0F2 27,10=FEFEFE 1,15=FEFEFE "
-        "0,16=AF987A 1,16=F8F9FA 28,16=F8F9FA 29,16=AF987A 0,17=AF987A 1,17=E8ECEF 28,17=E8ECEF 29,17=AF987A "
-        "1,18=8E806D 2,18=D8DEE4 27,18=D8DEE4 28,18=8E806D 2,19=AF987A"},
+    {"PlasticCheckedHot", 6, 0, kNoBack, Hot, kChecked, "28,1=8E806D 28,2=EDF0F2 27,10=FEFEFE 1,15=FEFEFE 0,16=AF987A "
+        "1,16=F8F9FA 28,16=F8F9FA 29,16=AF987A 0,17=AF987A 1,17=E8ECEF 28,17=E8ECEF 29,17=AF987A 1,18=8E806D "
+        "2,18=D8DEE4 27,18=D8DEE4 28,18=8E806D 2,19=AF987A"},
     {"GlowNormal", 8, 0, kNoBack, N, 0, "1,1=FFF0DB 29,1=A87A56 28,18=FFD8B4 1,19=A87A56"},
     {"GlowHot", 8, 0, kNoBack, Hot, 0, "1,1=D9FCFF 29,1=A87A56 28,18=94E2FF 1,19=A87A56"},
     {"GlowDown", 8, 0, kNoBack, Down, 0, "1,1=57BEFF 29,1=A87A56 1,2=56BBFF 28,18=5CCDFF 1,19=A87A56"},
@@ -189,27 +174,9 @@ const StyleCase kCases[] = {
     {"ClassicFlatChecked", 12, -1, 0x808080, N, kChecked, "0,10=858585 29,10=858585"},
 };
 
-void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
-
-class StylePixels : public ::testing::TestWithParam<StyleCase> {};
-
-TEST_P(StylePixels, MatchTheTables) {
-    const StyleCase& c = GetParam();
-    const std::vector<OleColor> pixels = Draw(Look{c.style, c.scheme, c.back, c.state, c.flags});
-    std::istringstream probes(c.pixels);
-    for (std::string probe; probes >> probe;) {
-        int x = 0, y = 0;
-        char kind = 0;
-        unsigned value = 0;
-        ASSERT_EQ(std::sscanf(probe.c_str(), "%d,%d=%c", &x, &y, &kind), 3) << probe;
-        std::sscanf(probe.c_str() + probe.find('=') + (kind == 'S' ? 2 : 1), kind == 'S' ? "%u" : "%x", &value);
-        const OleColor expected = kind == 'S' ? static_cast<OleColor>(GetSysColor(static_cast<int>(value))) : value;
-        EXPECT_EQ(pixels[static_cast<std::size_t>(y * kW + x)], expected) << probe;
-    }
+TEST(ButtonStyles, PixelsOfEveryStyleMatchTheTables) {
+    for (const StyleCase& c : kCases) tarvo::testing::ExpectPixels(Draw(Look{c.style, c.scheme, c.back, c.state, c.flags}), kW, c.pixels, c.name);
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryStyle, StylePixels, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
 
 TEST(ButtonStyles, LooksThatEqualOtherLooks) {
     const struct {
@@ -238,51 +205,34 @@ TEST(ButtonStyles, LooksThatEqualOtherLooks) {
 TEST(ButtonStyles, TheFocusRectangle) {
     // Drawn with and without ShowFocusRect: what differs lies on the rectangle's border, on all four
     // sides (DrawFocusRect inverts every other pixel); an empty rectangle: nothing differs.
-    const struct {
-        Look look;
-        RECT rect;
-    } cases[] = {
-        {{3, -1, kNoBack, N, kFocus}, {2, 2, kW - 2, kH - 2}},
-        {{3, -1, kNoBack, N, kDefault}, {}},  // Glass: the focus only
-        {{2, 0, kNoBack, Down, kDefault}, {2, 2, kW - 2, kH - 2}},
-        {{2, 0, kNoBack, Hot, kFocus | kInactive}, {}},
-        {{9, -1, 0x808080, N, kDefault}, {3, 3, kW - 3, kH - 3}},
-        {{0, -1, 0x808080, N, kFocus}, {4, 4, kW - 4, kH - 4}},
-        {{11, -1, 0x808080, Hot, kDefault}, {4, 4, kW - 4, kH - 4}},
-        {{1, -1, 0x808080, Down, kFocus}, {3, 3, kW - 3, kH - 3}},
-        {{12, -1, 0x808080, N, kFocus}, {3, 3, kW - 3, kH - 3}},
-        {{12, -1, 0x808080, N, kFocus | kInactive}, {}},
-        {{0, -1, 0x808080, N, kFocus | kDesigner}, {}},
-        {{0, -1, 0x808080, N, 0}, {}},
-    };
-    for (const auto& c : cases) {
-        Look shown = c.look;
-        shown.flags |= kShowFocus;
-        const std::vector<OleColor> without = Draw(c.look);
-        const std::vector<OleColor> with = Draw(shown);
+    const std::pair<Look, RECT> cases[] = {
+        {{3, -1, kNoBack, N, kFocus}, {2, 2, kW - 2, kH - 2}},     {{3, -1, kNoBack, N, kDefault}, {}},  // Glass: the focus only
+        {{2, 0, kNoBack, Down, kDefault}, {2, 2, kW - 2, kH - 2}}, {{2, 0, kNoBack, Hot, kFocus | kInactive}, {}},
+        {{9, -1, 0x808080, N, kDefault}, {3, 3, kW - 3, kH - 3}},  {{0, -1, 0x808080, N, kFocus}, {4, 4, kW - 4, kH - 4}},
+        {{11, -1, 0x808080, Hot, kDefault}, {4, 4, kW - 4, kH - 4}}, {{1, -1, 0x808080, Down, kFocus}, {3, 3, kW - 3, kH - 3}},
+        {{12, -1, 0x808080, N, kFocus}, {3, 3, kW - 3, kH - 3}},   {{12, -1, 0x808080, N, kFocus | kInactive}, {}},
+        {{0, -1, 0x808080, N, kFocus | kDesigner}, {}},            {{0, -1, 0x808080, N, 0}, {}}};
+    for (auto [look, rect] : cases) {
+        const std::vector<OleColor> without = Draw(look);
+        look.flags |= kShowFocus;
+        const std::vector<OleColor> with = Draw(look);
         bool sides[4] = {};
-        bool elsewhere = false;
-        for (int y = 0; y < kH; ++y) {
-            for (int x = 0; x < kW; ++x) {
-                if (with[static_cast<std::size_t>(y * kW + x)] == without[static_cast<std::size_t>(y * kW + x)]) continue;
-                const bool inside = x >= c.rect.left && x < c.rect.right && y >= c.rect.top && y < c.rect.bottom;
-                const bool on[4] = {x == c.rect.left, y == c.rect.top, x == c.rect.right - 1, y == c.rect.bottom - 1};
-                elsewhere |= !inside || !(on[0] || on[1] || on[2] || on[3]);
-                for (int side = 0; side < 4; ++side) sides[side] |= inside && on[side];
-            }
+        for (int i = 0; i < kW * kH; ++i) {
+            const int x = i % kW, y = i / kW;
+            if (with[static_cast<std::size_t>(i)] == without[static_cast<std::size_t>(i)]) continue;
+            const bool on[4] = {x == rect.left, y == rect.top, x == rect.right - 1, y == rect.bottom - 1};
+            const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+            EXPECT_TRUE(inside && (on[0] || on[1] || on[2] || on[3])) << "style " << look.style << " at " << x << "," << y;
+            for (int side = 0; side < 4; ++side) sides[side] |= on[side];
         }
-        const bool empty = IsRectEmpty(&c.rect) != FALSE;
-        EXPECT_FALSE(elsewhere) << "style " << c.look.style;
-        EXPECT_TRUE(empty || (sides[0] && sides[1] && sides[2] && sides[3])) << "style " << c.look.style;
+        EXPECT_TRUE(IsRectEmpty(&rect) || (sides[0] && sides[1] && sides[2] && sides[3])) << "style " << look.style;
     }
 }
 
 TEST(ButtonRedraw, CheckedToggleIsDrawnDownExceptStandardAndPlasticWhichSetsItsOwnForeColor) {
     for (std::int32_t style = 0; style <= 12; ++style) {
         ButtonModel model;
-        model.ButtonStyle(style);
-        model.Mode(1);
-        model.Value(true);
+        model.ButtonStyle(style), model.Mode(1), model.Value(true);
         ButtonVisualState visual;
         DibCanvas canvas(kW, kH);
         Redraw(canvas.Dc(), SIZE{kW, kH}, model, visual);
@@ -303,9 +253,7 @@ TEST(ButtonRedraw, CheckedToggleIsDrawnDownExceptStandardAndPlasticWhichSetsItsO
 
 TEST(ButtonRedraw, SystemThemeWithoutAVisualStyleBecomesRoundedBlueSchemeZero) {
     ButtonModel model;
-    model.InitProperties(ButtonAmbient{});
-    model.ColorScheme(2);
-    model.Caption(L"");
+    model.InitProperties(ButtonAmbient{}), model.ColorScheme(2), model.Caption(L"");
     const DibCanvas canvas(kW, kH);
     DrawButton(canvas, model, ButtonVisualState{});
     EXPECT_EQ(model.ButtonStyle(), 2) << "the property stays changed";
@@ -315,30 +263,23 @@ TEST(ButtonRedraw, SystemThemeWithoutAVisualStyleBecomesRoundedBlueSchemeZero) {
 }
 
 TEST(ButtonRedraw, SystemThemeDrawsTheThemedBackgroundAndHandsOverItsRegion) {
-    const HTHEME theme = OpenThemeData(nullptr, L"Button");
-    if (!theme) GTEST_SKIP() << "no visual style";
     ButtonModel model;
     model.InitProperties(ButtonAmbient{});
     ButtonVisualState visual;
-    visual.themeActive = true;
-    visual.theme = theme;
-    const DibCanvas canvas(kW, kH);
-    const ButtonPaintResult result = DrawButton(canvas, model, visual);
-    EXPECT_EQ(model.ButtonStyle(), 13);
-    EXPECT_NE(result.region.Get(), nullptr);
+    if (!IsAppThemed()) GTEST_SKIP() << "no visual style";
+    visual.themeActive = true;  // the painter opens the theme data itself
+    const DibCanvas canvas(kW, kH), pressed(kW, kH);
+    EXPECT_TRUE(DrawButton(canvas, model, visual).region && model.ButtonStyle() == 13);
     visual.state = Down;
-    const DibCanvas pressed(kW, kH);
     DrawButton(pressed, model, visual);
     EXPECT_NE(canvas.Pixels(), pressed.Pixels()) << "states 1 and 3 differ";
-    CloseThemeData(theme);
 }
 
 TEST(ButtonRedraw, LeavesTheDcAsItFoundIt) {
     const DibCanvas canvas(kW, kH);
     SetTextColor(canvas.Dc(), 0x123456);
     ButtonModel model;
-    model.ButtonStyle(3);
-    model.Caption(L"Go");
+    model.ButtonStyle(3), model.Caption(L"Go");
     DrawButton(canvas, model);
     EXPECT_EQ(GetTextColor(canvas.Dc()), 0x123456u);
     RECT clip{};
@@ -350,8 +291,7 @@ TEST(ButtonRegion, TheNormalLookOfMostStylesAndTheDisabledLookOfSomeSetTheRegion
     for (std::int32_t style = 0; style <= 12; ++style) {
         for (const unsigned flags : {0u, static_cast<unsigned>(kDisabled)}) {
             ButtonModel model;
-            model.ButtonStyle(style);
-            model.Enabled(flags == 0);
+            model.ButtonStyle(style), model.Enabled(flags == 0);
             const DibCanvas canvas(kW, kH);
             const bool normal = style != 4 && style != 8;  // ToolbarBox and OrangeGlow never do
             const bool disabled = style == 2 || style == 3 || style == 5 || style == 6 || style == 9;

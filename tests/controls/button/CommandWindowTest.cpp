@@ -208,11 +208,8 @@ TEST_F(CommandWindowTest, ArrowKeysMoveTheFocusToThePreviousAndNextControl) {
 }
 
 TEST_F(CommandWindowTest, TheTooltipIsMadeAfreshAtEachHoverWithTheCurrentLook) {
-    button_->Model().ToolTip(L"first");
-    button_->Model().TooltipTitle(L"Title");
-    button_->Model().ToolTipIcon(2);
-    button_->Model().ToolTipType(1);
-    button_->Model().RightToLeft(true);
+    button_->Model().ToolTip(L"first"), button_->Model().TooltipTitle(L"Title"), button_->Model().ToolTipIcon(2);
+    button_->Model().ToolTipType(1), button_->Model().RightToLeft(true);
     MoveTo(10, 10);
     const HWND first = Tooltip();
     ASSERT_TRUE(first);
@@ -227,9 +224,7 @@ TEST_F(CommandWindowTest, TheTooltipIsMadeAfreshAtEachHoverWithTheCurrentLook) {
     TrackMouseEvent(&tracking);
     EXPECT_TRUE(tracking.hwndTrack == Button() && (tracking.dwFlags & TME_LEAVE)) << "a mouse leave is asked for";
 
-    button_->Model().ToolTip(L"second");
-    button_->Model().TooltipBackColor(0x0000FF);
-    button_->Model().ToolTipType(0);
+    button_->Model().ToolTip(L"second"), button_->Model().TooltipBackColor(0x0000FF), button_->Model().ToolTipType(0);
     button_->Model().RightToLeft(false);
     MoveTo(20, 10);
     EXPECT_EQ(Tooltip(), first);  // still the same hover
@@ -245,8 +240,7 @@ TEST_F(CommandWindowTest, TheTooltipIsMadeAfreshAtEachHoverWithTheCurrentLook) {
     EXPECT_EQ(SendMessageW(second, TTM_GETTIPBKCOLOR, 0, 0), 0x0000FF);
     // The title, with its icon, only when there is a title: they make the bubble taller and wider.
     const auto bubble = [&](const wchar_t* title, std::int32_t icon) {
-        button_->Model().TooltipTitle(title);
-        button_->Model().ToolTipIcon(icon);
+        button_->Model().TooltipTitle(title), button_->Model().ToolTipIcon(icon);
         Post(WM_MOUSELEAVE);
         MoveTo(10, 10);
         TOOLINFOW tool{TTTOOLINFOW_V2_SIZE, 0, Button(), reinterpret_cast<UINT_PTR>(Button()), {}, nullptr, nullptr, 0, nullptr};
@@ -407,8 +401,7 @@ TEST_F(CommandWindowTest, AnOptionButtonClearsTheOtherOptionButtonsOfItsContaine
     second.InitProperties(ButtonAmbient{});
     Command toggle(host_.Get(), RECT{240, 40, 360, 80}, kButtonId + 3);
     toggle.InitProperties(ButtonAmbient{});
-    toggle.Model().Mode(1);
-    toggle.Model().Value(true);
+    toggle.Model().Mode(1), toggle.Model().Value(true);
     UniqueWindow elsewhere(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 200, 100, 150, 80, host_.Get(), nullptr,
                                            GetModuleHandleW(nullptr), nullptr));
     Command third(elsewhere.Get(), RECT{0, 0, 100, 40}, kButtonId + 2);
@@ -434,8 +427,7 @@ TEST_F(CommandWindowTest, ThePointerOverTheButton) {
     model.HandPointer(true);
     EXPECT_EQ(shown(), LoadCursorW(nullptr, IDC_HAND));
     EXPECT_TRUE(model.HandPointer()) << "the hand could be loaded";
-    model.HandPointer(false);
-    model.MousePointer(11);
+    model.HandPointer(false), model.MousePointer(11);
     EXPECT_EQ(shown(), LoadCursorW(nullptr, IDC_WAIT));
     for (const std::int16_t classArrow : {0, 99}) {  // 99 without an icon
         model.MousePointer(classArrow);
