@@ -47,6 +47,10 @@ inline void ExpectPixels(const std::vector<host::OleColor>& pixels, int width, c
     }
 }
 
+inline void ExpectPixels(const DibCanvas& canvas, const char* probes, const char* what = "") {
+    ExpectPixels(canvas.Pixels(), canvas.Width(), probes, what);
+}
+
 // Dispatches everything queued for this thread.
 inline void Pump() {
     MSG message{};

@@ -73,9 +73,6 @@ bool Shows(const DibCanvas& canvas, OleColor color) {
 
 TEST(ButtonForeground, WhereTheCaptionThePictureAndTheSymbolGo) {
     // On 100 x 40 with the caption "Go" (its block cw x ch) and a 10 x 6 picture; X = 100 - cw, Y = (40 - ch) / 2.
-    struct Expected {
-        int captionLeft, captionTop, pictureLeft, pictureTop;  // -1: not looked at
-    };
     using Setup = std::function<void(ButtonModel&)>;
     const auto picture = [](std::int32_t align) {
         return [align](ButtonModel& m) {
@@ -94,28 +91,28 @@ TEST(ButtonForeground, WhereTheCaptionThePictureAndTheSymbolGo) {
     const struct {
         const char* what;
         Setup setup;
-        Expected expected;
+        int captionLeft, captionTop, pictureLeft, pictureTop;  // picture -1: not looked at
     } rows[] = {
-        {"left", left, {2, Y, -1, -1}},
-        {"right", right, {X - 4, Y, -1, -1}},
-        {"centre", none, {X / 2, Y, -1, -1}},
-        {"centre, separator", separator, {X / 2 - 8, Y, -1, -1}},
-        {"right, separator", with(right, separator), {X - 20, Y, -1, -1}},
-        {"picture left of the centred caption", picture(1), {C, Y, C - 14, 17}},
-        {"picture at the left edge", picture(0), {C, Y, 3, 17}},
-        {"picture left of a left caption", with(left, picture(1)), {14, Y, 0, 17}},
-        {"picture at the left edge, caption right", with(right, picture(0)), {X - 4, Y, 3, 17}},
-        {"picture at the right edge", picture(2), {C - 12, Y, 87, 17}},
-        {"picture right of a right caption", with(right, picture(3)), {X - 18, Y, 90, 17}},
-        {"picture behind", picture(4), {C - 16, Y, 45, 17}},
-        {"picture at the top edge", picture(5), {C - 5, Y + 3, 45, 4}},
-        {"picture above", picture(6), {C - 5, Y + 3, 45, Y - 5}},
-        {"picture at the bottom edge", picture(7), {C - 5, Y - 3, 45, 30}},
-        {"picture below", picture(8), {C - 5, Y - 3, 45, Y - 3 + static_cast<int>(text.cy) + 2}},
-        {"symbol, picture behind", with(symbol, picture(4)), {C - 24, Y, 37, 17}},
-        {"symbol, picture at the right edge", with(symbol, picture(2)), {C - 20, Y, 71, 17}},
-        {"symbol, picture at the top edge", with(symbol, picture(5)), {C - 13, Y + 3, 37, 4}},
-        {"symbol, picture right of a right caption", with(right, with(symbol, picture(3))), {X - 34, Y, 72, 17}},
+        {"left", left, 2, Y, -1, -1},
+        {"right", right, X - 4, Y, -1, -1},
+        {"centre", none, X / 2, Y, -1, -1},
+        {"centre, separator", separator, X / 2 - 8, Y, -1, -1},
+        {"right, separator", with(right, separator), X - 20, Y, -1, -1},
+        {"picture left of the centred caption", picture(1), C, Y, C - 14, 17},
+        {"picture at the left edge", picture(0), C, Y, 3, 17},
+        {"picture left of a left caption", with(left, picture(1)), 14, Y, 0, 17},
+        {"picture at the left edge, caption right", with(right, picture(0)), X - 4, Y, 3, 17},
+        {"picture at the right edge", picture(2), C - 12, Y, 87, 17},
+        {"picture right of a right caption", with(right, picture(3)), X - 18, Y, 90, 17},
+        {"picture behind", picture(4), C - 16, Y, 45, 17},
+        {"picture at the top edge", picture(5), C - 5, Y + 3, 45, 4},
+        {"picture above", picture(6), C - 5, Y + 3, 45, Y - 5},
+        {"picture at the bottom edge", picture(7), C - 5, Y - 3, 45, 30},
+        {"picture below", picture(8), C - 5, Y - 3, 45, Y - 3 + static_cast<int>(text.cy) + 2},
+        {"symbol, picture behind", with(symbol, picture(4)), C - 24, Y, 37, 17},
+        {"symbol, picture at the right edge", with(symbol, picture(2)), C - 20, Y, 71, 17},
+        {"symbol, picture at the top edge", with(symbol, picture(5)), C - 13, Y + 3, 37, 4},
+        {"symbol, picture right of a right caption", with(right, with(symbol, picture(3))), X - 34, Y, 72, 17},
     };
     for (const auto& row : rows) {
         ButtonModel model;
@@ -124,14 +121,14 @@ TEST(ButtonForeground, WhereTheCaptionThePictureAndTheSymbolGo) {
         row.setup(model);
         const DibCanvas canvas(100, 40);
         const ButtonPaintResult result = DrawButton(canvas, model);
-        EXPECT_EQ(result.captionRect.left, row.expected.captionLeft) << row.what;
-        EXPECT_EQ(result.captionRect.top, row.expected.captionTop) << row.what;
-        EXPECT_EQ(result.captionRect.bottom - result.captionRect.top, text.cy) << row.what;
-        if (row.expected.pictureLeft < 0) continue;
-        EXPECT_EQ(result.pictureRect.left, row.expected.pictureLeft) << row.what;
-        EXPECT_EQ(result.pictureRect.top, row.expected.pictureTop) << row.what;
-        EXPECT_EQ(result.pictureRect.right - result.pictureRect.left, 10) << row.what;
-        EXPECT_EQ(result.pictureRect.bottom - result.pictureRect.top, 6) << row.what;
+        const RECT caption = result.captionRect, pic = result.pictureRect;
+        EXPECT_EQ(std::vector<LONG>({caption.left, caption.top, caption.bottom - caption.top}),
+                  std::vector<LONG>({row.captionLeft, row.captionTop, text.cy}))
+            << row.what;
+        if (row.pictureLeft < 0) continue;
+        EXPECT_EQ(std::vector<LONG>({pic.left, pic.top, pic.right - pic.left, pic.bottom - pic.top}),
+                  std::vector<LONG>({row.pictureLeft, row.pictureTop, 10, 6}))
+            << row.what;
     }
 }
 
@@ -253,10 +250,9 @@ TEST(ButtonForeground, CaptionColoursAndEffects) {
         const auto drawn = render(e.effect, ButtonState::Normal, true);
         const RECT box = Drawn(*drawn, kGrey);
         EXPECT_TRUE(Shows(*drawn, e.color) && Shows(*drawn, 0x000000)) << e.effect;
-        EXPECT_EQ(base.left - box.left, e.grows.left) << e.effect;
-        EXPECT_EQ(base.top - box.top, e.grows.top) << e.effect;
-        EXPECT_EQ(box.right - base.right, e.grows.right) << e.effect;
-        EXPECT_EQ(box.bottom - base.bottom, e.grows.bottom) << e.effect;
+        EXPECT_EQ(std::vector<LONG>({base.left - box.left, base.top - box.top, box.right - base.right, box.bottom - base.bottom}),
+                  std::vector<LONG>({e.grows.left, e.grows.top, e.grows.right, e.grows.bottom}))
+            << e.effect;
     }
 }
 
@@ -312,7 +308,7 @@ TEST(ButtonPicture, PicturesAreBlendedWithTheirKeyEffectOpacityAndShadows) {
          ButtonState::Normal, "18,13=8D8D8D 17,12=666666 16,11=0000FF 19,14=808080"},
         {"pushed when hot: the silhouette, the picture 2 up and left, no shadow",
          [](ButtonModel& m) { m.PictureShadow(true), m.PicturePushOnHover(true); }, ButtonState::Hot,
-         "16,11=C0C0C0 11,6=0000FF 17,12=F8ECD0"},
+         "16,11=C0C0C0 11,6=0000FF 14,9=0000FF 17,12=F8ECD0"},
         {"larger than the button: cut to it", [&](ButtonModel& m) { m.PictureNormal(std::make_shared<StdPicture>(40, 30, large)); },
          ButtonState::Normal, "0,0=00FF00 29,19=0000FF"},
     };
@@ -346,34 +342,23 @@ TEST(ButtonGradient, IntegerStepsTheSingleStepColourAndTheVisiblePartOnly) {
 TEST(ButtonPainter, TinyAndHugeButtonsDrawOnlyInsideThemselvesAndReleaseEveryGdiObject) {
     constexpr OleColor kSentinel = 0x123456;
     DibCanvas canvas(8, 24);
+    const tarvo::host::UniqueBrush sentinel(CreateSolidBrush(kSentinel));
     const auto paintAll = [&](bool check) {
         for (const SIZE size : {SIZE{0, 0}, SIZE{1, 1}, SIZE{2, 2}, SIZE{1, 20}, SIZE{2, 24}, SIZE{-3, 5}, SIZE{8, 24},
                                 SIZE{1 << 30, 1 << 30}}) {  // the last builds only what the surface shows
-            for (std::int32_t style = 0; style <= 13; ++style) {
-                for (const ButtonState state : {ButtonState::Normal, ButtonState::Hot, ButtonState::Down}) {
-                    for (const bool enabled : {true, false}) {
-                        const RECT all{0, 0, 8, 24};
-                        const tarvo::host::UniqueBrush brush(CreateSolidBrush(kSentinel));
-                        FillRect(canvas.Dc(), &all, brush.Get());
-                        ButtonModel model;
-                        model.ButtonStyle(style), model.Caption(L"&Fix it"), model.CaptionEffects(5);
-                        model.DropDownSymbol(6), model.DropDownSeparator(true);
-                        model.PictureNormal(SolidPicture(3, 3, 0x80FF0000, PictureType::AlphaBitmap));
-                        model.PictureShadow(true), model.Enabled(enabled);
-                        ButtonVisualState visual;
-                        visual.state = state;
-                        visual.hasFocus = true;
-                        visual.themeActive = style == 13;
-                        Redraw(canvas.Dc(), size, model, visual);
-                        if (!check) continue;
-                        for (int y = 0; y < 24; ++y) {
-                            for (int x = 0; x < 8; ++x) {
-                                if (x < size.cx && y < size.cy) continue;
-                                ASSERT_EQ(canvas.Pixel(x, y), kSentinel)
-                                    << "style " << style << " size " << size.cx << "x" << size.cy << " at " << x << "," << y;
-                            }
-                        }
-                    }
+            for (int i = 0; i < 14 * 6; ++i) {  // every style in each state, enabled and disabled
+                const RECT all = canvas.Client();
+                FillRect(canvas.Dc(), &all, sentinel.Get());
+                ButtonModel model;
+                model.ButtonStyle(i / 6), model.Caption(L"&Fix it"), model.CaptionEffects(5), model.DropDownSymbol(6);
+                model.DropDownSeparator(true), model.PictureShadow(true), model.Enabled(i % 2 == 0);
+                model.PictureNormal(SolidPicture(3, 3, 0x80FF0000, PictureType::AlphaBitmap));
+                ButtonVisualState visual;
+                visual.state = static_cast<ButtonState>(i / 2 % 3), visual.hasFocus = true, visual.themeActive = i / 6 == 13;
+                Redraw(canvas.Dc(), size, model, visual);
+                for (int p = 0; check && p < 8 * 24; ++p) {
+                    const bool inside = p % 8 < size.cx && p / 8 < size.cy;
+                    ASSERT_TRUE(inside || canvas.Pixel(p % 8, p / 8) == kSentinel) << "style " << i / 6 << " " << size.cx << " at " << p;
                 }
             }
         }

@@ -29,42 +29,21 @@ struct Machine {
     std::vector<std::string> events;
 
     void Apply(const InputSteps& steps) {
+        static const char* const names[] = {"", "", "", "Select", "Capture", "Release", "Track", "Tip", "Menu", "Prev", "Next",
+                                            "Pump", "Click", "Dbl", "MDown", "MUp", "Enter", "Leave", "KDown", "KUp", "Press"};
         for (const InputStep& step : steps) {
-            const std::string code = std::to_string(step.code);
-            switch (step.kind) {
-            case Kind::SetState: snapshot.state = step.state; break;
-            case Kind::Redraw:
-                drawn = snapshot.state;
-                drawnFocus = input.HasFocus();
-                break;
-            case Kind::SetValue:
-                snapshot.value = step.value;
-                requests.push_back(step.value ? "Value+" : "Value-");
-                break;
-            case Kind::SelectOption:
-                snapshot.value = true;
-                requests.push_back("Select");
-                break;
-            case Kind::CaptureMouse: requests.push_back("Capture"); break;
-            case Kind::ReleaseCapture: requests.push_back("Release"); break;
-            case Kind::TrackMouseLeave: requests.push_back("Track"); break;
-            case Kind::CreateTooltip: requests.push_back("Tip"); break;
-            case Kind::ShowMenu: requests.push_back("Menu"); break;
-            case Kind::FocusPrevious: requests.push_back("Prev"); break;
-            case Kind::FocusNext: requests.push_back("Next"); break;
-            case Kind::PumpEvents: requests.push_back("Pump"); break;
-            default:
-                // An event finds the picture up to date with the state.
-                if (drawn != snapshot.state) events.push_back("stale");
-                events.push_back(step.kind == Kind::RaiseClick        ? "Click"
-                                 : step.kind == Kind::RaiseDblClick    ? "Dbl"
-                                 : step.kind == Kind::RaiseMouseDown   ? "MDown"
-                                 : step.kind == Kind::RaiseMouseUp     ? "MUp"
-                                 : step.kind == Kind::RaiseMouseEnter  ? "Enter"
-                                 : step.kind == Kind::RaiseMouseLeave  ? "Leave"
-                                 : step.kind == Kind::RaiseKeyDown     ? "KDown" + code
-                                 : step.kind == Kind::RaiseKeyUp       ? "KUp" + code
-                                                                       : "Press" + code);
+            const std::string name = names[static_cast<int>(step.kind)];
+            if (step.kind == Kind::SetState) {
+                snapshot.state = step.state;
+            } else if (step.kind == Kind::Redraw) {
+                drawn = snapshot.state, drawnFocus = input.HasFocus();
+            } else if (step.kind < Kind::RaiseClick) {
+                if (step.kind == Kind::SetValue) snapshot.value = step.value;
+                if (step.kind == Kind::SelectOption) snapshot.value = true;
+                requests.push_back(step.kind == Kind::SetValue ? (step.value ? "Value+" : "Value-") : name);
+            } else {
+                if (drawn != snapshot.state) events.push_back("stale");  // an event finds the picture up to date with the state
+                events.push_back(name + (step.kind >= Kind::RaiseKeyDown ? std::to_string(step.code) : ""));
             }
         }
     }
@@ -90,9 +69,7 @@ struct Machine {
         if (event == "spaceup") return Apply(in.KeyUp(s, kKeySpace, 0));
         const std::pair<const char*, std::int16_t> keys[] = {{"enter", kKeyEnter}, {"key", 'A'},        {"left", kKeyLeft},
                                                              {"uparrow", kKeyUp},  {"right", kKeyRight}, {"downarrow", kKeyDown}};
-        for (const auto& [name, code] : keys) {
-            if (event == name) return Apply(in.KeyDown(s, code, 0));
-        }
+        for (const auto& [name, code] : keys) if (event == name) return Apply(in.KeyDown(s, code, 0));
         if (event == "keyup") return Apply(in.KeyUp(s, 'A', 0));
         if (event == "press") return Apply(in.KeyPress('a'));
         if (event == "access") return Apply(in.AccessKey(s, 'f'));
@@ -120,9 +97,7 @@ struct Machine {
         const std::pair<bool, const char*> flags[] = {{input.HasFocus(), " f"},   {input.LeftButtonDown(), " l"},
                                                       {input.SpaceDown(), " s"}, {input.CursorInside(), " i"},
                                                       {input.ParentActive(), " a"}, {input.MenuClosedOnButton(), " m"}};
-        for (const auto& [set, letter] : flags) {
-            if (set) text += letter;
-        }
+        for (const auto& [set, letter] : flags) text += set ? letter : "";
         return text;
     }
 };

@@ -57,53 +57,34 @@ std::vector<std::wstring> SortedKeys(const PropertyBag& bag) {
 }
 
 // Every property assigned a value it does not have by default, with what the assignment asks of the
-// window, in an order where each one shows.
+// window, in an order where each one shows: a change of the font object itself redraws; PictureAlign
+// redraws only with a picture; the first picture is the normal one; a push button stores no Value.
 using Assign = std::function<void(ButtonModel&)>;
 const auto kPicture = SolidPicture(1, 1, 1);
+#define ASSIGN(call, requests) {[](ButtonModel& m) { m.call; }, requests}
 const std::pair<Assign, const char*> kAssignments[] = {
-    {[](ButtonModel& m) { m.BackColor(1); }, "BackColor redraw"},
-    {[](ButtonModel& m) { m.ButtonStyle(5); }, "ButtonStyle redraw region"},
-    {[](ButtonModel& m) { m.Caption(L"Go"); }, "Caption caption redraw"},
-    {[](ButtonModel& m) { m.CaptionAlign(2); }, "CaptionAlign redraw"},
-    {[](ButtonModel& m) { m.CaptionEffects(2); }, "CaptionEffects redraw"},
-    {[](ButtonModel& m) { m.ColorScheme(1); }, "ColorScheme redraw"},
-    {[](ButtonModel& m) { m.DisabledPictureMode(1); }, "DisabledPictureMode redraw"},
-    {[](ButtonModel& m) { m.DropDownSeparator(true); }, "DropDownSeparator redraw"},
-    {[](ButtonModel& m) { m.DropDownSymbol(6); }, "DropDownSymbol redraw"},
-    {[](ButtonModel& m) { m.Enabled(false); }, "Enabled enabled redraw"},
-    {[](ButtonModel& m) { m.Font(nullptr); }, "Font redraw"},
-    {[](ButtonModel& m) { m.Font()->Size(20); }, "Font redraw"},  // a change of the font object itself
-    {[](ButtonModel& m) { m.ForeColor(1); }, "ForeColor redraw"},
-    {[](ButtonModel& m) { m.ForeColorHover(1); }, "ForeColorHover redraw"},
-    {[](ButtonModel& m) { m.HandPointer(true); }, "HandPointer hand redraw"},
-    {[](ButtonModel& m) { m.HandPointer(false); }, "HandPointer redraw"},
-    {[](ButtonModel& m) { m.MaskColor(1); }, "MaskColor redraw"},
-    {[](ButtonModel& m) { m.Mode(1); }, "Mode Value redraw"},
-    {[](ButtonModel& m) { m.Mode(0); }, "Mode Value normal redraw"},
-    {[](ButtonModel& m) { m.MouseIcon(kPicture); }, "MouseIcon"},
-    {[](ButtonModel& m) { m.MousePointer(11); }, "MousePointer"},
-    {[](ButtonModel& m) { m.PictureAlign(3); }, "PictureAlign"},  // a redraw only with a picture
-    {[](ButtonModel& m) { m.UseMaskColor(false); }, "UseMaskColor"},
-    {[](ButtonModel& m) { m.PictureHot(kPicture); }, "PictureNormal"},  // the first picture is the normal one
-    {[](ButtonModel& m) { m.PictureNormal(nullptr); }, "PictureDown PictureHot PictureNormal resize"},
-    {[](ButtonModel& m) { m.PictureDown(kPicture); }, "PictureNormal"},
-    {[](ButtonModel& m) { m.PictureNormal(kPicture); }, "PictureNormal redraw"},
-    {[](ButtonModel& m) { m.PictureEffectOnDown(1); }, "PictureEffectOnDown redraw"},
-    {[](ButtonModel& m) { m.PictureEffectOnOver(2); }, "PictureEffectOnOver redraw"},
-    {[](ButtonModel& m) { m.PictureOpacity(9); }, "PictureOpacity redraw"},
-    {[](ButtonModel& m) { m.PictureOpacityOnOver(9); }, "PictureOpacityOnOver redraw"},
-    {[](ButtonModel& m) { m.PicturePushOnHover(true); }, "PicturePushOnHover redraw"},
-    {[](ButtonModel& m) { m.PictureShadow(true); }, "PictureShadow redraw"},
-    {[](ButtonModel& m) { m.RightToLeft(true); }, "RightToLeft redraw"},
-    {[](ButtonModel& m) { m.ShowFocusRect(true); }, "ShowFocusRect"},
-    {[](ButtonModel& m) { m.ToolTip(L"t"); }, "ToolTip redraw"},
-    {[](ButtonModel& m) { m.TooltipBackColor(1); }, "TooltipBackcolor redraw"},
-    {[](ButtonModel& m) { m.ToolTipIcon(2); }, "TooltipIcon redraw"},
-    {[](ButtonModel& m) { m.TooltipTitle(L"t"); }, "TooltipTitle redraw"},
-    {[](ButtonModel& m) { m.ToolTipType(1); }, "ToolTipType redraw"},
-    {[](ButtonModel& m) { m.Value(true); }, "normal redraw"},  // a push button stores nothing and tells nobody
-    {[](ButtonModel& m) { m.UnsetPopupMenu(); }, "menu"},
+    ASSIGN(BackColor(1), "BackColor redraw"), ASSIGN(ButtonStyle(5), "ButtonStyle redraw region"),
+    ASSIGN(Caption(L"Go"), "Caption caption redraw"), ASSIGN(CaptionAlign(2), "CaptionAlign redraw"),
+    ASSIGN(CaptionEffects(2), "CaptionEffects redraw"), ASSIGN(ColorScheme(1), "ColorScheme redraw"),
+    ASSIGN(DisabledPictureMode(1), "DisabledPictureMode redraw"), ASSIGN(DropDownSeparator(true), "DropDownSeparator redraw"),
+    ASSIGN(DropDownSymbol(6), "DropDownSymbol redraw"), ASSIGN(Enabled(false), "Enabled enabled redraw"),
+    ASSIGN(Font(nullptr), "Font redraw"), ASSIGN(Font()->Size(20), "Font redraw"), ASSIGN(ForeColor(1), "ForeColor redraw"),
+    ASSIGN(ForeColorHover(1), "ForeColorHover redraw"), ASSIGN(HandPointer(true), "HandPointer hand redraw"),
+    ASSIGN(HandPointer(false), "HandPointer redraw"), ASSIGN(MaskColor(1), "MaskColor redraw"),
+    ASSIGN(Mode(1), "Mode Value redraw"), ASSIGN(Mode(0), "Mode Value normal redraw"), ASSIGN(MouseIcon(kPicture), "MouseIcon"),
+    ASSIGN(MousePointer(11), "MousePointer"), ASSIGN(PictureAlign(3), "PictureAlign"),
+    ASSIGN(UseMaskColor(false), "UseMaskColor"), ASSIGN(PictureHot(kPicture), "PictureNormal"),
+    ASSIGN(PictureNormal(nullptr), "PictureDown PictureHot PictureNormal resize"), ASSIGN(PictureDown(kPicture), "PictureNormal"),
+    ASSIGN(PictureNormal(kPicture), "PictureNormal redraw"), ASSIGN(PictureEffectOnDown(1), "PictureEffectOnDown redraw"),
+    ASSIGN(PictureEffectOnOver(2), "PictureEffectOnOver redraw"), ASSIGN(PictureOpacity(9), "PictureOpacity redraw"),
+    ASSIGN(PictureOpacityOnOver(9), "PictureOpacityOnOver redraw"), ASSIGN(PicturePushOnHover(true), "PicturePushOnHover redraw"),
+    ASSIGN(PictureShadow(true), "PictureShadow redraw"), ASSIGN(RightToLeft(true), "RightToLeft redraw"),
+    ASSIGN(ShowFocusRect(true), "ShowFocusRect"), ASSIGN(ToolTip(L"t"), "ToolTip redraw"),
+    ASSIGN(TooltipBackColor(1), "TooltipBackcolor redraw"), ASSIGN(ToolTipIcon(2), "TooltipIcon redraw"),
+    ASSIGN(TooltipTitle(L"t"), "TooltipTitle redraw"), ASSIGN(ToolTipType(1), "ToolTipType redraw"),
+    ASSIGN(Value(true), "normal redraw"), ASSIGN(UnsetPopupMenu(), "menu"),
 };
+#undef ASSIGN
 
 }  // namespace
 

@@ -179,13 +179,18 @@ TEST_F(CommandWindowTest, TheMouseIsLetGoBeforeTheClickHandlerRunsUnlessTheSpace
     EXPECT_NE(GetCapture(), Button());
 }
 
-TEST_F(CommandWindowTest, KeysReachTheMachineAndTheSystemKeysStillReachTheSystem) {
+TEST_F(CommandWindowTest, KeysReachTheMachineArrowsMoveTheFocusAndTheSystemKeysStillReachTheSystem) {
     button_->Model().Mode(1);
     Key(VK_RETURN);
     EXPECT_FALSE(button_->Model().Value()) << "Enter clicks without toggling";
     Key(VK_SPACE);
     EXPECT_TRUE(button_->Model().Value());
     EXPECT_EQ(events_.heard, (std::vector<std::string>{"Click", "Click", "KeyUp 32"}));
+    Post(WM_KEYDOWN, VK_RIGHT, 1);
+    EXPECT_EQ(GetFocus(), after_);
+    SetFocus(Button());
+    Post(WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(GetFocus(), before_);
     std::vector<WPARAM> systemCommands;
     WindowSubclass watch;
     watch.Install(host_.Get(), [&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -196,15 +201,6 @@ TEST_F(CommandWindowTest, KeysReachTheMachineAndTheSystemKeysStillReachTheSystem
     Post(WM_SYSKEYDOWN, VK_F4, 0x20000001);  // Alt held
     Post(WM_KEYDOWN, VK_F4, 0x20000001);
     EXPECT_EQ(systemCommands, std::vector<WPARAM>{SC_CLOSE});
-}
-
-TEST_F(CommandWindowTest, ArrowKeysMoveTheFocusToThePreviousAndNextControl) {
-    SetFocus(Button());
-    Post(WM_KEYDOWN, VK_RIGHT, 1);
-    EXPECT_EQ(GetFocus(), after_);
-    SetFocus(Button());
-    Post(WM_KEYDOWN, VK_UP, 1);
-    EXPECT_EQ(GetFocus(), before_);
 }
 
 TEST_F(CommandWindowTest, TheTooltipIsMadeAfreshAtEachHoverWithTheCurrentLook) {
@@ -356,7 +352,7 @@ TEST_F(CommandWindowTest, AClickDuringAPausingClickHandlerIsDroppedAndLeavesTheM
     EXPECT_EQ(events_.Count("Click"), 2);
 }
 
-TEST_F(CommandWindowTest, AControlEndedByItsClickHandlerDoesNothingMore) {
+TEST_F(CommandWindowTest, AControlEndedByItsClickHandlerOrByItsParentDoesNothingMore) {
     events_.onClick = [&] { button_.reset(); };
     MoveTo(10, 10);
     Press();
@@ -366,15 +362,12 @@ TEST_F(CommandWindowTest, AControlEndedByItsClickHandlerDoesNothingMore) {
     // The parent's activation messages reach no subclass of the ended control.
     SendMessageW(host_.Get(), WM_ACTIVATE, WA_INACTIVE, 0);
     SendMessageW(host_.Get(), WM_ACTIVATE, WA_ACTIVE, 0);
-}
-
-TEST_F(CommandWindowTest, TheParentMayGoFirstAndMessagesAfterThatDoNothing) {
-    const HWND button = Button();
-    host_.Reset();  // destroys the button window with it
-    EXPECT_FALSE(IsWindow(button));
-    EXPECT_FALSE(button_->hwnd());
-    button_->Model().ButtonStyle(3);  // asks nothing of a window that has gone
-    button_.reset();  // removes nothing twice
+    // The parent may also go first: the window goes with it and nothing is asked of it after that.
+    Command other(host_.Get(), kButton, kButtonId + 1);
+    const HWND window = other.hwnd();
+    host_.Reset();
+    EXPECT_FALSE(IsWindow(window) || other.hwnd());
+    other.Model().ButtonStyle(3);
 }
 
 TEST_F(CommandWindowTest, DisablingTheWindowIsTheEnabledPropertyAndEndsAPressWithoutAClick) {
@@ -485,16 +478,16 @@ TEST_F(CommandWindowTest, ChangesAreDrawnAtOnce) {
 
 TEST_F(CommandWindowTest, DialogCodesTheWindowTextAndTheFont) {
     const LRESULT base = DLGC_BUTTON | DLGC_WANTARROWS;
-    const MSG enter{Button(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
-    const MSG space{Button(), WM_KEYDOWN, VK_SPACE, 0, 0, {}};
-    const MSG enterChar{Button(), WM_CHAR, VK_RETURN, 0, 0, {}};
-    const auto code = [&](const MSG* pending) { return SendMessageW(Button(), WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(pending)); };
-    EXPECT_EQ(code(nullptr), base | DLGC_UNDEFPUSHBUTTON);
-    EXPECT_EQ(code(&enter), base | DLGC_UNDEFPUSHBUTTON | DLGC_WANTMESSAGE);
-    EXPECT_EQ(code(&space), base | DLGC_UNDEFPUSHBUTTON);
-    EXPECT_EQ(code(&enterChar), base | DLGC_UNDEFPUSHBUTTON);
+    const auto code = [&](UINT message, WPARAM key) {  // message 0: none pending
+        const MSG pending{Button(), message, key, 0, 0, {}};
+        return SendMessageW(Button(), WM_GETDLGCODE, 0, message ? reinterpret_cast<LPARAM>(&pending) : 0);
+    };
+    EXPECT_EQ(code(0, 0), base | DLGC_UNDEFPUSHBUTTON);
+    EXPECT_EQ(code(WM_KEYDOWN, VK_RETURN), base | DLGC_UNDEFPUSHBUTTON | DLGC_WANTMESSAGE);
+    EXPECT_EQ(code(WM_KEYDOWN, VK_SPACE), base | DLGC_UNDEFPUSHBUTTON);
+    EXPECT_EQ(code(WM_CHAR, VK_RETURN), base | DLGC_UNDEFPUSHBUTTON);
     SendMessageW(Button(), BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
-    EXPECT_EQ(code(nullptr), base | DLGC_DEFPUSHBUTTON);
+    EXPECT_EQ(code(0, 0), base | DLGC_DEFPUSHBUTTON);
 
     SetWindowTextW(Button(), L"&Stop");
     EXPECT_EQ(button_->Model().Caption(), L"&Stop");
@@ -513,28 +506,28 @@ TEST_F(CommandWindowTest, DialogCodesTheWindowTextAndTheFont) {
 }
 
 TEST_F(CommandWindowTest, ALoadedControlTakesItsSizeStateAndTextFromItsProperties) {
-    RECT client{};
-    GetClientRect(Button(), &client);
-    EXPECT_TRUE(client.right == 120 && client.bottom == 40) << "as placed";
+    const auto size = [](HWND window) {
+        RECT client{};
+        GetClientRect(window, &client);
+        return std::make_pair(client.right, client.bottom);
+    };
+    EXPECT_EQ(size(Button()), std::make_pair(120L, 40L)) << "as placed";
     tarvo::host::PropertyBag bag;
     bag.WriteProperty(L"Enabled", tarvo::host::Variant(std::int16_t{0}));
     bag.WriteProperty(L"Caption", tarvo::host::Variant(L"&Halt"));
     Command narrow(host_.Get(), RECT{200, 100, 205, 140}, kButtonId + 1);
     narrow.ReadProperties(bag, ButtonAmbient{});
-    const int minimum = static_cast<int>(220.0 * tarvo::host::ScreenDpi() / 1440.0 + 0.5);  // 220 twips
-    GetClientRect(narrow.hwnd(), &client);
-    EXPECT_TRUE(client.right == minimum && client.bottom == 40) << client.right << "x" << client.bottom;
+    const LONG minimum = static_cast<LONG>(220.0 * tarvo::host::ScreenDpi() / 1440.0 + 0.5);  // 220 twips
+    EXPECT_EQ(size(narrow.hwnd()), std::make_pair(minimum, 40L));
     EXPECT_FALSE(IsWindowEnabled(narrow.hwnd()));
     wchar_t text[16] = {};
     GetWindowTextW(narrow.hwnd(), text, 16);
     EXPECT_STREQ(text, L"&Halt");
     Command low(host_.Get(), RECT{200, 150, 300, 152}, kButtonId + 2);
     low.InitProperties(ButtonAmbient{});
-    GetClientRect(low.hwnd(), &client);
-    EXPECT_TRUE(client.right == 100 && client.bottom == minimum) << client.right << "x" << client.bottom;
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(size(low.hwnd()), std::make_pair(100L, minimum));
+    const tarvo::host::UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
     low.Model().ButtonStyle(3);
-    EXPECT_EQ(GetWindowRgn(low.hwnd(), region), COMPLEXREGION) << "the rounded region of Glass";
-    EXPECT_FALSE(PtInRegion(region, 0, 0));
-    DeleteObject(region);
+    EXPECT_EQ(GetWindowRgn(low.hwnd(), region.Get()), COMPLEXREGION) << "the rounded region of Glass";
+    EXPECT_FALSE(PtInRegion(region.Get(), 0, 0));
 }
