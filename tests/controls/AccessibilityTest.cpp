@@ -65,12 +65,10 @@ TEST_F(AccessibilityTest, TheCommandButtonIsAPushButtonNamedByItsCaptionWithACli
     auto button = std::make_unique<Command>(host_.Get(), RECT{10, 10, 110, 40}, 1);
     button->InitProperties(ButtonAmbient{});
     button->Model().Caption(L"A&&B&C&&");
-    int clicks = 0;
     struct Counter : CommandEvents {
-        int& clicks;
-        explicit Counter(int& c) : clicks(c) {}
+        int clicks = 0;
         void Click() override { ++clicks; }
-    } counter(clicks);
+    } counter;
     button->Events(&counter);
 
     const ComPtr<IAccessible> object = ObjectOf(button->hwnd());
@@ -88,7 +86,7 @@ TEST_F(AccessibilityTest, TheCommandButtonIsAPushButtonNamedByItsCaptionWithACli
 
     EXPECT_EQ(object->accDoDefaultAction(Self()), S_OK);
     tarvo::testing::Pump();
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(counter.clicks, 1);
 
     // A toggle button that is set, disabled and focused.
     button->Model().Mode(1);
@@ -99,8 +97,7 @@ TEST_F(AccessibilityTest, TheCommandButtonIsAPushButtonNamedByItsCaptionWithACli
     button->Model().Enabled(false);
     EXPECT_EQ(Number(*object.Get(), &IAccessible::get_accRole), ROLE_SYSTEM_CHECKBUTTON);
     const long toggled = Number(*object.Get(), &IAccessible::get_accState);
-    EXPECT_TRUE(toggled & STATE_SYSTEM_CHECKED);
-    EXPECT_TRUE(toggled & STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_TRUE((toggled & STATE_SYSTEM_CHECKED) && (toggled & STATE_SYSTEM_UNAVAILABLE));
     EXPECT_NE(object->accDoDefaultAction(Self()), S_OK);
     button->Model().Mode(2);
     EXPECT_EQ(Number(*object.Get(), &IAccessible::get_accRole), ROLE_SYSTEM_RADIOBUTTON);

@@ -6,6 +6,7 @@
 
 #include "host/AppIdentity.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/WindowTexts.h"
 #include "system/DeviceChangeMonitor.h"
 
 using namespace tarvo;
@@ -26,9 +27,7 @@ TEST(DeviceChangeMonitor, LogsEachDeviceChangeUntilItStopsAndPassesEveryMessageO
     EXPECT_FALSE(monitor.Registered());
     SendMessageW(window.Get(), WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"WM_DEVICECHANGE 537", L"wParam = DBT_DEVNODES_CHANGED"}));
-    wchar_t text[16] = {};
-    GetWindowTextW(window.Get(), text, 16);
-    EXPECT_STREQ(text, L"passed on");
+    EXPECT_EQ(tarvo::testing::WindowText(window.Get()), L"passed on");
 }
 
 TEST(DeviceChangeMonitor, AFailedRegistrationShowsItsError) {
@@ -36,11 +35,9 @@ TEST(DeviceChangeMonitor, AFailedRegistrationShowsItsError) {
     host::UniqueDeviceNotify notification;
     const HWND gone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     DestroyWindow(gone);
-    EXPECT_FALSE(RegisterForDeviceChanges(gone, notification, boxes));
-    EXPECT_FALSE(notification);
+    EXPECT_FALSE(RegisterForDeviceChanges(gone, notification, boxes) || notification);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     const std::wstring prefix = L"RegisterDeviceNotification failed: ";  // then the platform's error number
     EXPECT_TRUE(boxes.Boxes()[0].text.starts_with(prefix) && std::stoul(boxes.Boxes()[0].text.substr(prefix.size())) != 0);
-    EXPECT_EQ(boxes.Boxes()[0].title, host::ApplicationTitle());
-    EXPECT_EQ(boxes.Boxes()[0].style, static_cast<UINT>(MB_OK));
+    EXPECT_TRUE(boxes.Boxes()[0].title == host::ApplicationTitle() && boxes.Boxes()[0].style == MB_OK);
 }

@@ -19,14 +19,11 @@ using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 TEST(PauseForTest, CountsNominalFiveMillisecondSlicesAndNoneForZeroOrLess) {
-    const struct {
-        std::int32_t milliseconds;
-        int slices;
-    } cases[] = {{1, 1}, {5, 1}, {6, 2}, {7, 2}, {10, 2}, {50, 10}, {0, 0}, {-1, 0}, {INT32_MIN, 0}};
-    for (const auto& c : cases) {
+    const std::pair<std::int32_t, int> cases[] = {{1, 1}, {5, 1}, {6, 2}, {7, 2}, {10, 2}, {50, 10}, {0, 0}, {-1, 0}, {INT32_MIN, 0}};
+    for (const auto& [milliseconds, expected] : cases) {
         int slices = 0;
-        PauseFor(c.milliseconds, [&] { ++slices; });
-        EXPECT_EQ(slices, c.slices) << c.milliseconds;
+        PauseFor(milliseconds, [&] { ++slices; });
+        EXPECT_EQ(slices, expected) << milliseconds;
     }
 }
 
@@ -86,8 +83,7 @@ TEST(PauseForTest, ProcessesPostedMessagesOnlyWhenItWaits) {
         return host::WindowSubclass::CallPrevious(w, m, wp, lp);
     }));
     ASSERT_TRUE(PostMessageW(window.Get(), WM_NULL, 0, 0) && PostMessageW(window.Get(), WM_APP, 0, 0));
-    PauseFor(0);
-    PauseFor(-50);
+    PauseFor(0), PauseFor(-50);
     EXPECT_TRUE(handled.empty());
     PauseFor(5);
     EXPECT_EQ(handled, (std::vector<UINT>{WM_NULL, WM_APP}));
@@ -100,23 +96,20 @@ TEST(ProcessPendingEventsTest, KeysOfTheDialogGoToItsNavigationAndOtherMessagesT
     const auto button = [&](HWND parent, DWORD style) {
         return CreateWindowExW(0, L"BUTTON", L"", WS_VISIBLE | WS_TABSTOP | style, 0, 0, 20, 20, parent, nullptr, instance, nullptr);
     };
-    const HWND first = button(dialog.Get(), WS_CHILD);
-    const HWND second = button(dialog.Get(), WS_CHILD);
+    const HWND first = button(dialog.Get(), WS_CHILD), second = button(dialog.Get(), WS_CHILD);
     const host::UniqueWindow elsewhere(button(nullptr, WS_POPUP | BS_AUTOCHECKBOX));  // another top-level window
     SetFocus(first);
     PostMessageW(first, WM_KEYDOWN, VK_TAB, 1);
     PostMessageW(elsewhere.Get(), BM_SETCHECK, BST_CHECKED, 0);
     ProcessPendingEvents(dialog.Get());
-    EXPECT_EQ(GetFocus(), second);
-    EXPECT_EQ(SendMessageW(elsewhere.Get(), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_TRUE(GetFocus() == second && SendMessageW(elsewhere.Get(), BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 
 TEST(ProcessPendingEventsTest, LeavesAQuitRequestForTheMessageLoop) {
     PostQuitMessage(3);
     ProcessPendingEvents();
     MSG message{};
-    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(message.wParam, 3u);
+    EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) && message.wParam == 3u);
 }
 
 }  // namespace

@@ -72,8 +72,7 @@ TEST(ProcessLauncher, AMissingProgramIsNotStartedAndDoesNotThrow) {
     EXPECT_FALSE(launcher.Start(missing));
     // Started on a thread of its own, the error still comes back with the outcome.
     const StartOutcome outcome = launcher.BeginStart(missing).get();
-    EXPECT_FALSE(outcome.started);
-    EXPECT_EQ(outcome.error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(!outcome.started && outcome.error == ERROR_FILE_NOT_FOUND);
 }
 
 TEST(CommandLauncher, BeginStartGivesWhatStartGaveOrThrew) {

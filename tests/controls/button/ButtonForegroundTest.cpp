@@ -24,23 +24,10 @@ constexpr int kW = 30;
 constexpr int kH = 20;
 constexpr OleColor kGrey = 0x808080;
 constexpr std::uint32_t kRedPixel = 0xFFFF0000;  // the DIB's 0xAARRGGBB
-constexpr OleColor kRed = 0x0000FF;
 
-// SoftBlue on grey with an empty caption.
-void SoftGrey(ButtonModel& model) {
-    model.ButtonStyle(7), model.BackColor(kGrey);
-}
-
-// Classic on grey: the fill alone, not even corner pixels.
-void ClassicGrey(ButtonModel& model) {
-    model.ButtonStyle(11), model.BackColor(kGrey);
-}
-
-ButtonVisualState In(ButtonState state) {
-    ButtonVisualState visual;
-    visual.state = state;
-    return visual;
-}
+// SoftBlue on grey with an empty caption; Classic on grey: the fill alone, not even corner pixels.
+void SoftGrey(ButtonModel& model) { model.ButtonStyle(7), model.BackColor(kGrey); }
+void ClassicGrey(ButtonModel& model) { model.ButtonStyle(11), model.BackColor(kGrey); }
 
 // The block DrawText gives the caption in the button's font.
 SIZE Measure(const ButtonModel& model, const wchar_t* text) {
@@ -143,21 +130,16 @@ TEST(ButtonForeground, TheCaptionKeepsRoomOnTheRightAndInsideTheThemedEdge) {
         const RECT caption = DrawButton(canvas, model).captionRect;
         return (caption.bottom - caption.top) / line.cy;
     };
-    EXPECT_EQ(lines(8), 1);
-    EXPECT_EQ(lines(7), 2);
+    EXPECT_TRUE(lines(8) == 1 && lines(7) == 2);
     model.DropDownSeparator(true);
-    EXPECT_EQ(lines(16), 1);
-    EXPECT_EQ(lines(15), 2);
+    EXPECT_TRUE(lines(16) == 1 && lines(15) == 2);
     model.PictureAlign(3);
-    EXPECT_EQ(lines(24), 1);
-    EXPECT_EQ(lines(23), 2);
+    EXPECT_TRUE(lines(24) == 1 && lines(23) == 2);
 
     ButtonModel themed;
     themed.ButtonStyle(13), themed.Caption(L"WWWWWWWWWWWWWWWWWWWW"), themed.CaptionAlign(0);
-    ButtonVisualState visual;
-    visual.themeActive = true;
     const DibCanvas canvas(100, 12);
-    const RECT inside = DrawButton(canvas, themed, visual).captionRect;
+    const RECT inside = DrawButton(canvas, themed, ButtonVisualState{.themeActive = true}).captionRect;
     EXPECT_TRUE(inside.left == 4 && inside.top == 4 && inside.right == 96 && inside.bottom == 8) << "kept 4 pixels inside the edges";
 }
 
@@ -167,17 +149,15 @@ TEST(ButtonForeground, PressedCaptionPictureAndSymbolMoveByOneInSomeStylesTheSym
         model.ButtonStyle(style), model.Caption(L"Go"), model.PictureNormal(SolidPicture(4, 4, kRedPixel));
         model.DropDownSymbol(6);
         DibCanvas canvas(kW, kH);
-        const ButtonPaintResult normal = DrawButton(canvas, model);
-        EXPECT_EQ(normal.dropDownRect.left, kW - 15);
-        EXPECT_EQ(normal.dropDownRect.top, 3);
-        EXPECT_EQ(normal.dropDownRect.bottom, 18);
-        const ButtonPaintResult down = DrawButton(canvas, model, In(ButtonState::Down));
-        const bool moves = style <= 1 || (style >= 5 && style <= 7) || style == 10 || style >= 11;
-        const int symbol = (style <= 1 || style == 6 || style == 7 || style >= 11) ? 2 : moves ? 1 : 0;
-        EXPECT_EQ(down.captionRect.left - normal.captionRect.left, moves ? 1 : 0) << "style " << style;
-        EXPECT_EQ(down.pictureRect.top - normal.pictureRect.top, moves ? 1 : 0) << "style " << style;
-        EXPECT_EQ(down.dropDownRect.left - normal.dropDownRect.left, symbol) << "style " << style;
-        EXPECT_EQ(down.dropDownRect.top - normal.dropDownRect.top, symbol) << "style " << style;
+        const ButtonPaintResult normal = DrawButton(canvas, model), down = DrawButton(canvas, model, ButtonVisualState{ButtonState::Down});
+        const RECT symbol = normal.dropDownRect;
+        EXPECT_EQ(std::vector<LONG>({symbol.left, symbol.top, symbol.bottom}), std::vector<LONG>({kW - 15, 3, 18}));
+        const bool moves = style <= 1 || (style >= 5 && style <= 7) || style >= 10;
+        const LONG by = (style <= 1 || style == 6 || style == 7 || style >= 11) ? 2 : moves ? 1 : 0;
+        EXPECT_EQ(std::vector<LONG>({down.captionRect.left - normal.captionRect.left, down.pictureRect.top - normal.pictureRect.top,
+                                     down.dropDownRect.left - symbol.left, down.dropDownRect.top - symbol.top}),
+                  std::vector<LONG>({moves, moves, by, by}))
+            << "style " << style;
     }
 }
 
@@ -203,15 +183,11 @@ TEST(ButtonForeground, TheSymbolIsTheFirstDigitInMarlettAndTheSeparatorTwoLinesS
     EXPECT_EQ(canvas.Pixel(kW - 16, 10), kGrey) << "a symbol has no separator";
     model.DropDownSeparator(true);
     DrawButton(canvas, model);
-    EXPECT_EQ(canvas.Pixel(kW - 16, 3), 0x666666u) << "128 - 25.5 rounds to 102";
-    EXPECT_EQ(canvas.Pixel(kW - 16, kH - 4), 0x666666u);
-    EXPECT_EQ(canvas.Pixel(kW - 16, kH - 3), kGrey) << "the end point is not painted";
-    EXPECT_EQ(canvas.Pixel(kW - 15, 10), 0x9A9A9Au) << "128 + 25.5 rounds to 154";
-    EXPECT_EQ(canvas.Pixel(kW - 16, 2), kGrey);
+    tarvo::testing::ExpectPixels(canvas, "14,3=666666 14,16=666666 14,17=808080 15,10=9A9A9A 14,2=808080",
+                                 "128 - 25.5 rounds to 102, 128 + 25.5 to 154; the end point is not painted");
     model.ButtonStyle(3);  // Glass: the pixel at (7, 7) is 0xECECEC, not its BackColor 0xE3E3E3
     DrawButton(canvas, model);
-    EXPECT_EQ(canvas.Pixel(kW - 16, 10), 0xD2D2D2u);
-    EXPECT_EQ(canvas.Pixel(kW - 15, 10), 0xFFFFFFu);
+    tarvo::testing::ExpectPixels(canvas, "14,10=D2D2D2 15,10=FFFFFF");
 
     // No separator where a left caption reaches to 8 pixels from the right edge.
     model.ButtonStyle(7), model.BackColor(kGrey), model.Caption(L"Go"), model.CaptionAlign(0), model.DropDownSymbol(0);
@@ -232,7 +208,7 @@ TEST(ButtonForeground, CaptionColoursAndEffects) {
         model.Font(tarvo::host::StdFont::Create(tarvo::host::FontDescription{L"Tahoma", 12.0, FW_BOLD}));
         model.ForeColor(0x000000), model.ForeColorHover(0x0000FF), model.Caption(L"HH"), model.CaptionEffects(effect);
         model.Enabled(enabled);
-        DrawButton(*canvas, model, In(state));
+        DrawButton(*canvas, model, ButtonVisualState{state});
         return canvas;
     };
     const auto plain = render(0, ButtonState::Normal, true);
@@ -318,7 +294,7 @@ TEST(ButtonPicture, PicturesAreBlendedWithTheirKeyEffectOpacityAndShadows) {
         model.PictureNormal(SolidPicture(4, 4, kRedPixel));
         row.setup(model);
         const DibCanvas canvas(kW, kH);
-        DrawButton(canvas, model, In(row.state));
+        DrawButton(canvas, model, ButtonVisualState{row.state});
         tarvo::testing::ExpectPixels(canvas.Pixels(), kW, row.pixels, row.what);
     }
 }
@@ -326,17 +302,11 @@ TEST(ButtonPicture, PicturesAreBlendedWithTheirKeyEffectOpacityAndShadows) {
 TEST(ButtonGradient, IntegerStepsTheSingleStepColourAndTheVisiblePartOnly) {
     DibCanvas canvas(8, 8);
     const SIZE surface{8, 8};
-    DrawGradient(canvas.Dc(), surface, 5, 5, 1, 1, 0x0000FF, 0x0000FF, GradientDirection::TopToBottom);
-    EXPECT_EQ(canvas.Pixel(5, 5), 0x0000FEu) << "n = 0: 127 + 127";
+    DrawGradient(canvas.Dc(), surface, 5, 5, 1, 1, 0x0000FF, 0x0000FF, GradientDirection::TopToBottom);  // n = 0: 127 + 127
     DrawGradient(canvas.Dc(), surface, 6, 0, 2, 8, 0xFF0000, 0x000000, GradientDirection::LeftToRight);  // n = 1
-    EXPECT_EQ(canvas.Pixel(6, 7), 0xFF0000u);
-    EXPECT_EQ(canvas.Pixel(7, 7), 0x000000u);
     DrawGradient(canvas.Dc(), surface, -2, 3, 4, 1, 0x000000, 0x00FF00, GradientDirection::LeftToRight);  // steps 2, 3 show
-    EXPECT_EQ(canvas.Pixel(0, 3), 0x00AA00u);
-    EXPECT_EQ(canvas.Pixel(1, 3), 0x00FF00u);
     DrawGradient(canvas.Dc(), surface, 4, -1, 1, 3, 0x000000, 0x0000FF, GradientDirection::TopToBottom);  // steps 1, 2 show
-    EXPECT_EQ(canvas.Pixel(4, 0), 0x00007Fu);
-    EXPECT_EQ(canvas.Pixel(4, 1), 0x0000FFu);
+    tarvo::testing::ExpectPixels(canvas, "5,5=0000FE 6,7=FF0000 7,7=000000 0,3=00AA00 1,3=00FF00 4,0=00007F 4,1=0000FF");
 }
 
 TEST(ButtonPainter, TinyAndHugeButtonsDrawOnlyInsideThemselvesAndReleaseEveryGdiObject) {

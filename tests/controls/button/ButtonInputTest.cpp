@@ -57,12 +57,11 @@ struct Machine {
         const ButtonSnapshot& s = snapshot;
         if (event == "over" || event == "out") return Apply(in.MouseMove(s, event == "over"));
         if (event == "down" || event == "rdown") return Apply(in.MouseDown(s, event == "down" ? kLeftButton : 2, 0, 10, 10));
-        if (event == "up" || event.starts_with("up@")) {
-            float x = 10, y = 10;
-            if (event.size() > 2) std::sscanf(event.c_str(), "up@%f,%f", &x, &y);
-            return Apply(in.MouseUp(s, kLeftButton, 0, x, y, kWidth, kHeight));
+        float x = 10, y = 10;
+        if (event.starts_with("up@")) std::sscanf(event.c_str(), "up@%f,%f", &x, &y);
+        if (event == "up" || event == "rup" || event.starts_with("up@")) {
+            return Apply(in.MouseUp(s, event == "rup" ? 2 : kLeftButton, 0, x, y, kWidth, kHeight));
         }
-        if (event == "rup") return Apply(in.MouseUp(s, 2, 0, 10, 10, kWidth, kHeight));
         if (event == "dbl") return Apply(in.DoubleClick(s));
         if (event == "leave") return Apply(in.MouseLeave(s));
         if (event == "space" || event == "altspace") return Apply(in.KeyDown(s, kKeySpace, event == "space" ? 0 : kAltMask));

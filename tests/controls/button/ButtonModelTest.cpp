@@ -143,16 +143,13 @@ TEST(ButtonModel, ColorSchemesSetBackColorAndBackColorMakesTheSchemeCustom) {
 
     // Scheme 3 keeps a custom colour on the styles with colour variants; the others take the button
     // face for every scheme, so assigning their style (11 and 12 keep scheme 3) or scheme replaces it.
-    const struct {
-        std::int32_t style;
-        bool styleAgain;  // else ColorScheme(3)
-        OleColor back;
-    } custom[] = {{5, true, 0x123456},  {13, true, 0x123456}, {11, true, SysColor(COLOR_BTNFACE)},
-                  {12, true, SysColor(COLOR_BTNFACE)}, {2, false, 0x123456}, {0, false, SysColor(COLOR_BTNFACE)}};
-    for (const auto& c : custom) {
-        model.ButtonStyle(c.style), model.BackColor(0x123456);
-        c.styleAgain ? model.ButtonStyle(c.style) : model.ColorScheme(3);
-        EXPECT_EQ(model.BackColor(), c.back) << "style " << c.style;
+    const OleColor face = SysColor(COLOR_BTNFACE);
+    const std::tuple<std::int32_t, bool, OleColor> custom[] = {  // style, assigned again (else ColorScheme(3)), BackColor
+        {5, true, 0x123456}, {13, true, 0x123456}, {11, true, face}, {12, true, face}, {2, false, 0x123456}, {0, false, face}};
+    for (const auto& [style, again, back] : custom) {
+        model.ButtonStyle(style), model.BackColor(0x123456);
+        again ? model.ButtonStyle(style) : model.ColorScheme(3);
+        EXPECT_EQ(model.BackColor(), back) << "style " << style;
     }
     model.ButtonStyle(4);
     EXPECT_TRUE(model.PicturePushOnHover()) << "ToolbarBox turns it on";
@@ -208,8 +205,7 @@ TEST(ButtonModel, AMalformedBagLeavesTheModelAsItWas) {
     bag.WriteProperty(L"ButtonStyle", Variant(3));
     bag.WriteProperty(L"ColorScheme", Variant(L"blue"));
     EXPECT_THROW(model.ReadProperties(bag, ButtonAmbient{}), std::invalid_argument);
-    EXPECT_EQ(model.ButtonStyle(), 13);
-    EXPECT_EQ(model.Caption(), L"Command7");
+    EXPECT_TRUE(model.ButtonStyle() == 13 && model.Caption() == L"Command7");
 }
 
 TEST(ButtonModel, AccessKeys) {
@@ -223,8 +219,8 @@ TEST(ButtonModel, AccessKeys) {
 }
 
 TEST(ButtonModel, ASideSmallerThan220TwipsGrowsBackTo220) {
-    EXPECT_EQ(ButtonModel::MinimumSize(SIZE{5, 40}, 96).cx, 15);  // 220 twips = 14.67 pixels at 96 DPI
-    EXPECT_EQ(ButtonModel::MinimumSize(SIZE{5, 40}, 96).cy, 40);
+    const SIZE grown = ButtonModel::MinimumSize(SIZE{5, 40}, 96);
+    EXPECT_TRUE(grown.cx == 15 && grown.cy == 40) << "220 twips are 14.67 pixels at 96 DPI";
     EXPECT_EQ(ButtonModel::MinimumSize(SIZE{100, 14}, 144).cy, 22);
 }
 
@@ -242,9 +238,8 @@ TEST(ButtonModel, AboutOpenWebsiteAndThePopupMenu) {
     ButtonModel model;
     model.About(boxes, nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].title, L"About");
-    EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
-    EXPECT_EQ(boxes.Boxes()[0].text.rfind(L"Corvel v 1.02\r\n", 0), 0u);
+    const auto& box = boxes.Boxes()[0];
+    EXPECT_TRUE(box.title == L"About" && (box.style & MB_ICONMASK) == MB_ICONINFORMATION && box.text.starts_with(L"Corvel v 1.02\r\n"));
 
     struct Shell final : tarvo::host::ShellOpener {
         std::wstring opened;
@@ -256,8 +251,7 @@ TEST(ButtonModel, AboutOpenWebsiteAndThePopupMenu) {
     EXPECT_TRUE(model.OpenWebsite(shell, nullptr, L"https://example.invalid/"));
     EXPECT_EQ(shell.opened, L"https://example.invalid/");
 
-    EXPECT_FALSE(model.SetPopupMenu(reinterpret_cast<HMENU>(0x1234), 0, 0));
-    EXPECT_FALSE(model.PopupMenu().has_value());
+    EXPECT_FALSE(model.SetPopupMenu(reinterpret_cast<HMENU>(0x1234), 0, 0) || model.PopupMenu().has_value());
     const HMENU menu = CreatePopupMenu();
     EXPECT_TRUE(model.SetPopupMenu(menu, 5, TPM_LEFTBUTTON, 7u));
     ASSERT_TRUE(model.PopupMenu().has_value());
@@ -283,16 +277,14 @@ TEST(ButtonPersistence, ANewControlDiffersFromABlankLoadedOneInItsStyleColoursCa
                                    L"pictureeffectondown", L"pictureeffectonover", L"tooltipbackcolor"};
     if (SysColor(COLOR_BTNTEXT) != 0) keys.insert(keys.begin() + 4, L"forecolorhover");  // black for a new control
     EXPECT_EQ(SortedKeys(bag), keys);
-    EXPECT_EQ(placed.Font()->Description().name, L"Tahoma");
-    EXPECT_TRUE(placed.Enabled());
+    EXPECT_TRUE(placed.Font()->Description().name == L"Tahoma" && placed.Enabled());
 }
 
 TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
     ButtonModel model;
     for (const auto& [assign, requests] : kAssignments) assign(model);
     model.HandPointer(true), model.MouseIcon(SolidPicture(2, 2, 5));
-    EXPECT_FALSE(model.HandPointer()) << "a mouse icon ends the hand";
-    EXPECT_EQ(model.MousePointer(), kCustomPointer);
+    EXPECT_TRUE(!model.HandPointer() && model.MousePointer() == kCustomPointer) << "a mouse icon ends the hand";
     model.Mode(2), model.Value(true);
     model.PictureNormal(std::make_shared<StdPicture>(1, 2, std::vector<std::uint32_t>{0x80FF0000, 0x01020304},
                                                      tarvo::host::PictureType::AlphaBitmap));
@@ -317,9 +309,9 @@ TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
     EXPECT_EQ(values(loaded), values(model));
     ASSERT_TRUE(loaded.PictureNormal() && loaded.PictureHot() && loaded.PictureDown() && loaded.MouseIcon());
     EXPECT_EQ(loaded.Font()->Description(), model.Font()->Description());
-    EXPECT_EQ(loaded.PictureNormal()->Type(), tarvo::host::PictureType::AlphaBitmap);
     EXPECT_EQ(loaded.PictureNormal()->Pixels(), model.PictureNormal()->Pixels());
-    EXPECT_EQ(loaded.PictureDown()->Type(), tarvo::host::PictureType::Icon);
+    EXPECT_TRUE(loaded.PictureNormal()->Type() == tarvo::host::PictureType::AlphaBitmap &&
+                loaded.PictureDown()->Type() == tarvo::host::PictureType::Icon);
 
     PropertyBag again;
     loaded.WriteProperties(again, ButtonAmbient{});

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "controls/button/Command.h"
 #include "host/UniqueHandle.h"
 #include "host/WindowSubclass.h"
+#include "support/WindowTexts.h"
 
 using namespace tarvo::controls;
 using tarvo::host::OleColor;
@@ -115,11 +117,7 @@ protected:
 
 std::wstring TooltipText(HWND tip, HWND tool) {
     wchar_t text[256] = {};
-    TOOLINFOW info{};
-    info.cbSize = TTTOOLINFOW_V2_SIZE;
-    info.hwnd = tool;
-    info.uId = reinterpret_cast<UINT_PTR>(tool);
-    info.lpszText = text;
+    TOOLINFOW info{TTTOOLINFOW_V2_SIZE, 0, tool, reinterpret_cast<UINT_PTR>(tool), {}, nullptr, text, 0, nullptr};
     SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
     return text;
 }
@@ -210,9 +208,8 @@ TEST_F(CommandWindowTest, TheTooltipIsMadeAfreshAtEachHoverWithTheCurrentLook) {
     const HWND first = Tooltip();
     ASSERT_TRUE(first);
     EXPECT_EQ(GetWindow(first, GW_OWNER), host_.Get());  // a child cannot own: its top-level window does
-    EXPECT_TRUE(GetWindowLongW(first, GWL_STYLE) & TTS_BALLOON);
-    EXPECT_TRUE(GetWindowLongW(first, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
-    EXPECT_TRUE(GetClassLongPtrW(first, GCL_STYLE) & CS_DROPSHADOW);
+    EXPECT_TRUE((GetWindowLongW(first, GWL_STYLE) & TTS_BALLOON) && (GetWindowLongW(first, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) &&
+                (GetClassLongPtrW(first, GCL_STYLE) & CS_DROPSHADOW));
     EXPECT_EQ(TooltipText(first, Button()), L"first");
     EXPECT_EQ(SendMessageW(first, TTM_GETMAXTIPWIDTH, 0, 0), 240);
     EXPECT_EQ(SendMessageW(first, TTM_GETTIPBKCOLOR, 0, 0), static_cast<LRESULT>(GetSysColor(COLOR_INFOBK))) << "0 keeps it";
@@ -231,8 +228,7 @@ TEST_F(CommandWindowTest, TheTooltipIsMadeAfreshAtEachHoverWithTheCurrentLook) {
     ASSERT_TRUE(second);
     EXPECT_FALSE(IsWindow(first));
     EXPECT_EQ(TooltipText(second, Button()), L"second");
-    EXPECT_FALSE(GetWindowLongW(second, GWL_STYLE) & TTS_BALLOON);
-    EXPECT_FALSE(GetWindowLongW(second, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+    EXPECT_FALSE((GetWindowLongW(second, GWL_STYLE) & TTS_BALLOON) || (GetWindowLongW(second, GWL_EXSTYLE) & WS_EX_LAYOUTRTL));
     EXPECT_EQ(SendMessageW(second, TTM_GETTIPBKCOLOR, 0, 0), 0x0000FF);
     // The title, with its icon, only when there is a title: they make the bubble taller and wider.
     const auto bubble = [&](const wchar_t* title, std::int32_t icon) {
@@ -308,8 +304,7 @@ TEST_F(CommandWindowTest, AButtonWithAMenuRaisesNoMouseEventsAndTheClickThatClos
     EXPECT_TRUE(events_.heard.empty());
     EXPECT_TRUE(commands.empty()) << "a dismissed menu sends no command";
 
-    menuKeys[0] = VK_DOWN;
-    menuKeys[1] = VK_RETURN;
+    menuKeys[0] = VK_DOWN, menuKeys[1] = VK_RETURN;
     SetTimer(nullptr, 0, 50, &CloseMenu);
     Post(WM_MOUSELEAVE);
     Press();
@@ -330,8 +325,7 @@ TEST_F(CommandWindowTest, AButtonWithAMenuRaisesNoMouseEventsAndTheClickThatClos
 TEST_F(CommandWindowTest, AClickDuringAPausingClickHandlerIsDroppedAndLeavesTheMachineSound) {
     int nested = 0;
     events_.onClick = [&] {
-        if (events_.Count("Click") > 1) ++nested;
-        if (events_.Count("Click") > 1) return;
+        if (events_.Count("Click") > 1) return void(++nested);
         // The repair run lets messages run: the user clicks, presses space and the access key.
         MoveTo(10, 10);
         PostMessageW(Button(), WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
@@ -344,9 +338,7 @@ TEST_F(CommandWindowTest, AClickDuringAPausingClickHandlerIsDroppedAndLeavesTheM
     SendMessageW(Button(), BM_CLICK, 0, 0);
     EXPECT_EQ(events_.Count("Click"), 1);
     EXPECT_EQ(nested, 0);
-    EXPECT_FALSE(button_->Input().SpaceDown());
-    EXPECT_FALSE(button_->Input().LeftButtonDown());
-    EXPECT_NE(button_->State(), ButtonState::Down);
+    EXPECT_FALSE(button_->Input().SpaceDown() || button_->Input().LeftButtonDown() || button_->State() == ButtonState::Down);
     // Once the handler has returned, clicks count again.
     Key(VK_SPACE);
     EXPECT_EQ(events_.Count("Click"), 2);
@@ -405,10 +397,9 @@ TEST_F(CommandWindowTest, AnOptionButtonClearsTheOtherOptionButtonsOfItsContaine
     }
     EXPECT_TRUE(button_->Model().Value());
     Key(VK_SPACE);
-    EXPECT_TRUE(button_->Model().Value());
-    EXPECT_FALSE(second.Model().Value());
-    EXPECT_TRUE(third.Model().Value());  // another container's
-    EXPECT_TRUE(toggle.Model().Value());  // not an option button
+    // The other option button of the container is cleared; another container's and a toggle button are not.
+    EXPECT_EQ(std::vector({button_->Model().Value(), second.Model().Value(), third.Model().Value(), toggle.Model().Value()}),
+              std::vector({true, false, true, true}));
 }
 
 TEST_F(CommandWindowTest, ThePointerOverTheButton) {
@@ -493,15 +484,12 @@ TEST_F(CommandWindowTest, DialogCodesTheWindowTextAndTheFont) {
     EXPECT_EQ(button_->Model().Caption(), L"&Stop");
     EXPECT_EQ(button_->Model().AccessKey(), L's');
     button_->Model().Caption(L"Go &on");
-    wchar_t text[16] = {};
-    GetWindowTextW(Button(), text, 16);
-    EXPECT_STREQ(text, L"Go &on");
+    EXPECT_EQ(tarvo::testing::WindowText(Button()), L"Go &on");
 
     const tarvo::host::UniqueFont arial(CreateFontW(-16, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial"));
     SendMessageW(Button(), WM_SETFONT, reinterpret_cast<WPARAM>(arial.Get()), FALSE);
     SendMessageW(Button(), WM_SETFONT, 0, FALSE);  // no font: nothing changes
-    EXPECT_EQ(button_->Model().Font()->Description().name, L"Arial");
-    EXPECT_EQ(button_->Model().Font()->Description().weight, FW_BOLD);
+    EXPECT_TRUE(button_->Model().Font()->Description().name == L"Arial" && button_->Model().Font()->Description().weight == FW_BOLD);
     EXPECT_EQ(SendMessageW(Button(), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(button_->Model().Font()->Handle()));
 }
 
@@ -520,9 +508,7 @@ TEST_F(CommandWindowTest, ALoadedControlTakesItsSizeStateAndTextFromItsPropertie
     const LONG minimum = static_cast<LONG>(220.0 * tarvo::host::ScreenDpi() / 1440.0 + 0.5);  // 220 twips
     EXPECT_EQ(size(narrow.hwnd()), std::make_pair(minimum, 40L));
     EXPECT_FALSE(IsWindowEnabled(narrow.hwnd()));
-    wchar_t text[16] = {};
-    GetWindowTextW(narrow.hwnd(), text, 16);
-    EXPECT_STREQ(text, L"&Halt");
+    EXPECT_EQ(tarvo::testing::WindowText(narrow.hwnd()), L"&Halt");
     Command low(host_.Get(), RECT{200, 150, 300, 152}, kButtonId + 2);
     low.InitProperties(ButtonAmbient{});
     EXPECT_EQ(size(low.hwnd()), std::make_pair(100L, minimum));
