@@ -350,9 +350,10 @@ void Form1::Unload(bool& cancel) {
 
 bool Form1::OnActivate(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == WA_INACTIVE) {
-        // Remember which control had the keyboard focus, as a dialog does, to give it back later.
+        // Remember which control had the keyboard focus, as a dialog does, to give it back later;
+        // none when the window itself had it (FIX disabled for a run took it from FIX).
         const HWND focus = GetFocus();
-        if (focus && IsChild(hwnd_, focus)) focusOnDeactivate_ = focus;
+        focusOnDeactivate_ = focus && IsChild(hwnd_, focus) ? focus : nullptr;
         return false;
     }
     // The program's active window changes on the first activation and when activation moves here from
@@ -372,11 +373,14 @@ bool Form1::OnActivate(WPARAM wParam, LPARAM lParam) {
 }
 
 // The control that had the focus when the window was last deactivated, or else the first control in
-// tab order (FIX), gets the keyboard focus, so the keyboard works at once after start and after a switch.
+// tab order (FIX), gets the keyboard focus, so the keyboard works at once after start, after a switch
+// and after a run during which a message box or a command's window took the activation.
 bool Form1::RestoreFocus() {
     HWND target = focusOnDeactivate_;
     if (!target || !IsChild(hwnd_, target) || !IsWindowEnabled(target) || !IsWindowVisible(target)) {
-        target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);
+        // During a run FIX, the first control, is disabled: rather than the next control in tab
+        // order, the window keeps the focus, and the end of the run gives it to FIX.
+        target = runInProgress_ ? hwnd_ : GetNextDlgTabItem(hwnd_, nullptr, FALSE);
     }
     if (!target) return false;
     SetFocus(target);

@@ -90,13 +90,12 @@ void cRegistry::CreateEXEAssociation(const std::wstring& exePath, const std::wst
         sectionKey_ = className;
         WriteClassesValue(classDescription);
 
+        // Every record is the default value of its key: ValueKey stays empty from here on.
         const auto writeVerb = [&](const wchar_t* verbKey, const std::wstring& menuText, const std::wstring& defaultText,
                                    const wchar_t* verbSwitch) {
             sectionKey_ = className + L"\\shell\\" + verbKey;
-            valueKey_.clear();
             WriteClassesValue(menuText.empty() ? defaultText : menuText);
             sectionKey_ = className + L"\\shell\\" + verbKey + L"\\command";
-            valueKey_.clear();
             WriteClassesValue(VerbCommand(exe, verbSwitch));
         };
         writeVerb(L"open", openMenuText, L"&Open", nullptr);
@@ -105,7 +104,6 @@ void cRegistry::CreateEXEAssociation(const std::wstring& exePath, const std::wst
         if (supportNew) writeVerb(L"new", newMenuText, L"&New", L"/n");
         if (defaultIconIndex >= 0) {
             sectionKey_ = className + L"\\DefaultIcon";
-            valueKey_.clear();
             WriteClassesValue(exe + L"," + std::to_wstring(defaultIconIndex));
         }
     });
@@ -135,18 +133,17 @@ void cRegistry::CreateAdditionalEXEAssociations(const std::wstring& className, c
             } catch (const host::RegistryError&) {
             }
         };
-        for (std::size_t i = 0; i + 2 < items.size(); i += 3) {
+        valueType_ = REG_SZ;
+        valueKey_.clear();
+        for (std::size_t i = 0; i < items.size(); i += 3) {  // whole triples: the count was checked
             const std::wstring verb = items[i].TextForm();
             if (!IsSingleKeyName(verb)) continue;
-            valueType_ = REG_SZ;
             skipFailure([&] {
                 sectionKey_ = className + L"\\shell\\" + verb;
-                valueKey_.clear();
                 WriteClassesValue(items[i + 1]);
             });
             skipFailure([&] {
                 sectionKey_ = className + L"\\shell\\" + verb + L"\\command";
-                valueKey_.clear();
                 WriteClassesValue(items[i + 2]);
             });
         }

@@ -42,9 +42,9 @@ constexpr const wchar_t* kDeviceTypeLines[] = {
 constexpr std::size_t kSizeField = sizeof(DEV_BROADCAST_HDR::dbch_size);
 constexpr std::size_t kNameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
 
-std::uint32_t ReadUInt32(std::span<const std::byte> bytes, std::size_t offset) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
+std::uint32_t ReadUInt32(const std::byte* bytes) {
+    std::uint32_t value;
+    std::memcpy(&value, bytes, sizeof value);
     return value;
 }
 
@@ -58,11 +58,10 @@ std::wstring EventLine(WPARAM event) {
 
 // The interface name up to its NUL; empty when the record holds no NUL after the name's start.
 std::wstring InterfaceName(std::span<const std::byte> record) {
-    if (record.size() <= kNameOffset) return {};
-    const std::span<const std::byte> field = record.subspan(kNameOffset);
+    const std::span<const std::byte> field = record.subspan(std::min(record.size(), kNameOffset));
     std::wstring name;
     for (std::size_t at = 0; at + sizeof(wchar_t) <= field.size(); at += sizeof(wchar_t)) {
-        wchar_t c = 0;
+        wchar_t c;
         std::memcpy(&c, field.data() + at, sizeof c);
         if (c == L'\0') return name;
         name.push_back(c);
@@ -71,14 +70,13 @@ std::wstring InterfaceName(std::span<const std::byte> record) {
 }
 
 void AddArrivalLines(std::span<const std::byte> record, std::vector<std::wstring>& lines) {
-    const std::uint32_t size =
-        record.size() >= kSizeField ? ReadUInt32(record, 0) : static_cast<std::uint32_t>(record.size());
+    const std::uint32_t size = record.size() >= kSizeField ? ReadUInt32(record.data()) : static_cast<std::uint32_t>(record.size());
     if (!IsRecordSize(size) || size > record.size()) {
         lines.push_back(L"Device record malformed: size = " + std::to_wstring(size));
         return;
     }
     record = record.first(size);
-    const std::uint32_t type = ReadUInt32(record, offsetof(DEV_BROADCAST_HDR, dbch_devicetype));
+    const std::uint32_t type = ReadUInt32(record.data() + offsetof(DEV_BROADCAST_HDR, dbch_devicetype));
     if (type >= std::size(kDeviceTypeLines)) {
         lines.push_back(L"Device Type unknown: " + std::to_wstring(type));
         return;
@@ -98,8 +96,7 @@ std::vector<std::wstring> DeviceChangeLines(WPARAM event, std::span<const std::b
 std::vector<std::byte> CopyBroadcastRecord(LPARAM lParam) {
     if (lParam == 0) return {};
     const auto* source = reinterpret_cast<const std::byte*>(lParam);
-    std::uint32_t size = 0;
-    std::memcpy(&size, source, sizeof size);
+    const std::uint32_t size = ReadUInt32(source);
     const std::size_t length = IsRecordSize(size) ? size : kSizeField;
     return std::vector<std::byte>(source, source + length);
 }

@@ -33,6 +33,8 @@ public:
     void Start(HWND window, host::MessageBoxes& boxes, LineSink sink);
     // Unregisters, then stops watching. Safe to call more than once.
     void Stop() noexcept;
+    // The window is registered for device-interface notifications.
+    bool Registered() const noexcept { return static_cast<bool>(notification_); }
 
 private:
     host::UniqueDeviceNotify notification_;

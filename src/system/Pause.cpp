@@ -3,7 +3,9 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ratio>
 
 #include "host/SystemFunction.h"
 #include "host/UniqueHandle.h"
@@ -13,70 +15,72 @@ namespace tarvo::system {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// The unit of a waitable timer's due time.
+using FileTimeTicks = std::chrono::duration<LONGLONG, std::ratio_multiply<std::hecto, std::nano>>;
 
 constexpr std::int32_t kSliceMs = 5;
 // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION (Windows 10 1803 and later); older SDK headers lack the name.
 constexpr DWORD kHighResolutionTimer = 0x00000002;
 
-// timeBeginPeriod and timeEndPeriod, from the multimedia library, loaded only where a pause needs
-// them (a system without high-resolution timers).
-struct TimerPeriod {
-    host::SystemFunction<decltype(&timeBeginPeriod)> begin{L"winmm.dll", "timeBeginPeriod"};
-    host::SystemFunction<decltype(&timeEndPeriod)> end{L"winmm.dll", "timeEndPeriod"};
-};
-
-const TimerPeriod& TimerPeriodEntries() noexcept {
-    static const TimerPeriod entries;
-    return entries;
-}
-
-// What a slice waits on: a private waitable timer, so no other process can end a wait early. Where
-// the platform has high-resolution timers it is one; elsewhere the system timer runs at 1 ms for
-// the length of the pause, as a 5 ms wait would otherwise last a whole default tick (15.6 ms).
+// What a slice waits on: a private waitable timer, so no other process can end a wait early.
 class SliceTimer {
 public:
-    SliceTimer()
-        : timer_(CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer,
-                                        TIMER_MODIFY_STATE | SYNCHRONIZE)) {
+    explicit SliceTimer(const PauseTimerCalls& calls) : calls_(calls), timer_(calls.createTimer(kHighResolutionTimer)) {
         if (timer_) return;
-        timer_.Reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_MODIFY_STATE | SYNCHRONIZE));
-        const TimerPeriod& period = TimerPeriodEntries();
-        finerPeriod_ = period.begin && period.end && period.begin(1) == 0;  // TIMERR_NOERROR
+        timer_.Reset(calls.createTimer(0));
+        finerPeriod_ = timer_ && calls.beginPeriod && calls.endPeriod && calls.beginPeriod(1) == 0;  // TIMERR_NOERROR
     }
     SliceTimer(const SliceTimer&) = delete;
     SliceTimer& operator=(const SliceTimer&) = delete;
     ~SliceTimer() {
-        if (finerPeriod_) TimerPeriodEntries().end(1);
+        if (finerPeriod_) calls_.endPeriod(1);
     }
 
-    // Returns when `deadline` has passed (at once when it already has).
+    // Returns when `deadline` has passed (at once when it already has, or without a timer).
     void WaitUntil(Clock::time_point deadline) const {
-        const auto remaining = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
-        if (remaining.count() <= 0) return;
+        if (!timer_) return;
         LARGE_INTEGER due{};
-        due.QuadPart = -remaining.count() * 10;  // relative, in 100 ns units
-        const auto boundMs = static_cast<DWORD>(remaining.count() / 1000 + kSliceMs);
-        if (timer_ && SetWaitableTimer(timer_.Get(), &due, 0, nullptr, nullptr, FALSE)) {
-            WaitForSingleObject(timer_.Get(), boundMs);
-        } else {
-            Sleep(static_cast<DWORD>((remaining.count() + 999) / 1000));
-        }
+        // Relative, so negative; a deadline already passed is due at once.
+        due.QuadPart = -std::chrono::ceil<FileTimeTicks>(std::max(deadline - Clock::now(), Clock::duration::zero())).count();
+        if (SetWaitableTimer(timer_.Get(), &due, 0, nullptr, nullptr, FALSE)) WaitForSingleObject(timer_.Get(), INFINITE);
     }
 
 private:
+    const PauseTimerCalls& calls_;
     host::UniqueKernelHandle timer_;
     bool finerPeriod_ = false;
 };
 
 }  // namespace
 
+const PauseTimerCalls& SystemPauseTimerCalls() {
+    // timeBeginPeriod and timeEndPeriod, from the multimedia library, loaded only where a pause needs
+    // them (a system without high-resolution timers).
+    using Period = host::SystemFunction<decltype(&timeBeginPeriod)>;
+    static const PauseTimerCalls calls{
+        [](DWORD flags) { return CreateWaitableTimerExW(nullptr, nullptr, flags, TIMER_MODIFY_STATE | SYNCHRONIZE); },
+        [](UINT periodMs) -> UINT {
+            static const Period begin(L"winmm.dll", "timeBeginPeriod");
+            return begin ? begin(periodMs) : TIMERR_NOCANDO;
+        },
+        [](UINT periodMs) -> UINT {
+            static const Period end(L"winmm.dll", "timeEndPeriod");
+            return end ? end(periodMs) : TIMERR_NOCANDO;
+        }};
+    return calls;
+}
+
 void PauseFor(std::int32_t milliseconds) {
     PauseFor(milliseconds, [] { ProcessPendingEvents(); });
 }
 
 void PauseFor(std::int32_t milliseconds, const std::function<void()>& processPendingEvents) {
+    PauseFor(milliseconds, processPendingEvents, SystemPauseTimerCalls());
+}
+
+void PauseFor(std::int32_t milliseconds, const std::function<void()>& processPendingEvents, const PauseTimerCalls& calls) {
     if (milliseconds <= 0) return;
-    const SliceTimer timer;
+    const SliceTimer timer(calls);
     // Slice n ends n x 5 ms after the pause began: the message processing after a slice is part of
     // the next one, and a late wake-up is not carried into the next, so the pause lasts its nominal
     // length rather than that plus every slice's processing and timer lateness.
@@ -101,7 +105,7 @@ void ProcessPendingEvents(HWND dialogWindow) {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
-        if (dialogWindow && IsWindow(dialogWindow) && IsDialogMessageW(dialogWindow, &message)) continue;
+        if (dialogWindow && IsDialogMessageW(dialogWindow, &message)) continue;  // FALSE for a window that is gone
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

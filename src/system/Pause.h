@@ -18,6 +18,19 @@ void PauseFor(std::int32_t milliseconds);
 // The same with the message processing supplied by the caller (called once after each slice).
 void PauseFor(std::int32_t milliseconds, const std::function<void()>& processPendingEvents);
 
+// What a pause asks of the platform. A slice waits on a private waitable timer, a high-resolution
+// one where the platform has them; elsewhere the system timer runs at 1 ms for the length of the
+// pause, as a 5 ms wait would otherwise last a whole default tick (15.6 ms). Without any timer the
+// slices end at once. Tests pass their own calls: Wine has high-resolution timers and shows no
+// timer period.
+struct PauseTimerCalls {
+    std::function<HANDLE(DWORD flags)> createTimer;  // CreateWaitableTimerExW with these flags
+    std::function<UINT(UINT periodMs)> beginPeriod;  // timeBeginPeriod; empty where it is missing
+    std::function<UINT(UINT periodMs)> endPeriod;    // timeEndPeriod; empty where it is missing
+};
+const PauseTimerCalls& SystemPauseTimerCalls();
+void PauseFor(std::int32_t milliseconds, const std::function<void()>& processPendingEvents, const PauseTimerCalls& calls);
+
 // Dispatches every message waiting in the calling thread's queue, then returns. A WM_QUIT is put
 // back and ends the processing, so the message loop that owns the thread still sees it.
 void ProcessPendingEvents();

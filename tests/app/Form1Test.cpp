@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "Form1TestSupport.h"
 #include "host/UniqueHandle.h"
@@ -40,6 +41,8 @@ TEST_F(Form1Test, OpensWithItsDesignTimeValues) {
     EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
     EXPECT_EQ(WindowText(form_->Control(kLabel4Id)), L"Working...");
     EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 0);
+    SendMessageW(form_->hwnd(), WM_DEVICECHANGE, 7, 0);  // DBT_DEVNODES_CHANGED: the monitor's two lines
+    EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(form_->Text1(), L"");
     EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
     EXPECT_EQ(WindowText(form_->Control(kCommand1Id)), L"FIX");
@@ -49,29 +52,17 @@ TEST_F(Form1Test, OpensWithItsDesignTimeValues) {
 // A few rows of the design written out apart from the table the window is built from, so that a slip
 // in that table shows up here: FIX, a caption that keeps its original slip, the one tall check box.
 TEST(Form1Design, ControlsHaveTheirDesignedCaptionPlaceAndTabIndex) {
-    struct Expected {
-        const wchar_t* name;
-        int left, top, width, height, tabIndex;
-        const wchar_t* caption;
-    };
-    const Expected expected[] = {
+    using Row = std::tuple<std::wstring, int, int, int, int, int, std::wstring>;  // name, left, top, width, height, tab index, caption
+    const Row expected[] = {
         {L"Command1", 3555, 870, 2445, 585, 0, L"FIX"},
         {L"Check13", 6840, 3360, 2355, 345, 11, L"Fix Safe Mod"},
-        {L"Check17", 6840, 3585, 2535, 855, 21,
-         L"Enable Display properties, CPL, Background properties, Screen saver and setting page"},
+        {L"Check17", 6840, 3585, 2535, 855, 21, L"Enable Display properties, CPL, Background properties, Screen saver and setting page"},
     };
     const auto controls = Form1Controls();
     ASSERT_EQ(controls.size(), 24u);
-    for (const Expected& want : expected) {
-        SCOPED_TRACE(want.name);
-        const ControlDesign& actual = controls[want.tabIndex];  // the table is in tab order
-        EXPECT_STREQ(actual.name, want.name);
-        EXPECT_EQ(actual.left, want.left);
-        EXPECT_EQ(actual.top, want.top);
-        EXPECT_EQ(actual.width, want.width);
-        EXPECT_EQ(actual.height, want.height);
-        EXPECT_EQ(actual.tabIndex, want.tabIndex);
-        EXPECT_STREQ(actual.caption, want.caption);
+    for (const Row& want : expected) {
+        const ControlDesign& c = controls[std::get<5>(want)];  // the table is in tab order
+        EXPECT_EQ(Row(c.name, c.left, c.top, c.width, c.height, c.tabIndex, c.caption), want);
     }
     for (int number = 1; number <= kOptionCount; ++number) {
         EXPECT_EQ(CheckDesign(number).name, L"Check" + std::to_wstring(number));
@@ -203,9 +194,7 @@ TEST_F(Form1Test, ActivationFromAnotherWindowOfTheProgramReadsTheFolderAgainUnle
     const tarvo::host::UniqueWindow other = OtherWindow(L"Static");
     const tarvo::host::UniqueWindow owned = OtherWindow(L"Static", form_->hwnd());  // a form the window owns
     const tarvo::host::UniqueWindow dialog = OtherWindow(L"#32770", form_->hwnd());  // a message box is one
-    ASSERT_TRUE(other);
-    ASSERT_TRUE(owned);
-    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(other && owned && dialog);
     for (const HWND previous : {other.Get(), owned.Get()}) {
         for (const WPARAM how : {WPARAM{WA_ACTIVE}, WPARAM{WA_CLICKACTIVE}}) {
             form_->Text1(L"F:\\Typed");
@@ -224,8 +213,7 @@ TEST_F(Form1Test, ClosingTheWindowDestroysIt) {
     ASSERT_TRUE(form_);
     const HWND hwnd = form_->hwnd();
     SendMessageW(hwnd, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(IsWindow(hwnd));
-    EXPECT_EQ(form_->hwnd(), nullptr);
+    EXPECT_FALSE(IsWindow(hwnd) || form_->hwnd());
 }
 
 TEST_F(Form1Test, TheKeyboardFocusStartsOnFixAndComesBackToTheControlThatHadIt) {

@@ -64,28 +64,29 @@ protected:
 TEST_F(AccessibilityTest, TheCommandButtonIsAPushButtonNamedByItsCaptionWithAClickAsDefaultAction) {
     auto button = std::make_unique<Command>(host_.Get(), RECT{10, 10, 110, 40}, 1);
     button->InitProperties(ButtonAmbient{});
-    button->Model().Caption(L"&Fix && go");
-    int clicks = 0;
+    button->Model().Caption(L"A&&B&C&&");
     struct Counter : CommandEvents {
-        int& clicks;
-        explicit Counter(int& c) : clicks(c) {}
+        int clicks = 0;
         void Click() override { ++clicks; }
-    } counter(clicks);
+    } counter;
     button->Events(&counter);
 
     const ComPtr<IAccessible> object = ObjectOf(button->hwnd());
     ASSERT_TRUE(object);
-    EXPECT_EQ(Text(*object.Get(), &IAccessible::get_accName), L"Fix & go");
+    EXPECT_EQ(Text(*object.Get(), &IAccessible::get_accName), L"A&BC&");
     EXPECT_EQ(Number(*object.Get(), &IAccessible::get_accRole), ROLE_SYSTEM_PUSHBUTTON);
-    EXPECT_EQ(Text(*object.Get(), &IAccessible::get_accKeyboardShortcut), L"Alt+F");
+    EXPECT_EQ(Text(*object.Get(), &IAccessible::get_accKeyboardShortcut), L"Alt+C");
     EXPECT_EQ(Text(*object.Get(), &IAccessible::get_accDefaultAction), L"Press");
     const long state = Number(*object.Get(), &IAccessible::get_accState);
     EXPECT_TRUE(state & STATE_SYSTEM_FOCUSABLE);
-    EXPECT_FALSE(state & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED | STATE_SYSTEM_PRESSED));
+    EXPECT_FALSE(state & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_CHECKED | STATE_SYSTEM_PRESSED | STATE_SYSTEM_FOCUSED));
+    SendMessageW(button->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_TRUE(Number(*object.Get(), &IAccessible::get_accState) & STATE_SYSTEM_PRESSED);
+    SendMessageW(button->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(-5, 5));
 
     EXPECT_EQ(object->accDoDefaultAction(Self()), S_OK);
     tarvo::testing::Pump();
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(counter.clicks, 1);
 
     // A toggle button that is set, disabled and focused.
     button->Model().Mode(1);
@@ -96,8 +97,7 @@ TEST_F(AccessibilityTest, TheCommandButtonIsAPushButtonNamedByItsCaptionWithACli
     button->Model().Enabled(false);
     EXPECT_EQ(Number(*object.Get(), &IAccessible::get_accRole), ROLE_SYSTEM_CHECKBUTTON);
     const long toggled = Number(*object.Get(), &IAccessible::get_accState);
-    EXPECT_TRUE(toggled & STATE_SYSTEM_CHECKED);
-    EXPECT_TRUE(toggled & STATE_SYSTEM_UNAVAILABLE);
+    EXPECT_TRUE((toggled & STATE_SYSTEM_CHECKED) && (toggled & STATE_SYSTEM_UNAVAILABLE));
     EXPECT_NE(object->accDoDefaultAction(Self()), S_OK);
     button->Model().Mode(2);
     EXPECT_EQ(Number(*object.Get(), &IAccessible::get_accRole), ROLE_SYSTEM_RADIOBUTTON);

@@ -1,5 +1,5 @@
-// Starts the real Tarvo USB Repair.exe, finds its window by title, reads its options and the folder box,
-// and closes it again.
+// Starts the real Tarvo USB Repair.exe, finds its window by title, reads the folder box, and closes it
+// again (the options themselves are checked in the window's own tests).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -27,7 +27,7 @@ std::wstring ProgramFilesDir() {
 
 }  // namespace
 
-TEST(Program, ShowsItsOptionsAndTheProgramFilesFolderThenCloses) {
+TEST(Program, ShowsTheProgramFilesFolderThenCloses) {
     RunningProgram program;
     ASSERT_TRUE(program.Process()) << "cannot start the program";
 
@@ -35,12 +35,7 @@ TEST(Program, ShowsItsOptionsAndTheProgramFilesFolderThenCloses) {
     // Visible means created, loaded and shown: the controls exist by then.
     ASSERT_TRUE(WaitFor([&] { return (window = FindWindowW(nullptr, kFormCaption)) != nullptr && IsWindowVisible(window); }, 30s));
 
-    for (int number = 1; number <= kOptionCount; ++number) {
-        const HWND check = GetDlgItem(window, CheckDesign(number).id);
-        ASSERT_TRUE(check) << "Check" << number;
-        EXPECT_EQ(WindowText(check), CheckDesign(number).caption) << "Check" << number;
-        EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), number == 2 ? BST_CHECKED : BST_UNCHECKED) << "Check" << number;
-    }
+    EXPECT_EQ(SendMessageW(GetDlgItem(window, CheckDesign(2).id), BM_GETCHECK, 0, 0), BST_CHECKED);
     const HWND text1 = GetDlgItem(window, kText1Id);
     ASSERT_TRUE(text1);
     const std::wstring expected = ProgramFilesDir();

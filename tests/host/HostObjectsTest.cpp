@@ -42,15 +42,8 @@ TEST(StdFont, NotifiesSubscribersOfRealChangesOnly) {
     }
     font->Italic(true);
     EXPECT_EQ(calls, 2) << "a dropped subscription hears nothing";
-}
-
-TEST(StdFont, ASubscriptionMayOutliveItsFont) {
-    FontSubscription subscription;
-    {
-        const auto font = StdFont::Create();
-        subscription = font->Subscribe([] {});
-    }
-    subscription.Reset();  // the font is gone: nothing to unsubscribe from
+    FontSubscription outliving = StdFont::Create()->Subscribe([] {});
+    outliving.Reset();  // the font is gone: nothing to unsubscribe from
 }
 
 TEST(StdFont, DescriptionSurvivesALogFont) {
@@ -64,8 +57,7 @@ TEST(StdPicture, KeepsItsPixelsThroughANativeBitmap) {
     ASSERT_NE(picture.Handle(), nullptr);
     BITMAP header{};
     GetObjectW(picture.Handle(), sizeof header, &header);
-    EXPECT_EQ(header.bmWidth, 3);
-    EXPECT_EQ(header.bmHeight, 2);
+    EXPECT_TRUE(header.bmWidth == 3 && header.bmHeight == 2);
     const auto copy = StdPicture::FromBitmap(picture.Handle());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Pixels(), picture.Pixels());

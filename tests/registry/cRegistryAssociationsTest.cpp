@@ -23,17 +23,19 @@ protected:
 };
 
 TEST_F(Associations, RecordsUnderBothRoots) {
-    reg_.CreateEXEAssociation(L"  C:\\App\\x.exe ", L"Tf", L"Tarvo file", L"tvf", L"", true, L"", false, L"", true, L"", 0);
+    Address(RegistryRoot::CurrentUser, L"Before", L"v");  // the records are default values whatever ValueKey was
+    reg_.CreateEXEAssociation(L"  C:\\App\\x.exe ", L"Tf", L"Tarvo file", L"tvf", L"", true, L"", true, L"", true, L"", 0);
     const std::wstring exe = L"\"C:\\App\\x.exe\"";
     const std::pair<std::wstring, std::wstring> expected[] = {
         {L".tvf", L"Tf"}, {L"Tf", L"Tarvo file"}, {L"Tf\\shell\\open", L"&Open"},
-        {L"Tf\\shell\\open\\command", exe + L" \"%1\""}, {L"Tf\\shell\\print\\command", exe + L" /p \"%1\""},
-        {L"Tf\\shell\\add", L"&Install tvf"}, {L"Tf\\shell\\add\\command", exe + L" /a \"%1\""},
-        {L"Tf\\DefaultIcon", exe + L",0"}, {L"Tf\\shell\\new", L"<none>"}};
+        {L"Tf\\shell\\open\\command", exe + L" \"%1\""}, {L"Tf\\shell\\print", L"&Print"},
+        {L"Tf\\shell\\print\\command", exe + L" /p \"%1\""}, {L"Tf\\shell\\add", L"&Install tvf"},
+        {L"Tf\\shell\\add\\command", exe + L" /a \"%1\""}, {L"Tf\\shell\\new", L"&New"},
+        {L"Tf\\shell\\new\\command", exe + L" /n \"%1\""}, {L"Tf\\DefaultIcon", exe + L",0"}};
     for (const auto& [key, text] : expected) EXPECT_EQ(Record(key).text, text) << key;
     ExpectAddressing(RegistryRoot::LocalMachine, L"Tf\\DefaultIcon", L"", REG_SZ);
-    reg_.CreateEXEAssociation(L"\"C:\\x.exe", L"Q", L"", L"q");
-    EXPECT_EQ(Record(L"Q\\shell\\open\\command").text, L"\"C:\\x.exe\" \"%1\"");
+    reg_.CreateEXEAssociation(L"\"x", L"Q", L"", L"q");  // a one-letter path quoted at its start only
+    EXPECT_EQ(Record(L"Q\\shell\\open\\command").text, L"\"x\" \"%1\"");
     EXPECT_EQ(Record(L"Q\\DefaultIcon").text, L"<none>") << "icon index -1";
 }
 
@@ -42,6 +44,7 @@ TEST_F(Associations, AdditionalVerbs) {
     EXPECT_EQ(RaisedBy([&] { reg_.CreateAdditionalEXEAssociations(L"Tf", {}); }).Number(), -2147194451);
     reg_.CreateEXEAssociation(L"C:\\x.exe", L"Tf", L"d", L"tvf");  // leaves ClassKey at HKEY_LOCAL_MACHINE
     reg_.CreateAdditionalEXEAssociations(L"Tf", {});                // the class is found all the same
+    Address(RegistryRoot::LocalMachine, L"Tf", L"v");
     WriteKey(HKEY_CLASSES_ROOT, L"Tf\\shell\\locked");
     const KeyLock lock(HKEY_CLASSES_ROOT, L"Tf\\shell\\locked");
     reg_.CreateAdditionalEXEAssociations(L"Tf", {L"locked", L"x", L"y", L"open\\command", L"hijack", L"z", L"", L"t",
@@ -55,7 +58,8 @@ TEST_F(Associations, AdditionalVerbs) {
 
 TEST_F(Associations, RefusalsAndFailuresLeaveThePropertiesAsTheyWere) {
     const wchar_t* const refused[][3] = {{L"x.exe", L"", L"e"},  {L"x.exe", L".e", L"e"},    {L"x.exe", L"A\\B", L"e"},
-                                         {L"x.exe", L"C", L""}, {L"x.exe", L"C", L"e\\f"}, {L"  ", L"C", L"e"}};
+                                         {L"x.exe", L"C", L""}, {L"x.exe", L"C", L"e\\f"}, {L"  ", L"C", L"e"},
+                                         {L"\"\"", L"C", L"e"}};
     Address(RegistryRoot::CurrentUser, L"Before", L"v");
     for (const auto& r : refused) {
         EXPECT_EQ(RaisedBy([&] { reg_.CreateEXEAssociation(r[0], r[1], L"", r[2]); }).Number(), -2147194453) << r[1] << r[2];

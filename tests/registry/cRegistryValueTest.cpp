@@ -48,17 +48,11 @@ TEST_F(ValueRead, EveryStoredTypeConvertsAndSetsValueType) {
         host::Variant expected;
         DWORD type;
     } cases[] = {
-        {L"", L"unnamed", REG_SZ},
-        {L"sz", L"abc", REG_SZ},
-        {L"expand", L"C:\\tarvo\\x", REG_EXPAND_SZ},
-        {L"multi", std::wstring(L"a\0b\0", 4), REG_MULTI_SZ},
-        {L"dword", std::int32_t{-2}, REG_DWORD},
-        {L"big", std::int32_t{0x12345678}, REG_DWORD_BIG_ENDIAN},
-        {L"bin", host::ByteArray{1, 2, 3}, REG_BINARY},
-        {L"none", host::ByteArray{9}, REG_NONE},
-        {L"link", host::ByteArray{4, 0}, REG_LINK},
-        {L"qword", host::ByteArray{1, 0, 0, 0, 0, 0, 0, 0}, REG_QWORD},
-    };
+        {L"", L"unnamed", REG_SZ}, {L"sz", L"abc", REG_SZ}, {L"expand", L"C:\\tarvo\\x", REG_EXPAND_SZ},
+        {L"multi", std::wstring(L"a\0b\0", 4), REG_MULTI_SZ}, {L"dword", std::int32_t{-2}, REG_DWORD},
+        {L"big", std::int32_t{0x12345678}, REG_DWORD_BIG_ENDIAN}, {L"bin", host::ByteArray{1, 2, 3}, REG_BINARY},
+        {L"none", host::ByteArray{9}, REG_NONE}, {L"link", host::ByteArray{4, 0}, REG_LINK},
+        {L"qword", host::ByteArray{1, 0, 0, 0, 0, 0, 0, 0}, REG_QWORD}};
     for (const auto& c : cases) {
         Address(kUserRoot, kPath, c.name);
         reg_.ValueType(REG_NONE);
@@ -73,19 +67,11 @@ TEST_F(ValueRead, ShortOrOddDataIsNeverReadPast) {
     SeedValue(kUser, kPath, L"short", REG_DWORD, {0x34, 0x12});
     SeedValue(kUser, kPath, L"shortBig", REG_DWORD_BIG_ENDIAN, {0x12, 0x34});
     SeedValue(kUser, kPath, L"long", REG_DWORD, {1, 0, 0, 0, 0xFF});
-    const struct {
-        const wchar_t* name;
-        host::Variant expected;
-    } cases[] = {
-        {L"empty", L""},
-        {L"odd", L"ab"},
-        {L"short", std::int32_t{0x1234}},
-        {L"shortBig", std::int32_t{0x12340000}},
-        {L"long", std::int32_t{1}},
-    };
-    for (const auto& c : cases) {
-        Address(kUserRoot, kPath, c.name);
-        EXPECT_EQ(reg_.Value(), c.expected) << c.name;
+    const std::pair<const wchar_t*, host::Variant> cases[] = {{L"empty", L""}, {L"odd", L"ab"}, {L"short", std::int32_t{0x1234}},
+                                                              {L"shortBig", std::int32_t{0x12340000}}, {L"long", std::int32_t{1}}};
+    for (const auto& [name, expected] : cases) {
+        Address(kUserRoot, kPath, name);
+        EXPECT_EQ(reg_.Value(), expected) << name;
     }
 }
 
@@ -99,15 +85,12 @@ TEST_F(ValueRead, RemoteMachineThatCannotBeReachedGivesDefault) {
 }
 
 TEST_F(ValueRead, MachineNamesGetTheUncPrefixShortOnesAreDropped) {
-    reg_.Machine(L"srv");
-    EXPECT_EQ(reg_.Machine(), L"\\\\srv");
-    reg_.Machine(L"\\\\srv");
-    EXPECT_EQ(reg_.Machine(), L"\\\\srv");
-    reg_.Machine(L"ab");
-    EXPECT_EQ(reg_.Machine(), L"");
-    reg_.Machine(L"abc");
-    reg_.Machine(L"");
-    EXPECT_EQ(reg_.Machine(), L"");
+    const std::pair<const wchar_t*, const wchar_t*> names[] = {
+        {L"srv", L"\\\\srv"}, {L"\\\\srv", L"\\\\srv"}, {L"ab", L""}, {L"abc", L"\\\\abc"}, {L"", L""}};
+    for (const auto& [name, kept] : names) {
+        reg_.Machine(name);
+        EXPECT_EQ(reg_.Machine(), kept) << name;
+    }
 }
 
 using ValueWrite = RegistryTest;
@@ -117,12 +100,8 @@ TEST_F(ValueWrite, TextTypeFollowsTheSecondPercentRule) {
         const wchar_t* text;
         DWORD typeSet;
         DWORD stored;
-    } cases[] = {
-        {L"%SystemRoot%\\x", REG_SZ, REG_EXPAND_SZ},
-        {L"100%", REG_EXPAND_SZ, REG_SZ},
-        {L"a%%b", REG_EXPAND_SZ, REG_SZ},
-        {L"%a%", REG_SZ, REG_EXPAND_SZ},
-    };
+    } cases[] = {{L"%SystemRoot%\\x", REG_SZ, REG_EXPAND_SZ}, {L"100%", REG_EXPAND_SZ, REG_SZ}, {L"a%%b", REG_EXPAND_SZ, REG_SZ},
+                 {L"%a%", REG_SZ, REG_EXPAND_SZ}};
     Address(kUserRoot, L"Software\\New\\Deep", L"v");
     for (const auto& c : cases) {
         reg_.ValueType(c.typeSet);

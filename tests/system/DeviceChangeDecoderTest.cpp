@@ -11,11 +11,19 @@
 
 using namespace tarvo::system;
 using Bytes = std::vector<std::byte>;
+using Lines = std::vector<std::wstring>;
+
+// Each event and device type line is its platform name: "wParam = DBT_DEVICEARRIVAL".
+#define EVENT_LINE(code) {code, L"wParam = " #code}
+#define TYPE_LINE(type) {type, L"Device Type: " #type}
 
 namespace {
 
 constexpr std::size_t kNameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
 const std::wstring kNul(1, L'\0');
+const std::wstring kHeader = L"WM_DEVICECHANGE 537";
+const std::wstring kArrival = L"wParam = DBT_DEVICEARRIVAL";
+const std::wstring kInterface = L"Device Type: DBT_DEVTYP_DEVICEINTERFACE";
 
 // A record of `type` (a device interface carries `name`, NUL included when wanted) whose size field gives
 // its length unless `size` says otherwise.
@@ -30,29 +38,46 @@ Bytes Record(std::uint32_t type, const std::wstring& name = {}, std::optional<st
 
 }  // namespace
 
-TEST(DeviceChangeLines, DecodeEachEventAndRecord) {
+TEST(DeviceChangeLines, NameEveryEventAndDeviceType) {
+    const std::pair<WPARAM, std::wstring> events[] = {
+        EVENT_LINE(DBT_DEVNODES_CHANGED),       EVENT_LINE(DBT_QUERYCHANGECONFIG),   EVENT_LINE(DBT_CONFIGCHANGED),
+        EVENT_LINE(DBT_CONFIGCHANGECANCELED),   EVENT_LINE(DBT_DEVICEARRIVAL),       EVENT_LINE(DBT_DEVICEQUERYREMOVE),
+        EVENT_LINE(DBT_DEVICEQUERYREMOVEFAILED), EVENT_LINE(DBT_DEVICEREMOVEPENDING), EVENT_LINE(DBT_DEVICEREMOVECOMPLETE),
+        EVENT_LINE(DBT_DEVICETYPESPECIFIC),     EVENT_LINE(DBT_CUSTOMEVENT),         EVENT_LINE(DBT_USERDEFINED),
+        {1, L"wParam = unknown = 1"},           {0x8007, L"wParam = unknown = 32775"}};
+    for (const auto& [event, line] : events) EXPECT_EQ(DeviceChangeLines(event, Bytes{}), (Lines{kHeader, line}));
+
+    const std::pair<std::uint32_t, std::wstring> types[] = {
+        TYPE_LINE(DBT_DEVTYP_OEM),  TYPE_LINE(DBT_DEVTYP_DEVNODE), TYPE_LINE(DBT_DEVTYP_VOLUME),
+        TYPE_LINE(DBT_DEVTYP_PORT), TYPE_LINE(DBT_DEVTYP_NET),     TYPE_LINE(DBT_DEVTYP_HANDLE),
+        {7, L"Device Type unknown: 7"}, {0xFFFFFFFF, L"Device Type unknown: 4294967295"}};
+    for (const auto& [type, line] : types) {
+        EXPECT_EQ(DeviceChangeLines(DBT_DEVICEARRIVAL, Record(type)), (Lines{kHeader, kArrival, line}));
+    }
+}
+
+TEST(DeviceChangeLines, ReadOnlyAnArrivalsRecordAndOnlyAsFarAsItsSize) {
     const std::wstring longest(1023, L'x');  // with its NUL, the largest record
     const struct {
         WPARAM event;
         Bytes record;
-        std::size_t count;
-        std::wstring last;
+        Lines after;  // the lines after the header and the event's
     } cases[] = {
-        {DBT_DEVICEARRIVAL, Record(DBT_DEVTYP_VOLUME), 3, L"Device Type: DBT_DEVTYP_VOLUME"},
-        {DBT_DEVICEARRIVAL, Record(5, L"\\\\?\\USB#VID_0781#1" + kNul), 4, L"Device Name: \\\\?\\USB#VID_0781#1"},
-        {DBT_DEVICEARRIVAL, Record(5, longest + kNul), 4, L"Device Name: " + longest},
-        {DBT_DEVICEARRIVAL, {}, 2, L"wParam = DBT_DEVICEARRIVAL"},
-        {DBT_DEVICEREMOVECOMPLETE, Record(2), 2, L"wParam = DBT_DEVICEREMOVECOMPLETE"},
-        {1, {}, 2, L"wParam = unknown = 1"},
-        {DBT_DEVICEARRIVAL, Record(2, {}, 11), 3, L"Device record malformed: size = 11"},
-        {DBT_DEVICEARRIVAL, Record(5, longest + L"y" + kNul, 2078), 3, L"Device record malformed: size = 2078"},
-        {DBT_DEVICEARRIVAL, Record(2, {}, 40), 3, L"Device record malformed: size = 40"},  // beyond the bytes given
-        {DBT_DEVICEARRIVAL, Record(5, L"abc"), 4, L"Device Name: "},  // no NUL inside the record
-        {DBT_DEVICEARRIVAL, Record(5, L"abc" + kNul, kNameOffset + 6), 4, L"Device Name: "},
+        {DBT_DEVICEARRIVAL, Record(5, L"\\\\?\\USB#VID_0781#1" + kNul), {kInterface, L"Device Name: \\\\?\\USB#VID_0781#1"}},
+        {DBT_DEVICEARRIVAL, Record(5, longest + kNul), {kInterface, L"Device Name: " + longest}},
+        {DBT_DEVICEARRIVAL, {}, {}},
+        {DBT_DEVICEREMOVECOMPLETE, Record(2), {}},
+        {DBT_DEVICEARRIVAL, Record(2, {}, 11), {L"Device record malformed: size = 11"}},
+        {DBT_DEVICEARRIVAL, Record(5, longest + L"y" + kNul, 2078), {L"Device record malformed: size = 2078"}},
+        {DBT_DEVICEARRIVAL, Record(2, {}, 40), {L"Device record malformed: size = 40"}},  // beyond the bytes given
+        {DBT_DEVICEARRIVAL, Record(5, L"abc"), {kInterface, L"Device Name: "}},       // no NUL inside the record
+        {DBT_DEVICEARRIVAL, Record(5, L"abc" + kNul, kNameOffset + 6), {kInterface, L"Device Name: "}},
+        {DBT_DEVICEARRIVAL, Record(5, L"abc" + kNul, 12), {kInterface, L"Device Name: "}},  // ends before the name
     };
     for (const auto& c : cases) {
-        const auto lines = DeviceChangeLines(c.event, c.record);
-        EXPECT_TRUE(lines.size() == c.count && lines.front() == L"WM_DEVICECHANGE 537" && lines.back() == c.last) << c.last;
+        Lines expected{kHeader, DeviceChangeLines(c.event, Bytes{}).back()};
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(DeviceChangeLines(c.event, c.record), expected);
     }
 }
 
@@ -66,11 +91,14 @@ TEST(DeviceChangeLines, NeverReadPastTheRecord) {
         return reinterpret_cast<LPARAM>(std::memcpy(page + 4096 - length, bytes.data(), length));
     };
     const Bytes named = Record(5, L"dev" + kNul);
-    EXPECT_EQ(DeviceChangeLines(DBT_DEVICEARRIVAL, atEdge(named, named.size())).back(), L"Device Name: dev");
+    EXPECT_EQ(DeviceChangeLines(DBT_DEVICEARRIVAL, atEdge(named, named.size())),
+              (Lines{kHeader, kArrival, kInterface, L"Device Name: dev"}));
     for (const std::uint32_t size : {4u, 0xFFFFFFFFu}) {  // only the size field is there
-        EXPECT_EQ(DeviceChangeLines(DBT_DEVICEARRIVAL, atEdge(Record(2, {}, size), 4)).size(), 3u);
+        EXPECT_EQ(DeviceChangeLines(DBT_DEVICEARRIVAL, atEdge(Record(2, {}, size), 4)).back(),
+                  L"Device record malformed: size = " + std::to_wstring(size));
     }
     EXPECT_EQ(DeviceChangeLines(DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(page + 4096)).size(), 2u);
+    EXPECT_EQ(DeviceChangeLines(DBT_DEVICEARRIVAL, LPARAM{0}), (Lines{kHeader, kArrival}));
     SetUnhandledExceptionFilter(previous);
     VirtualFree(page, 0, MEM_RELEASE);
 }

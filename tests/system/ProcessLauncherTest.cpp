@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "host/UniqueHandle.h"
@@ -92,8 +94,21 @@ TEST(ProcessLauncher, AMissingProgramIsNotStartedAndDoesNotThrow) {
     EXPECT_FALSE(launcher.Start(missing));
     // Started on a thread of its own, the error still comes back with the outcome.
     const StartOutcome outcome = launcher.BeginStart(missing).get();
-    EXPECT_FALSE(outcome.started);
-    EXPECT_EQ(outcome.error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(!outcome.started && outcome.error == ERROR_FILE_NOT_FOUND);
+}
+
+TEST(CommandLauncher, BeginStartGivesWhatStartGaveOrThrew) {
+    struct Scripted final : CommandLauncher {
+        std::function<bool()> start;
+        bool Start(const std::wstring&) override { return start(); }
+    } launcher;
+    launcher.start = [] { return true; };
+    EXPECT_TRUE(launcher.BeginStart(L"x").get().started);
+    launcher.start = [] { return SetLastError(ERROR_ACCESS_DENIED), false; };
+    const StartOutcome refused = launcher.BeginStart(L"x").get();
+    EXPECT_TRUE(!refused.started && refused.error == ERROR_ACCESS_DENIED);
+    launcher.start = []() -> bool { throw std::runtime_error("no"); };
+    EXPECT_THROW(launcher.BeginStart(L"x").get(), std::runtime_error);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ long ButtonAccessible::State(long standardState) const {
     } else if (model_.Mode() == 0 && visual_.state == ButtonState::Down) {
         state |= STATE_SYSTEM_PRESSED;
     }
-    if (!model_.Enabled() || !window_.Get() || !IsWindowEnabled(window_.Get())) state |= STATE_SYSTEM_UNAVAILABLE;
-    if (window_.Get() && GetFocus() == window_.Get()) state |= STATE_SYSTEM_FOCUSED;
+    if (!model_.Enabled()) state |= STATE_SYSTEM_UNAVAILABLE;  // the window's enabled state is the property
+    if (const HWND window = window_.Get(); window && GetFocus() == window) state |= STATE_SYSTEM_FOCUSED;
     return state | STATE_SYSTEM_FOCUSABLE;
 }
 
@@ -46,8 +46,8 @@ std::optional<std::wstring> ButtonAccessible::DefaultAction() const {
 }
 
 bool ButtonAccessible::DoDefaultAction() {
-    if (!window_.Get() || !model_.Enabled() || !IsWindowEnabled(window_.Get())) return false;
-    return PostMessageW(window_.Get(), BM_CLICK, 0, 0) != FALSE;
+    if (!model_.Enabled()) return false;
+    return PostMessageW(window_.Get(), BM_CLICK, {}, {}) != FALSE;
 }
 
 std::optional<std::wstring> ButtonAccessible::KeyboardShortcut() const {

@@ -30,12 +30,6 @@ ClassicLook LookOf(CommandStyle style) {
     }
 }
 
-struct ThemeTraits {
-    using Handle = HTHEME;
-    static Handle Invalid() noexcept { return nullptr; }
-    static bool Close(Handle h) noexcept { return SUCCEEDED(CloseThemeData(h)); }
-};
-
 }  // namespace
 
 void DrawClassicFamily(const ButtonContext& c) {

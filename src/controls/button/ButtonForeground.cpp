@@ -135,7 +135,7 @@ void DrawPictureShadow(const ButtonContext& c, const SurfaceBlock& block, const 
     shadow = rect;
     Move(shadow, 1, 1);
     DrawPicture(c, block, picture, shadow, ShiftColor(base, -0.1));
-    DrawPicture(c, block, picture, rect, -1);
+    DrawPicture(c, block, picture, rect);
 }
 
 // DrawCaptionEffect, ending with the caption itself in ForeColor (or grey text).
@@ -163,13 +163,17 @@ void DrawCaptionEffect(const ButtonContext& c, const RECT& caption, host::OleCol
 }
 
 void DrawDropDownSymbol(const ButtonContext& c, RECT rect, host::OleColor color) {
-    const host::UniqueFont marlett(CreateFontW(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SYMBOL_CHARSET, OUT_DEFAULT_PRECIS,
-                                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Marlett"));
+    LOGFONTW font{};
+    font.lfHeight = 14;
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = SYMBOL_CHARSET;
+    lstrcpynW(font.lfFaceName, L"Marlett", LF_FACESIZE);
+    const host::UniqueFont marlett(CreateFontIndirectW(&font));
     if (!marlett) return;
     const host::SelectedObject selected(c.dc, marlett.Get());
     SetTextColor(c.dc, color);
-    const std::wstring digits = std::to_wstring(c.model.DropDownSymbol());
-    DrawTextW(c.dc, digits.c_str(), 1, &rect, DT_WORDBREAK);
+    const std::wstring glyph = std::to_wstring(c.model.DropDownSymbol()).substr(0, 1);  // its first digit
+    DrawTextW(c.dc, glyph.c_str(), static_cast<int>(glyph.size()), &rect, DT_WORDBREAK);
 }
 
 }  // namespace
@@ -229,9 +233,9 @@ void DrawForeground(const ButtonContext& c) {
             DrawPicture(c, block, picture, pictureRect, Rgb(kSilhouetteGrey));
             RECT lifted = pictureRect;
             Move(lifted, -2, -2);
-            DrawPicture(c, block, picture, lifted, -1);
+            DrawPicture(c, block, picture, lifted);
         } else {
-            DrawPicture(c, block, picture, pictureRect, -1);
+            DrawPicture(c, block, picture, pictureRect);
         }
         if (m.PictureShadow() && !pushed) DrawPictureShadow(c, block, picture, pictureRect);
         block.WriteBack();

@@ -19,12 +19,13 @@ void SetCornerPixels(HDC dc, SIZE size, host::OleColor color);
 // The part of rect that drawing on the DC can reach (its clipping box); empty when none.
 RECT VisiblePart(HDC dc, const RECT& rect);
 
-enum class GradientDirection : std::int32_t { LeftToRight = 0, TopToBottom = 1, DownRight = 2, UpRight = 3 };
+// The directions the styles draw their gradients in.
+enum class GradientDirection : std::int32_t { LeftToRight = 0, TopToBottom = 1 };
 
-// Fills w x h pixels at (x, y): n = w - 1 (left to right), h - 1 (top to bottom) or w + h - 2
-// (diagonals) integer steps, step i = from + (to - from) x i \ n per channel; n = 0 gives the sum of
-// the channels' halves. Only the part inside the surface (0, 0, surface) and the DC's clipping box is
-// built, as one 32-bit bottom-up DIB copied 1:1 with one StretchDIBits. Nothing for w or h of 0 or less.
+// Fills w x h pixels at (x, y): n = w - 1 (left to right) or h - 1 (top to bottom) integer steps,
+// step i = from + (to - from) x i \ n per channel; n = 0 gives the sum of the channels' halves. Only
+// the part inside the surface (0, 0, surface) and the DC's clipping box is built, as one 32-bit
+// bottom-up DIB copied 1:1 with one StretchDIBits. Nothing for w or h of 0 or less.
 void DrawGradient(HDC dc, SIZE surface, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, host::OleColor from,
                   host::OleColor to, GradientDirection direction);
 

@@ -34,8 +34,15 @@ public:
         step.value = value;
         steps_.push_back(step);
     }
-    void Raise(Kind kind, std::int16_t code = 0, std::int16_t shift = 0, float x = 0, float y = 0) {
-        steps_.push_back(InputStep{kind, ButtonState::Normal, false, code, shift, x, y});
+    void Raise(Kind kind) { steps_.push_back(InputStep{kind}); }
+    // An event with its key or mouse arguments.
+    void Raise(Kind kind, std::int16_t code, std::int16_t shift, float x = {}, float y = {}) {
+        InputStep step{kind};
+        step.code = code;
+        step.shift = shift;
+        step.x = x;
+        step.y = y;
+        steps_.push_back(step);
     }
     InputSteps Take() { return std::move(steps_); }
 
@@ -210,7 +217,7 @@ InputSteps ButtonInput::KeyUp(const ButtonSnapshot& snapshot, std::int16_t keyCo
 
 InputSteps ButtonInput::KeyPress(std::int16_t character) {
     Builder steps(ButtonSnapshot{});
-    steps.Raise(Kind::RaiseKeyPress, character);
+    steps.Raise(Kind::RaiseKeyPress, character, {});
     return steps.Take();
 }
 

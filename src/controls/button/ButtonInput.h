@@ -103,9 +103,6 @@ public:
     bool SpaceDown() const noexcept { return spaceDown_; }
     bool ParentActive() const noexcept { return parentActive_; }
     bool MenuClosedOnButton() const noexcept { return menuClosedOnButton_; }
-    // The container shows this button as its default button.
-    bool DisplayAsDefault() const noexcept { return displayAsDefault_; }
-    void DisplayAsDefault(bool shown) noexcept { displayAsDefault_ = shown; }
     // The parent's activation when watching starts.
     void ParentActive(bool active) noexcept { parentActive_ = active; }
     // The stored alignment shows no menu.
@@ -125,7 +122,6 @@ private:
     bool hasFocus_ = false;
     bool spaceDown_ = false;
     bool parentActive_ = false;
-    bool displayAsDefault_ = false;
     bool menuClosedOnButton_ = false;
     bool menuShowing_ = false;
     struct LastPress {

@@ -1,6 +1,7 @@
 #include "controls/button/ButtonModel.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -21,35 +22,24 @@ std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) { re
 
 bool IsStyle(std::int32_t style, CommandStyle which) { return style == static_cast<std::int32_t>(which); }
 
-// BackColor by ButtonStyle and ColorScheme 0..2; nullopt leaves it (scheme 3, style 13).
+// BackColor by ButtonStyle and ColorScheme; nullopt leaves it. The styles without colour variants
+// (0, 1, 4, 6, 7, 11, 12) take the button face for every scheme, the custom scheme 3 included, so
+// assigning ButtonStyle or ColorScheme replaces a custom colour there as on every other style; the
+// styles with variants keep it under scheme 3, and style 13 always does.
 std::optional<host::OleColor> SchemeBackColor(std::int32_t style, std::int32_t scheme) {
-    if (scheme < 0 || scheme > 2) return std::nullopt;
+    const auto variant = [scheme](const std::array<host::OleColor, 3>& colors) -> std::optional<host::OleColor> {
+        if (scheme == kCustomColorScheme) return std::nullopt;
+        return colors[static_cast<std::size_t>(scheme)];
+    };
     switch (static_cast<CommandStyle>(style)) {
-    case CommandStyle::RoundedBlue: {
-        constexpr host::OleColor colors[] = {0xE7EBEC, 0xDBEEF3, 0xFCF1F0};
-        return colors[scheme];
-    }
-    case CommandStyle::Glass: {
-        const host::OleColor colors[] = {0xFDECE0, 0xDEEDE8, ShiftColor(0xD4D4D4, 0.06)};
-        return colors[scheme];
-    }
-    case CommandStyle::OrangeGradient: {
-        const host::OleColor colors[] = {0xFCE1CA, 0xBAD6D4, ShiftColor(0xBA9EA0, 0.15)};
-        return colors[scheme];
-    }
+    case CommandStyle::RoundedBlue: return variant({0xE7EBEC, 0xDBEEF3, 0xFCF1F0});
+    case CommandStyle::Glass: return variant({0xFDECE0, 0xDEEDE8, ShiftColor(0xD4D4D4, 0.06)});
+    case CommandStyle::OrangeGradient: return variant({0xFCE1CA, 0xBAD6D4, ShiftColor(0xBA9EA0, 0.15)});
     case CommandStyle::OrangeGlow:
-    case CommandStyle::GlossyWhite: {
-        constexpr host::OleColor colors[] = {0xFFD1AD, 0xBAD6D4, 0xE3DFE0};
-        return colors[scheme];
-    }
-    case CommandStyle::TintedGradient: {
-        constexpr host::OleColor colors[] = {0xFFD1AD, 0xBAD6D4, 0xE1D6D5};
-        return colors[scheme];
-    }
-    case CommandStyle::SystemTheme:
-        return std::nullopt;
-    default:  // 0, 1, 4, 6, 7, 11, 12
-        return Rgb(kButtonFaceRef);
+    case CommandStyle::GlossyWhite: return variant({0xFFD1AD, 0xBAD6D4, 0xE3DFE0});
+    case CommandStyle::TintedGradient: return variant({0xFFD1AD, 0xBAD6D4, 0xE1D6D5});
+    case CommandStyle::SystemTheme: return std::nullopt;
+    default: return Rgb(kButtonFaceRef);  // 0, 1, 4, 6, 7, 11, 12
     }
 }
 
@@ -68,7 +58,7 @@ host::Variant Color(host::OleColor value) { return host::Variant(static_cast<std
 }  // namespace
 
 ButtonModel::ButtonModel() : font_(host::StdFont::Create()) {
-    for (std::uint32_t v = 0; v < 256; ++v) {
+    for (std::uint32_t v = 0u; v < 256u; ++v) {
         lightenTable_[v] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, v * 293 / 255));
         darkenTable_[v] = static_cast<std::uint8_t>(v * 217 / 255);
     }
@@ -92,7 +82,6 @@ void ButtonModel::Assign(T& member, V&& value, const wchar_t* name) {
 
 void ButtonModel::WatchFont() {
     fontSubscription_ = font_->Subscribe([this] {
-        if (observer_) observer_->FontChanged();
         Redraw();
         Notify(L"Font");
     });
@@ -119,6 +108,7 @@ void ButtonModel::ButtonStyle(std::int32_t style) {
 void ButtonModel::Caption(std::wstring caption) {
     caption_ = std::move(caption);
     UpdateAccessKey();
+    if (observer_) observer_->CaptionChanged();
     Redraw();
     Notify(L"Caption");
 }
@@ -150,21 +140,18 @@ void ButtonModel::Enabled(bool enabled) {
 void ButtonModel::Font(std::shared_ptr<host::StdFont> font) {
     font_ = font ? std::move(font) : host::StdFont::Create();
     WatchFont();
-    if (observer_) observer_->FontChanged();
     Redraw();
     Notify(L"Font");
 }
 
 void ButtonModel::ForeColor(host::OleColor color) {
     foreColor_ = color;
-    if (observer_) observer_->SurfaceTextColorChanged(color);
     Redraw();
     Notify(L"ForeColor");
 }
 
 void ButtonModel::ForeColorHover(host::OleColor color) {
     foreColorHover_ = color;
-    if (observer_) observer_->SurfaceTextColorChanged(color);
     Redraw();
     Notify(L"ForeColorHover");
 }
@@ -173,10 +160,7 @@ void ButtonModel::HandPointer(bool hand) {
     handPointer_ = hand;
     if (hand) {
         mousePointer_ = kDefaultPointer;
-        if (observer_) {
-            observer_->MousePointerChanged();
-            observer_->HandCursorRequested();
-        }
+        if (observer_) observer_->HandCursorRequested();
     }
     Redraw();
     Notify(L"HandPointer");
@@ -200,13 +184,11 @@ void ButtonModel::MouseIcon(std::shared_ptr<host::StdPicture> icon) {
     } else {
         mousePointer_ = kDefaultPointer;
     }
-    if (observer_) observer_->MousePointerChanged();
     Notify(L"MouseIcon");
 }
 
 void ButtonModel::MousePointer(std::int16_t pointer) {
     mousePointer_ = pointer;
-    if (observer_) observer_->MousePointerChanged();
     Notify(L"MousePointer");
 }
 
@@ -333,24 +315,23 @@ void ButtonModel::DefaultSchemeForStyle() {
 }
 
 wchar_t ButtonModel::AccessKeyOf(std::wstring_view caption) {
-    if (caption.size() <= 1) return 0;
     const std::size_t first = caption.find(L'&');
-    if (first == std::wstring_view::npos || first + 1 >= caption.size()) return 0;
+    if (first == std::wstring_view::npos || first + 1 >= caption.size()) return 0;  // none, or "&" last
     std::size_t keyAt = first + 1;
     if (caption[keyAt] == L'&') {  // "&&" is a literal ampersand: the next "&" may mark the key
         const std::size_t next = caption.find(L'&', first + 2);
         if (next == std::wstring_view::npos || next + 1 >= caption.size() || caption[next + 1] == L'&') return 0;
         keyAt = next + 1;
     }
-    wchar_t key[2] = {caption[keyAt], L'\0'};
-    CharLowerBuffW(key, 1);
-    return key[0];
+    wchar_t key = caption[keyAt];
+    CharLowerBuffW(&key, 1);
+    return key;
 }
 
 void ButtonModel::UpdateAccessKey() { accessKey_ = AccessKeyOf(caption_); }
 
 SIZE ButtonModel::MinimumSize(SIZE pixels, int dpi) {
-    const std::int32_t minimum = host::TwipsToPixels(kMinimumSizeTwips, dpi > 0 ? dpi : 96);
+    const std::int32_t minimum = host::TwipsToPixels(kMinimumSizeTwips, dpi);
     return SIZE{std::max<LONG>(pixels.cx, minimum), std::max<LONG>(pixels.cy, minimum)};
 }
 
@@ -375,19 +356,17 @@ bool ButtonModel::OpenWebsite(host::ShellOpener& shell, HWND owner, const std::w
 bool ButtonModel::SetPopupMenu(HMENU menu, std::int32_t align, std::uint32_t flags, std::optional<UINT> defaultMenu) {
     if (!menu || !IsMenu(menu)) return false;
     popupMenu_ = PopupMenuAttachment{menu, align, flags, defaultMenu};
-    if (observer_) observer_->PopupMenuChanged();
     return true;
 }
 
 void ButtonModel::UnsetPopupMenu() {
     popupMenu_.reset();
-    if (observer_) observer_->PopupMenuChanged();
+    if (observer_) observer_->PopupMenuRemoved();
 }
 
 // Persistence.
 
 void ButtonModel::InitProperties(const ButtonAmbient& ambient) {
-    showFocusRect_ = true;
     enabled_ = true;
     buttonStyle_ = kLastStyle;
     caption_ = ambient.displayName;
@@ -402,19 +381,13 @@ void ButtonModel::InitProperties(const ButtonAmbient& ambient) {
     useMaskColor_ = true;
     maskColor_ = kMaskColorDefault;
     DefaultSchemeForStyle();
-    ApplyColorScheme();
+    ApplyColorScheme();  // also ShowFocusRect, which a new control sets True first: False for style 13
     UpdateAccessKey();
-    if (observer_) {
-        observer_->FontChanged();
-        observer_->EnabledChanged(enabled_);
-        observer_->SurfaceTextColorChanged(foreColor_);
-    }
-    Redraw();
 }
 
 void ButtonModel::ReadProperties(const host::PropertyBag& bag, const ButtonAmbient& ambient) {
     const auto number = [&bag](const wchar_t* key, std::int32_t absent) { return IntegerOf(bag.ReadProperty(key, Int(absent))); };
-    const auto flag = [&number](const wchar_t* key, bool absent) { return number(key, absent ? -1 : 0) != 0; };
+    const auto flag = [&bag](const wchar_t* key, bool absent) { return IntegerOf(bag.ReadProperty(key, Bool(absent))) != 0; };
     const auto color = [&number](const wchar_t* key, host::OleColor absent) {
         return static_cast<host::OleColor>(number(key, static_cast<std::int32_t>(absent)));
     };
@@ -469,7 +442,10 @@ void ButtonModel::ReadProperties(const host::PropertyBag& bag, const ButtonAmbie
     enabled_ = enabled;
     caption_ = std::move(caption);
     mode_ = mode;
-    value_ = mode != 0 && value;  // a push button keeps no Value
+    // Stored as saved, whatever Mode is: a push button ignores its Value (never drawn or reported
+    // checked) until Mode makes it a toggle or option button, as in the running control, where a
+    // Mode set back to 0 keeps the Value it had. So a save and reload changes nothing.
+    value_ = value;
     mousePointer_ = mousePointer;
     handPointer_ = handPointer;
     mouseIcon_ = std::move(mouseIcon);
@@ -504,15 +480,6 @@ void ButtonModel::ReadProperties(const host::PropertyBag& bag, const ButtonAmbie
     dropDownSymbol_ = dropDownSymbol;
     colorScheme_ = colorScheme;
     UpdateAccessKey();
-
-    if (observer_) {
-        observer_->FontChanged();
-        observer_->MousePointerChanged();
-        observer_->SurfaceTextColorChanged(foreColor_);
-        observer_->EnabledChanged(enabled_);
-        if (handPointer_) observer_->HandCursorRequested();
-        observer_->ResizeRequested();
-    }
 }
 
 void ButtonModel::WriteProperties(host::PropertyBag& bag, const ButtonAmbient& /*ambient*/) const {

@@ -104,12 +104,14 @@ struct ButtonAmbient {
 struct PopupMenuAttachment {
     HMENU menu = nullptr;            // not owned
     std::int32_t align = 0;          // 0..7, where the menu opens relative to the button
-    std::uint32_t flags = 0;         // TrackPopupMenu flags, kept as changed by later displays
+    std::uint32_t flags = 0;         // TrackPopupMenu flags (PlaceMenu adds to them or replaces them)
     std::optional<UINT> defaultItem; // shown in bold
 };
 
 // What an assignment asks of the hosting window besides storing the value. Every method has an
-// empty default so a host overrides only what it carries out.
+// empty default so a host overrides only what it carries out. The window draws with the model's
+// font, colours and pointer as they are when it paints or sets the cursor, so their changes need no
+// request of their own beyond the redraw.
 class ButtonModelObserver {
 public:
     virtual ~ButtonModelObserver() = default;
@@ -117,6 +119,8 @@ public:
     virtual void PropertyChanged(std::wstring_view /*name*/) {}
     // The whole button is drawn again.
     virtual void RedrawRequested() {}
+    // Caption changed (the window text follows it).
+    virtual void CaptionChanged() {}
     // UpdateRegion: a new window region for the style and size.
     virtual void RegionRequested() {}
     // Resize handling: the 220-twip minimum (MinimumSize), then the region and a redraw.
@@ -125,18 +129,11 @@ public:
     virtual void ButtonStateReset() {}
     // Enabled also sets the hosting window's enabled state.
     virtual void EnabledChanged(bool /*enabled*/) {}
-    // The surface font is set to Font() and the surface refreshed (also after a change of the font
-    // object itself, which the model hears of through its subscription).
-    virtual void FontChanged() {}
-    // The surface text colour is set.
-    virtual void SurfaceTextColorChanged(host::OleColor /*color*/) {}
-    // MousePointer or MouseIcon changed on the surface.
-    virtual void MousePointerChanged() {}
     // HandPointer became True: load the system hand cursor unless it is loaded (IDC_HAND). A host
     // that cannot load it calls HandPointerUnavailable.
     virtual void HandCursorRequested() {}
-    // SetPopupMenu or UnsetPopupMenu ran (UnsetPopupMenu also clears the menu-closed-on-button flag).
-    virtual void PopupMenuChanged() {}
+    // UnsetPopupMenu ran: the menu-closed-on-button flag goes with the menu.
+    virtual void PopupMenuRemoved() {}
 };
 
 class ButtonModel {
@@ -227,7 +224,7 @@ public:
     bool UseMaskColor() const noexcept { return useMaskColor_; }
     void UseMaskColor(bool use);  // Redraw only with a normal picture
     bool Value() const noexcept { return value_; }
-    void Value(bool value);  // the Value rule: a push button keeps False
+    void Value(bool value);  // the Value rule: not stored on a push button
 
     // Typed views of the numeric properties (already clamped into range).
     CommandStyle Style() const noexcept { return static_cast<CommandStyle>(buttonStyle_); }
@@ -263,14 +260,11 @@ public:
     bool SetPopupMenu(HMENU menu, std::int32_t align, std::uint32_t flags, std::optional<UINT> defaultMenu = std::nullopt);
     void UnsetPopupMenu();
     const std::optional<PopupMenuAttachment>& PopupMenu() const noexcept { return popupMenu_; }
-    // Display may change the stored flags (alignments 2 and 5 add TPM_RIGHTALIGN, 1, 4, 6 replace them).
-    void PopupMenuFlags(std::uint32_t flags) noexcept {
-        if (popupMenu_) popupMenu_->flags = flags;
-    }
 
     // Persistence. InitProperties: a control placed on a form for the first time. ReadProperties:
     // the keys in the control's order with the absent-key defaults, ApplyColorScheme not run (stored
-    // colours stand), then the access key; the host then runs the hand cursor and resize handling.
+    // colours stand), then the access key. Neither asks anything of the window: the host then sets
+    // its enabled state and runs the hand cursor and resize handling (which redraws).
     // A value of the wrong kind in the bag throws std::invalid_argument and leaves the model as it was.
     void InitProperties(const ButtonAmbient& ambient);
     void ReadProperties(const host::PropertyBag& bag, const ButtonAmbient& ambient);

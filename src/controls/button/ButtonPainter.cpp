@@ -20,9 +20,7 @@ public:
     explicit SavedDc(HDC dc) noexcept : dc_(dc), saved_(SaveDC(dc)) {}
     SavedDc(const SavedDc&) = delete;
     SavedDc& operator=(const SavedDc&) = delete;
-    ~SavedDc() {
-        if (saved_ != 0) RestoreDC(dc_, saved_);
-    }
+    ~SavedDc() { RestoreDC(dc_, saved_); }  // 0 when SaveDC failed: restores nothing
 
 private:
     HDC dc_;
@@ -87,7 +85,6 @@ void ButtonContext::UpdateRegion() const { result.region = MakeButtonRegion(mode
 
 ButtonPaintResult Paint(HDC dc, SIZE size, const ButtonModel& model, const ButtonVisualState& visual) {
     ButtonPaintResult result;
-    if (!dc) return result;
     const std::int32_t w = std::max<std::int32_t>(size.cx, 0);
     const std::int32_t h = std::max<std::int32_t>(size.cy, 0);
     FillRectColor(dc, RECT{0, 0, w, h}, Rgb(kButtonFaceRef));  // clear the surface

@@ -2,6 +2,8 @@
 // opacity, disabled look or as a silhouette. Only the part of the picture inside the copy is read and
 // written, so a picture larger than the button or placed partly outside it stays within both buffers.
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "controls/button/ButtonStyles.h"
@@ -18,18 +20,18 @@ constexpr std::uint32_t kDisabledOpacity = 52;
 host::OleColor ColorOfDib(std::uint32_t pixel) { return host::MakeColor((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF); }
 std::uint32_t DibOfColor(host::OleColor color) { return (host::RedOf(color) << 16) | (host::GreenOf(color) << 8) | host::BlueOf(color); }
 
-// round(0.3 r + 0.59 g + 0.11 b), halves to even, in integers.
+// round(0.3 r + 0.59 g + 0.11 b), halves to even, in integers: at most 255.
 std::uint32_t Grey(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     const std::uint32_t sum = 30 * r + 59 * g + 11 * b;
     std::uint32_t grey = sum / 100;
     const std::uint32_t rest = sum % 100;
     if (rest > 50 || (rest == 50 && grey % 2 != 0)) ++grey;
-    return std::min<std::uint32_t>(grey, 255);
+    return grey;
 }
 
 struct PictureLook {
     const std::array<std::uint8_t, 256>* table = nullptr;  // lighten or darken; null keeps the channels
-    std::uint32_t opacity = 255;
+    std::uint32_t opacity{};
     bool grey = false;
 };
 
@@ -60,7 +62,6 @@ std::uint32_t Blend(std::uint32_t surface, std::uint32_t value, std::uint32_t op
 }  // namespace
 
 SurfaceBlock::SurfaceBlock(HDC surface, const RECT& block) : surface_(surface), block_(block) {
-    if (block.right <= block.left || block.bottom <= block.top) return;
     memory_.Reset(CreateCompatibleDC(surface));
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -70,7 +71,8 @@ SurfaceBlock::SurfaceBlock(HDC surface, const RECT& block) : surface_(surface), 
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    if (memory_) bitmap_.Reset(CreateDIBSection(memory_.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    // An empty block makes no bitmap.
+    if (memory_) bitmap_.Reset(CreateDIBSection(memory_.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, {}));
     if (!bitmap_ || !bits) return;
     previous_ = SelectObject(memory_.Get(), bitmap_.Get());
     if (BitBlt(memory_.Get(), 0, 0, Width(), Height(), surface_, block_.left, block_.top, SRCCOPY)) {
@@ -88,17 +90,16 @@ void SurfaceBlock::WriteBack() const {
 }
 
 void DrawPicture(const ButtonContext& c, const SurfaceBlock& target, const host::StdPicture* picture, RECT rect,
-                 std::int64_t silhouette) {
-    if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return;
+                 std::optional<host::OleColor> silhouette) {
+    if (!picture) return;
     const PictureLook look = LookOf(c);
-    if (look.opacity == 0) return;
     const bool icon = picture->Type() == host::PictureType::Icon;
     const bool alpha = picture->Type() == host::PictureType::AlphaBitmap;
     const host::OleColor key = icon ? Rgb(kIconKey) : Rgb(c.model.MaskColor());
     const bool useMask = c.model.UseMaskColor();
-    const bool palette = (GetDeviceCaps(c.dc, RASTERCAPS) & RC_PALETTE) != 0;
+    const bool palette = GetDeviceCaps(c.dc, RASTERCAPS) & RC_PALETTE;
 
-    RECT block{};
+    RECT block{};  // empty for a picture of no size
     if (!IntersectRect(&block, &rect, &target.Area())) return;
     std::uint32_t* const out = target.Pixels();
     if (!out) return;  // the surface cannot be read: draw nothing rather than garbage
@@ -115,8 +116,8 @@ void DrawPicture(const ButtonContext& c, const SurfaceBlock& target, const host:
             std::uint32_t rgb = pixel & 0xFFFFFFu;
             if (icon) {  // drawn over the key colour, as DrawIconEx onto a bitmap filled with it
                 const std::uint32_t k = DibOfColor(key);
-                std::uint32_t composed = 0;
-                for (int shift = 0; shift <= 16; shift += 8) {
+                std::uint32_t composed{};
+                for (const int shift : {0, 8, 16}) {
                     const std::uint32_t s = (rgb >> shift) & 0xFF;
                     const std::uint32_t b = (k >> shift) & 0xFF;
                     composed |= ((s * a + b * (255 - a)) / 255) << shift;
@@ -129,22 +130,25 @@ void DrawPicture(const ButtonContext& c, const SurfaceBlock& target, const host:
             const std::uint32_t opacity = alpha ? a * look.opacity / 255 : look.opacity;
             if (opacity == 0) continue;
 
-            std::uint32_t value[3] = {host::RedOf(color), host::GreenOf(color), host::BlueOf(color)};
-            if (silhouette >= 0) {
-                const auto s = static_cast<host::OleColor>(silhouette);
-                value[0] = host::RedOf(s);
-                value[1] = host::GreenOf(s);
-                value[2] = host::BlueOf(s);
+            std::uint32_t red = host::RedOf(color);
+            std::uint32_t green = host::GreenOf(color);
+            std::uint32_t blue = host::BlueOf(color);
+            if (silhouette) {
+                red = host::RedOf(*silhouette);
+                green = host::GreenOf(*silhouette);
+                blue = host::BlueOf(*silhouette);
             } else if (look.grey) {
-                value[0] = value[1] = value[2] = Grey(value[0], value[1], value[2]);
+                red = green = blue = Grey(red, green, blue);
             } else if (look.table) {
-                for (std::uint32_t& v : value) v = (*look.table)[v];
+                red = (*look.table)[red];
+                green = (*look.table)[green];
+                blue = (*look.table)[blue];
             }
             std::uint32_t& dest = out[static_cast<std::size_t>(y - area.top) * static_cast<std::size_t>(target.Width()) +
                                       static_cast<std::size_t>(x - area.left)];
             const host::OleColor under = ColorOfDib(dest);
-            dest = DibOfColor(host::MakeColor(Blend(host::RedOf(under), value[0], opacity), Blend(host::GreenOf(under), value[1], opacity),
-                                              Blend(host::BlueOf(under), value[2], opacity)));
+            dest = DibOfColor(host::MakeColor(Blend(host::RedOf(under), red, opacity), Blend(host::GreenOf(under), green, opacity),
+                                              Blend(host::BlueOf(under), blue, opacity)));
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "controls/button/ButtonColors.h"
 #include "controls/button/ButtonGdi.h"
@@ -81,10 +82,9 @@ private:
     std::uint32_t* pixels_ = nullptr;
 };
 
-// DrawPicture at rect into the block; silhouette -1 draws the picture, any other value its shape in
-// that colour.
+// DrawPicture at rect into the block: the picture, or with a silhouette colour its shape in that colour.
 void DrawPicture(const ButtonContext& c, const SurfaceBlock& target, const host::StdPicture* picture, RECT rect,
-                 std::int64_t silhouette);
+                 std::optional<host::OleColor> silhouette = std::nullopt);
 
 // Style procedures.
 void DrawGlass(const ButtonContext& c);          // 3

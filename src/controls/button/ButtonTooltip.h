@@ -25,9 +25,9 @@ class ButtonTooltip {
 public:
     static constexpr int kMaxTipWidth = 240;
 
-    // Destroys the previous tooltip and makes one for `button` with `look`. Returns false when the
-    // window cannot be made; the failures of the tooltip's own messages are ignored.
-    bool Create(HWND button, HINSTANCE instance, const TooltipLook& look);
+    // Destroys the previous tooltip and makes one for `button` with `look`. Failures (no window, the
+    // tooltip's own messages) are ignored: the button works without its tooltip.
+    void Create(HWND button, HINSTANCE instance, const TooltipLook& look);
     void Destroy() noexcept { window_.Reset(); }
     HWND Window() const noexcept { return window_.Get(); }
 

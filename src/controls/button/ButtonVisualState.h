@@ -7,6 +7,13 @@
 
 namespace tarvo::controls {
 
+// Theme data from OpenThemeData, for host::UniqueHandle.
+struct ThemeTraits {
+    using Handle = HTHEME;
+    static Handle Invalid() noexcept { return nullptr; }
+    static bool Close(Handle h) noexcept { return SUCCEEDED(CloseThemeData(h)); }
+};
+
 // ButtonState: the runtime look the input handling chooses.
 enum class ButtonState : std::int32_t { Normal = 0, Hot = 1, Down = 2 };
 

@@ -20,6 +20,23 @@ namespace {
 
 HINSTANCE ThisModule() { return GetModuleHandleW(nullptr); }
 
+// Runs `undo` at the end of a scope unless Release was called first.
+template <typename Undo>
+class UnlessReleased {
+public:
+    explicit UnlessReleased(Undo undo) noexcept : undo_(std::move(undo)) {}
+    UnlessReleased(const UnlessReleased&) = delete;
+    UnlessReleased& operator=(const UnlessReleased&) = delete;
+    ~UnlessReleased() {
+        if (!released_) undo_();
+    }
+    void Release() noexcept { released_ = true; }
+
+private:
+    Undo undo_;
+    bool released_{};
+};
+
 // Sets a flag for the length of a scope, unless the owner went away meanwhile.
 class ScopedFlag {
 public:
@@ -34,12 +51,6 @@ private:
     bool& flag_;
     std::weak_ptr<const bool> alive_;
 };
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 // The shift state in the container's numbering: 1 Shift, 2 Ctrl, 4 Alt.
 std::int16_t ShiftState() {
@@ -74,25 +85,17 @@ Command::Command(HWND parent, const RECT& pixels, int controlId, Options options
                                         pixels.top, pixels.right - pixels.left, pixels.bottom - pixels.top, parent,
                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), instance_, this);
     if (!window) throw std::runtime_error("the Command window could not be created");
-    try {
-        model_.Observer(this);
-        OpenTheme();
-        StartWatching();
-    } catch (...) {
-        model_.Observer(nullptr);
-        window_.Reset();
-        throw;
-    }
+    // Until the object is complete, a failure (memory running out) takes the window back with it.
+    UnlessReleased undo([this]() noexcept { model_.Observer(nullptr), window_.Reset(); });
+    model_.Observer(this);
+    OpenTheme();
+    StartWatching();
+    undo.Release();
 }
 
 Command::~Command() {
-    closing_ = true;
-    model_.Observer(nullptr);
-    parentWatch_.Remove();
-    buttonWatch_.Remove();
-    tooltip_.Destroy();
-    window_.Reset();  // ends in WM_NCDESTROY, which unhooks this object
-    if (visual_.theme) CloseThemeData(std::exchange(visual_.theme, nullptr));
+    closing_ = true;  // nothing reacts any more while the window goes
+    window_.Reset();  // WM_DESTROY takes the tooltip, WM_NCDESTROY unhooks this object
 }
 
 void Command::InitProperties(const ButtonAmbient& ambient) {
@@ -107,7 +110,7 @@ void Command::ReadProperties(const host::PropertyBag& bag, const ButtonAmbient& 
 
 void Command::Loaded() {
     EnableWindow(window_.Get(), model_.Enabled());
-    SetWindowTextW(window_.Get(), model_.Caption().c_str());
+    CaptionChanged();
     if (model_.HandPointer()) HandCursorRequested();
     ResizeRequested();
 }
@@ -117,14 +120,10 @@ void Command::Loaded() {
 void Command::StartWatching() {
     // TrackMouseEvent is looked up rather than assumed, so a system without it keeps the hot look
     // until another change instead of failing to start.
-    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    trackingAvailable_ = user32 && GetProcAddress(user32, "TrackMouseEvent") != nullptr;
-    const HWND window = window_.Get();
-    buttonWatch_.Install(window, [this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return WatchButton(w, m, wp, lp); });
-    if (parent_) {
-        parentWatch_.Install(parent_, [this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return WatchParent(w, m, wp, lp); });
-        input_.ParentActive(GetActiveWindow() == GetAncestor(parent_, GA_ROOT));
-    }
+    trackingAvailable_ = GetProcAddress(GetModuleHandleW(L"user32.dll"), "TrackMouseEvent") != nullptr;
+    buttonWatch_.Install(window_.Get(), [this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return WatchButton(w, m, wp, lp); });
+    parentWatch_.Install(parent_, [this](HWND w, UINT m, WPARAM wp, LPARAM lp) { return WatchParent(w, m, wp, lp); });
+    input_.ParentActive(GetActiveWindow() == GetAncestor(parent_, GA_ROOT));
 }
 
 LRESULT Command::WatchButton(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -145,13 +144,8 @@ LRESULT Command::WatchButton(HWND window, UINT message, WPARAM wParam, LPARAM lP
 LRESULT Command::WatchParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // An MDI child learns of its activation from WM_NCACTIVATE only.
     const bool mdiChild = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0;
-    const UINT watched = mdiChild ? WM_NCACTIVATE : WM_ACTIVATE;
-    if (message == WM_DESTROY) {
-        // The container is going: from now on nothing of the control reacts.
-        closing_ = true;
-        tooltip_.Destroy();
-    } else if (message == watched && !closing_ && window_) {
-        const bool active = mdiChild ? wParam != 0 : LOWORD(wParam) != WA_INACTIVE;
+    if (!closing_ && message == (mdiChild ? WM_NCACTIVATE : WM_ACTIVATE)) {
+        const bool active = mdiChild ? wParam != FALSE : LOWORD(wParam) != WA_INACTIVE;
         Run(input_.ParentActivation(Snapshot(), active));
     }
     return host::WindowSubclass::CallPrevious(window, message, wParam, lParam);
@@ -162,49 +156,85 @@ LRESULT Command::WatchParent(HWND window, UINT message, WPARAM wParam, LPARAM lP
 void Command::Attach(HWND window) { window_.Reset(window); }
 
 void Command::Detach() noexcept {
-    closing_ = true;
+    closing_ = true;  // from here on nothing reacts: input, menu results and activation do nothing
     window_.Release();  // already going: nothing left to destroy
 }
 
 LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND window = window_.Get();
-    if (message == WM_DESTROY) {
-        // From here on nothing reacts: input, menu results and activation do nothing.
-        closing_ = true;
-        parentWatch_.Remove();
-        tooltip_.Destroy();
-    }
-    if (HandleMouse(message, wParam, lParam)) return 0;
-    if (HandleKey(message, wParam)) {
-        // The system keys still reach the system (Alt+Space opens the window menu, Alt+F4 closes).
-        return message == WM_SYSKEYDOWN || message == WM_SYSKEYUP ? DefWindowProcW(window, message, wParam, lParam) : 0;
-    }
+    // A disabled button gets no input from the system; posted input does nothing either.
+    const bool ignored = closing_ || !IsWindowEnabled(window);
+    const auto x = static_cast<float>(GET_X_LPARAM(lParam));
+    const auto y = static_cast<float>(GET_Y_LPARAM(lParam));
+    const auto key = static_cast<std::int16_t>(wParam);
     switch (message) {
-    case WM_ERASEBKGND: return 1;  // every redraw covers the whole client area
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        if (ignored) break;
+        if (message == WM_LBUTTONDOWN) SetFocus(window);
+        // Moves outside still reach the button while it is held, as the container gives its controls.
+        SetCapture(window);
+        Run(input_.MouseDown(Snapshot(), MouseButtonOf(message), ShiftState(), x, y));
+        break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        if (ignored) break;
+        const SIZE size = ClientSize();
+        InputSteps steps = input_.MouseUp(Snapshot(), MouseButtonOf(message), ShiftState(), x, y, size.cx, size.cy);
+        // Let go before the handlers run: a Click handler that pauses must not hold the mouse.
+        const bool anyHeld = (wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0;
+        if (!anyHeld && !input_.SpaceDown() && GetCapture() == window) ReleaseCapture();
+        Run(std::move(steps));
+        break;
+    }
+    case WM_LBUTTONDBLCLK:
+        if (!ignored) Run(input_.DoubleClick(Snapshot()));
+        break;
+    case WM_MOUSEMOVE:
+        if (!ignored) Run(input_.MouseMove(Snapshot(), CursorOverButton()));
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (!ignored) Run(input_.KeyDown(Snapshot(), key, ShiftState()));
+        // The system keys still reach the system (Alt+Space opens the window menu, Alt+F4 closes).
+        if (message == WM_SYSKEYDOWN) return DefWindowProcW(window, message, wParam, lParam);
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (!ignored) Run(input_.KeyUp(Snapshot(), key, ShiftState()));
+        if (message == WM_SYSKEYUP) return DefWindowProcW(window, message, wParam, lParam);
+        break;
+    case WM_CHAR:
+        if (!ignored) Run(input_.KeyPress(key));
+        break;
+    case WM_DESTROY: tooltip_.Destroy(); break;
+    case WM_ERASEBKGND: return TRUE;  // every redraw covers the whole client area
     case WM_PAINT: {
         const PaintScope paint(window);
         PaintTo(paint.Dc());
-        return 0;
+        break;
     }
-    case WM_PRINTCLIENT: PaintTo(reinterpret_cast<HDC>(wParam)); return 0;
-    case WM_SIZE: ResizeRequested(); return 0;
+    case WM_PRINTCLIENT: PaintTo(reinterpret_cast<HDC>(wParam)); break;
+    case WM_SIZE: ResizeRequested(); break;
     case WM_SETFOCUS:
         if (!closing_) Run(input_.FocusGained(Snapshot()));
-        return 0;
+        break;
     case WM_KILLFOCUS:
         if (!closing_) Run(input_.FocusLost(Snapshot()));
-        return 0;
+        break;
     case WM_CAPTURECHANGED:
         if (!closing_ && reinterpret_cast<HWND>(lParam) != window) Run(input_.CaptureLost(Snapshot()));
-        return 0;
+        break;
     case WM_ENABLE:
         // EnableWindow from outside (the container disabling FIX for a run) is the Enabled property.
-        if ((wParam != 0) != model_.Enabled()) model_.Enabled(wParam != 0);
+        if ((wParam != FALSE) != model_.Enabled()) model_.Enabled(wParam != FALSE);
         if (!wParam && !closing_) {
             tooltip_.Destroy();
             Run(input_.Disabled(Snapshot()));
         }
-        return 0;
+        break;
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT && SetButtonCursor()) return TRUE;
         return DefWindowProcW(window, message, wParam, lParam);
@@ -219,14 +249,11 @@ LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_CLICK:
         // The access key (a dialog manager's mnemonic) and a screen reader's default action.
         if (!closing_) Run(input_.AccessKey(Snapshot(), static_cast<std::int16_t>(model_.AccessKey())));
-        return 0;
-    case BM_SETSTYLE: {
-        const bool asDefault = (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-        visual_.displayAsDefault = asDefault;
-        input_.DisplayAsDefault(asDefault);
+        break;
+    case BM_SETSTYLE:
+        visual_.displayAsDefault = (wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
         if (lParam) Redraw();
-        return 0;
-    }
+        break;
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
         const auto* text = reinterpret_cast<const wchar_t*>(lParam);
@@ -236,11 +263,10 @@ LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFONT: {
         LOGFONTW logFont{};
-        const auto font = reinterpret_cast<HFONT>(wParam);
-        if (font && GetObjectW(font, sizeof logFont, &logFont) == sizeof logFont) {
+        if (GetObjectW(reinterpret_cast<HFONT>(wParam), sizeof logFont, &logFont) == sizeof logFont) {
             model_.Font(host::StdFont::Create(host::FontDescription::FromLogFont(logFont, host::ScreenDpi())));
         }
-        return 0;
+        break;
     }
     case WM_GETFONT: return reinterpret_cast<LRESULT>(model_.Font()->Handle());
     case WM_GETOBJECT:
@@ -248,64 +274,7 @@ LRESULT Command::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProcW(window, message, wParam, lParam);
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
-}
-
-bool Command::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
-    const HWND window = window_.Get();
-    // A disabled button gets no input from the system; posted input does nothing either.
-    const bool ignored = closing_ || !IsWindowEnabled(window);
-    const auto x = static_cast<float>(GET_X_LPARAM(lParam));
-    const auto y = static_cast<float>(GET_Y_LPARAM(lParam));
-    const std::int16_t shift = ShiftState();
-    switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        if (ignored) return true;
-        if (message == WM_LBUTTONDOWN && GetFocus() != window) SetFocus(window);
-        // Moves outside still reach the button while it is held, as the container gives its controls.
-        SetCapture(window);
-        Run(input_.MouseDown(Snapshot(), MouseButtonOf(message), shift, x, y));
-        return true;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
-        if (ignored) return true;
-        const SIZE size = ClientSize();
-        InputSteps steps = input_.MouseUp(Snapshot(), MouseButtonOf(message), shift, x, y, size.cx, size.cy);
-        // Let go before the handlers run: a Click handler that pauses must not hold the mouse.
-        const bool anyHeld = (wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0;
-        if (!anyHeld && !input_.SpaceDown() && GetCapture() == window) ReleaseCapture();
-        Run(std::move(steps));
-        return true;
-    }
-    case WM_LBUTTONDBLCLK:
-        if (!ignored) Run(input_.DoubleClick(Snapshot()));
-        return true;
-    case WM_MOUSEMOVE:
-        if (!ignored) Run(input_.MouseMove(Snapshot(), CursorOverButton()));
-        return true;
-    default: return false;
-    }
-}
-
-bool Command::HandleKey(UINT message, WPARAM wParam) {
-    const auto code = static_cast<std::int16_t>(wParam);
-    const bool ignored = closing_ || !IsWindowEnabled(window_.Get());
-    switch (message) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        if (!ignored) Run(input_.KeyDown(Snapshot(), code, ShiftState()));
-        return true;
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-        if (!ignored) Run(input_.KeyUp(Snapshot(), code, ShiftState()));
-        return true;
-    case WM_CHAR:
-        if (!ignored) Run(input_.KeyPress(code));
-        return true;
-    default: return false;
-    }
+    return 0;  // handled
 }
 
 // --- the state machine's steps ---
@@ -316,14 +285,14 @@ ButtonSnapshot Command::Snapshot() const {
 
 bool Command::CursorOverButton() const {
     POINT cursor{};
-    return window_ && GetCursorPos(&cursor) && WindowFromPoint(cursor) == window_.Get();
+    return GetCursorPos(&cursor) && WindowFromPoint(cursor) == window_.Get();
 }
 
 void Command::Run(InputSteps steps) {
     const std::weak_ptr<const bool> alive = alive_;
     for (const InputStep& step : steps) {
         // A step that let messages run may have ended the control (or started its end).
-        if (alive.expired() || closing_ || !window_) return;
+        if (alive.expired() || closing_) return;
         const HWND window = window_.Get();
         using Kind = InputStep::Kind;
         switch (step.kind) {
@@ -342,7 +311,7 @@ void Command::Run(InputSteps steps) {
             break;
         case Kind::TrackMouseLeave:
             if (trackingAvailable_) {
-                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, {}};
                 TrackMouseEvent(&track);
             }
             break;
@@ -388,7 +357,7 @@ void Command::SelectOption() {
     std::vector<ButtonModel*> group;
     for (HWND sibling = GetWindow(parent_, GW_CHILD); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
         wchar_t className[16] = {};
-        GetClassNameW(sibling, className, 16);
+        GetClassNameW(sibling, className, static_cast<int>(std::size(className)));
         if (std::wstring_view(className) != kClassName) continue;
         if (auto* other = reinterpret_cast<Command*>(GetWindowLongPtrW(sibling, GWLP_USERDATA))) group.push_back(&other->model_);
     }
@@ -400,7 +369,7 @@ void Command::MoveFocus(bool previous) {
     // As Tab and Shift+Tab would: the next tab stop of the top-level window.
     const HWND window = window_.Get();
     const HWND root = GetAncestor(window, GA_ROOT);
-    if (const HWND next = GetNextDlgTabItem(root, window, previous ? TRUE : FALSE); next && next != window) SetFocus(next);
+    if (const HWND next = GetNextDlgTabItem(root, window, previous ? TRUE : FALSE)) SetFocus(next);
 }
 
 void Command::ShowDropDown() {
@@ -412,16 +381,15 @@ void Command::ShowDropDown() {
         input_.MenuNotShown();
         return;
     }
-    model_.PopupMenuFlags(placement->flags);
     tooltip_.Destroy();
     const std::weak_ptr<const bool> alive = alive_;
     const HWND parent = parent_;
     const UINT command = ShowMenu(window_.Get(), attachment->menu, *placement, attachment->defaultItem);
-    // The menu let messages run: the control or its container may be going.
-    if (alive.expired() || closing_ || !window_ || !IsWindow(parent)) return;
+    // The menu let messages run: the control may have ended, or be going with its container.
+    if (alive.expired()) return;
     Run(input_.MenuClosed(Snapshot(), CursorOverButton()));
-    // The chosen item reaches the container as from its own menu.
-    if (command != 0 && !alive.expired() && !closing_ && IsWindow(parent)) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    // The chosen item reaches the container as from its own menu, while both are there.
+    if (command != 0 && !closing_ && IsWindow(parent)) SendMessageW(parent, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
 void Command::CreateTooltip() {
@@ -445,48 +413,39 @@ bool Command::SetButtonCursor() {
 // --- drawing ---
 
 SIZE Command::ClientSize() const {
-    RECT client{};
-    if (window_) GetClientRect(window_.Get(), &client);
-    return SIZE{client.right - client.left, client.bottom - client.top};
+    RECT client{};  // a client rectangle starts at (0, 0)
+    GetClientRect(window_.Get(), &client);
+    return SIZE{client.right, client.bottom};
 }
 
 void Command::OpenTheme() {
-    if (visual_.theme) CloseThemeData(std::exchange(visual_.theme, nullptr));
-    visual_.themeActive = IsThemeActive() && IsAppThemed();
-    if (visual_.themeActive && window_) visual_.theme = OpenThemeData(window_.Get(), L"Button");
+    visual_.themeActive = IsAppThemed() != FALSE;  // uxtheme loaded and visual styles in use
+    theme_.Reset(visual_.themeActive ? OpenThemeData(window_.Get(), L"Button") : nullptr);
+    visual_.theme = theme_.Get();
 }
 
 void Command::Redraw() {
-    if (!window_ || closing_) return;
-    // A redraw asked for while the painter runs (style 13 without a theme changes the model) is
-    // made by that paint once the painter is done.
-    if (painting_) {
-        redrawAgain_ = true;
-        return;
-    }
+    // The painter changes the model only without notifying (style 13 falls back, style 6 sets its
+    // ForeColor), so no redraw is ever asked for while it runs.
+    if (closing_) return;
     const host::WindowDc dc(window_.Get());
     if (dc) PaintTo(dc.Get());
 }
 
 void Command::PaintTo(HDC target) {
+    if (!target) return;
     const SIZE size = ClientSize();
-    if (!target || size.cx <= 0 || size.cy <= 0 || painting_) return;
     visual_.hasFocus = input_.HasFocus();
     visual_.parentActive = input_.ParentActive();
     visual_.cursorInside = input_.CursorInside();
     // Drawn off screen and copied in one piece, so the window never shows a half-drawn button.
     const host::UniqueMemoryDc memory(CreateCompatibleDC(target));
-    const host::UniqueBitmap bitmap(CreateCompatibleBitmap(target, size.cx, size.cy));
-    if (!memory || !bitmap) return;
+    const host::UniqueBitmap bitmap(memory ? CreateCompatibleBitmap(target, size.cx, size.cy) : nullptr);
+    if (!bitmap) return;
     ButtonPaintResult result;
     {
         const host::SelectedObject selected(memory.Get(), bitmap.Get());
-        for (int pass = 0; pass < 2; ++pass) {
-            redrawAgain_ = false;
-            const ScopedFlag painting(painting_, alive_);
-            result = controls::Redraw(memory.Get(), size, model_, visual_);
-            if (!redrawAgain_) break;
-        }
+        result = controls::Redraw(memory.Get(), size, model_, visual_);
         BitBlt(target, 0, 0, size.cx, size.cy, memory.Get(), 0, 0, SRCCOPY);
     }
     if (result.region) HandRegion(std::move(result.region));
@@ -495,9 +454,10 @@ void Command::PaintTo(HDC target) {
 void Command::UpdateRegion() { HandRegion(MakeButtonRegion(model_.ButtonStyle(), ClientSize())); }
 
 void Command::HandRegion(host::UniqueRegion region) {
-    if (!region || !window_) return;
+    if (!region) return;
     // An equal region would only invalidate the window for another paint.
-    const host::UniqueRegion current(CreateRectRgn(0, 0, 0, 0));
+    const RECT none{};
+    const host::UniqueRegion current(CreateRectRgnIndirect(&none));
     if (current && GetWindowRgn(window_.Get(), current.Get()) != ERROR && EqualRgn(current.Get(), region.Get())) return;
     if (SetWindowRgn(window_.Get(), region.Get(), TRUE)) region.Release();  // the window owns it now
 }
@@ -505,37 +465,29 @@ void Command::HandRegion(host::UniqueRegion region) {
 // --- the model's requests ---
 
 void Command::PropertyChanged(std::wstring_view name) {
-    if (name == L"Caption" && window_) {
-        // The window text is the caption, so a dialog manager finds its access key.
-        const std::wstring& caption = model_.Caption();
-        if (WindowText(window_.Get()) != caption) SetWindowTextW(window_.Get(), caption.c_str());
-    }
     if (propertyChanged_) propertyChanged_(name);
 }
 
+// The window text is the caption, so a dialog manager finds its access key.
+void Command::CaptionChanged() { SetWindowTextW(window_.Get(), model_.Caption().c_str()); }
+
 void Command::ResizeRequested() {
-    if (!window_) return;
+    if (closing_) return;
     const SIZE size = ClientSize();
     const SIZE minimum = ButtonModel::MinimumSize(size, host::ScreenDpi());
     if (minimum.cx != size.cx || minimum.cy != size.cy) {
         // The WM_SIZE that follows comes back here with the grown size.
-        SetWindowPos(window_.Get(), nullptr, 0, 0, minimum.cx, minimum.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window_.Get(), nullptr, {}, {}, minimum.cx, minimum.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
     UpdateRegion();
     Redraw();
 }
 
-void Command::EnabledChanged(bool enabled) {
-    if (window_ && (IsWindowEnabled(window_.Get()) != FALSE) != enabled) EnableWindow(window_.Get(), enabled);
-}
+void Command::EnabledChanged(bool enabled) { EnableWindow(window_.Get(), enabled); }  // no message when unchanged
 
 void Command::HandCursorRequested() {
     if (!cursor_.Hand()) model_.HandPointerUnavailable();
-}
-
-void Command::PopupMenuChanged() {
-    if (!model_.PopupMenu()) input_.ForgetMenu();
 }
 
 }  // namespace tarvo::controls

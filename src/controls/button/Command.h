@@ -78,8 +78,6 @@ private:
     void Attach(HWND window);
     void Detach() noexcept;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    bool HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
-    bool HandleKey(UINT message, WPARAM wParam);
     LRESULT WatchButton(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT WatchParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void StartWatching();
@@ -106,12 +104,13 @@ private:
     // ButtonModelObserver
     void PropertyChanged(std::wstring_view name) override;
     void RedrawRequested() override { Redraw(); }
+    void CaptionChanged() override;
     void RegionRequested() override { UpdateRegion(); }
     void ResizeRequested() override;
     void ButtonStateReset() override { visual_.state = ButtonState::Normal; }
     void EnabledChanged(bool enabled) override;
     void HandCursorRequested() override;
-    void PopupMenuChanged() override;
+    void PopupMenuRemoved() override { input_.ForgetMenu(); }
 
     HINSTANCE instance_;
     host::UniqueWindow window_;
@@ -123,11 +122,10 @@ private:
     host::WindowSubclass buttonWatch_;
     host::WindowSubclass parentWatch_;
     ButtonCursor cursor_;
+    host::UniqueHandle<ThemeTraits> theme_;  // visual_.theme while a visual style is active
     bool trackingAvailable_ = false;
     bool closing_ = false;
     bool clickRunning_ = false;
-    bool painting_ = false;
-    bool redrawAgain_ = false;
     CommandEvents* events_ = nullptr;
     std::function<void(std::wstring_view)> propertyChanged_;
     // Expires with the object: steps that let messages run check it before touching any member.

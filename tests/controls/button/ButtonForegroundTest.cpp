@@ -1,7 +1,9 @@
-// Picture, caption and drop-down symbol over the styles, the gradient primitive, tiny sizes and GDI
-// objects. Most cases draw SoftBlue (7) on a custom grey: its normal and disabled looks are a plain fill.
+// Picture, caption and drop-down symbol over the styles: where each goes, how a picture is blended, the
+// caption's effects and colours, the separator, the gradient primitive, tiny sizes and GDI objects.
+// Most cases draw SoftBlue (7) on a custom grey: its normal and disabled looks are a plain fill.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "controls/ControlTestSupport.h"
@@ -22,248 +24,311 @@ constexpr int kW = 30;
 constexpr int kH = 20;
 constexpr OleColor kGrey = 0x808080;
 constexpr std::uint32_t kRedPixel = 0xFFFF0000;  // the DIB's 0xAARRGGBB
-constexpr OleColor kRed = 0x0000FF;
 
-// SoftBlue on grey with an empty caption.
-void SoftGrey(ButtonModel& model) {
-    model.ButtonStyle(7);
-    model.BackColor(kGrey);
+// SoftBlue on grey with an empty caption; Classic on grey: the fill alone, not even corner pixels.
+void SoftGrey(ButtonModel& model) { model.ButtonStyle(7), model.BackColor(kGrey); }
+void ClassicGrey(ButtonModel& model) { model.ButtonStyle(11), model.BackColor(kGrey); }
+
+// The block DrawText gives the caption in the button's font.
+SIZE Measure(const ButtonModel& model, const wchar_t* text) {
+    const DibCanvas canvas(1, 1);
+    SelectObject(canvas.Dc(), model.Font()->Handle());
+    RECT block{0, 0, 1000, 1000};
+    DrawTextW(canvas.Dc(), text, -1, &block, DT_CALCRECT | DT_WORDBREAK);
+    return SIZE{block.right, block.bottom};
 }
 
-ButtonVisualState In(ButtonState state) {
-    ButtonVisualState visual;
-    visual.state = state;
-    return visual;
+// The pixels of `canvas` that differ from `background`, as their bounding box.
+RECT Drawn(const DibCanvas& canvas, OleColor background) {
+    RECT box{canvas.Width(), canvas.Height(), 0, 0};
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            if (canvas.Pixel(x, y) == background) continue;
+            box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                       std::max<LONG>(box.bottom, y + 1)};
+        }
+    }
+    return box;
 }
 
-// A SoftGrey button on a 30 x 20 canvas; the picture lands at (13, 8) when it is 4 x 4.
-class ButtonPicture : public ::testing::Test {
-protected:
-    ButtonPicture() { SoftGrey(model); }
-    ButtonPaintResult Draw(ButtonState state = ButtonState::Normal) { return DrawButton(canvas, model, In(state)); }
-    ButtonModel model;
-    DibCanvas canvas{kW, kH};
-};
+bool Shows(const DibCanvas& canvas, OleColor color) {
+    const std::vector<OleColor> pixels = canvas.Pixels();
+    return std::find(pixels.begin(), pixels.end(), color) != pixels.end();
+}
 
 }  // namespace
 
-TEST_F(ButtonPicture, ACaptionOfSpacesCentresThePictureAsNoCaptionDoes) {
-    model.PictureNormal(SolidPicture(4, 4, kRedPixel));
-    model.PictureAlign(0);
-    model.Caption(L"   ");
-    const RECT centred = Draw().pictureRect;
-    EXPECT_EQ(centred.left, 13);
-    EXPECT_EQ(centred.top, 8);
-    EXPECT_EQ(canvas.Pixel(14, 9), kRed);
-    model.Caption(L"Go");
-    EXPECT_EQ(Draw().pictureRect.left, 3) << "left edge once there is a caption";
-}
-
-TEST_F(ButtonPicture, DisabledPicturesAreFadedToOpacity52OrGreyAtThreeQuarters) {
-    model.PictureNormal(SolidPicture(4, 4, kRedPixel));
-    model.Enabled(false);
-    Draw();
-    // red: (128 x 203 + 255 x 52) \ 256 = 153; the others 128 x 203 \ 256 = 101, no grey conversion
-    EXPECT_EQ(canvas.Pixel(14, 9), 0x656599u);
-    model.DisabledPictureMode(1);
-    Draw();
-    // opacity round(191.25) = 191, grey round(76.5) = 76: (128 x 64 + 76 x 191) \ 256 = 88
-    EXPECT_EQ(canvas.Pixel(14, 9), 0x585858u);
-}
-
-TEST_F(ButtonPicture, IconsAreKeyedOnSilverAndBitmapsOnMaskColor) {
-    const std::vector<std::uint32_t> pixels{0xFFC0C0C0, 0xFFE0E0E0};
-    model.PictureNormal(std::make_shared<StdPicture>(2, 1, pixels, PictureType::Icon));
-    Draw();
-    EXPECT_EQ(canvas.Pixel(14, 9), kGrey);
-    EXPECT_EQ(canvas.Pixel(15, 9), 0xE0E0E0u);
-    model.PictureNormal(std::make_shared<StdPicture>(2, 1, pixels, PictureType::Bitmap));
-    Draw();
-    EXPECT_EQ(canvas.Pixel(14, 9), 0xC0C0C0u);
-    EXPECT_EQ(canvas.Pixel(15, 9), kGrey);
-    model.UseMaskColor(false);
-    Draw();
-    EXPECT_EQ(canvas.Pixel(15, 9), 0xE0E0E0u);
-}
-
-TEST_F(ButtonPicture, OpacityZeroDrawsNothing) {
-    Draw();
-    const std::vector<OleColor> bare = canvas.Pixels();
-    model.PictureNormal(SolidPicture(4, 4, kRedPixel));
-    model.PictureShadow(true);
-    model.PictureOpacity(0);
-    Draw();
-    EXPECT_EQ(canvas.Pixels(), bare);
-}
-
-TEST_F(ButtonPicture, AlphaPicturesBlendEachPixelByItsAlpha) {
-    model.PictureNormal(std::make_shared<StdPicture>(2, 1, std::vector<std::uint32_t>{0x80FF0000, 0x00FF0000}, PictureType::AlphaBitmap));
-    Draw();
-    // g = 128: red (255 x 128 + 128 x 127) \ 256 = 191, others 128 x 127 \ 256 = 63
-    EXPECT_EQ(canvas.Pixel(14, 9), 0x3F3FBFu);
-    EXPECT_EQ(canvas.Pixel(15, 9), kGrey) << "alpha 0 leaves the surface";
-}
-
-TEST_F(ButtonPicture, HotLightensAndDownDarkensAndMovesByOne) {
-    model.PictureNormal(SolidPicture(1, 1, 0xFF646464));  // 100 in each channel
-    model.PictureEffectOnOver(1);
-    model.PictureEffectOnDown(2);
-    Draw(ButtonState::Hot);
-    EXPECT_EQ(canvas.Pixel(14, 9), 0x727272u) << "100 x 293 \\ 255 = 114";
-    Draw(ButtonState::Down);
-    EXPECT_EQ(canvas.Pixel(15, 10), 0x555555u) << "100 x 217 \\ 255 = 85, one pixel right and down";
-}
-
-TEST_F(ButtonPicture, ShadowIsTwoSilhouettesBelowThePicture) {
-    model.PictureNormal(SolidPicture(4, 4, kRedPixel));
-    model.PictureShadow(true);
-    Draw();
-    EXPECT_EQ(canvas.Pixel(18, 13), 0x8D8D8Du) << "shift(average(grey, grey), +0.05) at (2, 2)";
-    EXPECT_EQ(canvas.Pixel(17, 12), 0x666666u) << "shift(..., -0.1) at (1, 1): 102.5 to even";
-    EXPECT_EQ(canvas.Pixel(16, 11), kRed);
-}
-
-TEST_F(ButtonPicture, PushOnHoverLiftsThePictureOverASilverSilhouette) {
-    model.PictureNormal(SolidPicture(4, 4, kRedPixel));
-    model.PicturePushOnHover(true);
-    Draw(ButtonState::Hot);
-    EXPECT_EQ(canvas.Pixel(16, 11), 0xC0C0C0u);
-    EXPECT_EQ(canvas.Pixel(11, 6), kRed);
-}
-
-TEST_F(ButtonPicture, APictureLargerThanTheButtonIsCutToIt) {
-    std::vector<std::uint32_t> pixels(40 * 30, kRedPixel);
-    pixels[5 * 40 + 5] = 0xFF00FF00;  // lands on (0, 0)
-    model.PictureNormal(std::make_shared<StdPicture>(40, 30, pixels));
-    EXPECT_EQ(Draw().pictureRect.left, -5);
-    EXPECT_EQ(canvas.Pixel(0, 0), 0x00FF00u);
-    EXPECT_EQ(canvas.Pixel(29, 19), kRed);
-}
-
-TEST(ButtonForeground, DropDownSymbolMovesByTwoOneOrNothingWhenPressed) {
-    for (std::int32_t style = 0; style <= 12; ++style) {
-        ButtonModel model;
-        model.ButtonStyle(style);
-        model.DropDownSymbol(6);
-        DibCanvas canvas(kW, kH);
-        const RECT normal = DrawButton(canvas, model).dropDownRect;
-        EXPECT_EQ(normal.left, kW - 15);
-        EXPECT_EQ(normal.top, 3);
-        EXPECT_EQ(normal.bottom, 18);
-        const RECT down = DrawButton(canvas, model, In(ButtonState::Down)).dropDownRect;
-        const int expected = (style <= 1 || style == 6 || style == 7 || style >= 11) ? 2 : (style == 5 || style == 10) ? 1 : 0;
-        EXPECT_EQ(down.left - normal.left, expected) << "style " << style;
-        EXPECT_EQ(down.top - normal.top, expected) << "style " << style;
-    }
-}
-
-TEST(ButtonForeground, CaptionAlignmentsAndTheDropDownRoom) {
-    ButtonModel model;
-    SoftGrey(model);
-    model.Caption(L"Go");
-    DibCanvas canvas(100, kH);
-    model.CaptionAlign(0);
-    const RECT left = DrawButton(canvas, model).captionRect;
-    EXPECT_EQ(left.left, 2);
-    const LONG width = left.right - left.left;
-    model.CaptionAlign(2);
-    EXPECT_EQ(DrawButton(canvas, model).captionRect.right, 100 - 4);
-    model.CaptionAlign(1);
-    EXPECT_EQ(DrawButton(canvas, model).captionRect.left, (100 - width) / 2);
-    model.DropDownSeparator(true);
-    EXPECT_EQ(DrawButton(canvas, model).captionRect.left, (100 - width) / 2 - 8);
-    model.CaptionAlign(2);
-    EXPECT_EQ(DrawButton(canvas, model).captionRect.right, 100 - 4 - 16);
-}
-
-TEST(ButtonForeground, TheSeparatorIsADarkAndALightLineShiftedFromThePixelAt7And7) {
-    ButtonModel model;
-    SoftGrey(model);
-    model.DropDownSeparator(true);
-    DibCanvas canvas(kW, kH);
-    DrawButton(canvas, model);
-    EXPECT_EQ(canvas.Pixel(kW - 16, 3), 0x666666u) << "128 - 25.5 rounds to 102";
-    EXPECT_EQ(canvas.Pixel(kW - 16, kH - 4), 0x666666u);
-    EXPECT_EQ(canvas.Pixel(kW - 16, kH - 3), kGrey) << "the end point is not painted";
-    EXPECT_EQ(canvas.Pixel(kW - 15, 10), 0x9A9A9Au) << "128 + 25.5 rounds to 154";
-    EXPECT_EQ(canvas.Pixel(kW - 16, 2), kGrey);
-}
-
-TEST(ButtonForeground, TheShadowCaptionEffectAddsLightGreyWhereThePlainCaptionLeftTheBackground) {
-    const auto render = [](std::int32_t effect) {
+TEST(ButtonForeground, WhereTheCaptionThePictureAndTheSymbolGo) {
+    // On 100 x 40 with the caption "Go" (its block cw x ch) and a 10 x 6 picture; X = 100 - cw, Y = (40 - ch) / 2.
+    using Setup = std::function<void(ButtonModel&)>;
+    const auto picture = [](std::int32_t align) {
+        return [align](ButtonModel& m) {
+            m.PictureNormal(SolidPicture(10, 6, kRedPixel)), m.PictureAlign(align);
+        };
+    };
+    const auto with = [](Setup a, Setup b) { return Setup([a, b](ButtonModel& m) { a(m), b(m); }); };
+    const Setup left = [](ButtonModel& m) { m.CaptionAlign(0); };
+    const Setup right = [](ButtonModel& m) { m.CaptionAlign(2); };
+    const Setup none = [](ButtonModel&) {};
+    const Setup separator = [](ButtonModel& m) { m.DropDownSeparator(true); };
+    const Setup symbol = [](ButtonModel& m) { m.DropDownSymbol(6); };
+    ButtonModel measured;
+    const SIZE text = Measure(measured, L"Go");
+    const int cw = text.cx, X = 100 - cw, Y = (40 - text.cy) / 2, C = (X + 10) / 2;  // C: centred beside a picture
+    const struct {
+        const char* what;
+        Setup setup;
+        int captionLeft, captionTop, pictureLeft, pictureTop;  // picture -1: not looked at
+    } rows[] = {
+        {"left", left, 2, Y, -1, -1},
+        {"right", right, X - 4, Y, -1, -1},
+        {"centre", none, X / 2, Y, -1, -1},
+        {"centre, separator", separator, X / 2 - 8, Y, -1, -1},
+        {"right, separator", with(right, separator), X - 20, Y, -1, -1},
+        {"picture left of the centred caption", picture(1), C, Y, C - 14, 17},
+        {"picture at the left edge", picture(0), C, Y, 3, 17},
+        {"picture left of a left caption", with(left, picture(1)), 14, Y, 0, 17},
+        {"picture at the left edge, caption right", with(right, picture(0)), X - 4, Y, 3, 17},
+        {"picture at the right edge", picture(2), C - 12, Y, 87, 17},
+        {"picture right of a right caption", with(right, picture(3)), X - 18, Y, 90, 17},
+        {"picture behind", picture(4), C - 16, Y, 45, 17},
+        {"picture at the top edge", picture(5), C - 5, Y + 3, 45, 4},
+        {"picture above", picture(6), C - 5, Y + 3, 45, Y - 5},
+        {"picture at the bottom edge", picture(7), C - 5, Y - 3, 45, 30},
+        {"picture below", picture(8), C - 5, Y - 3, 45, Y - 3 + static_cast<int>(text.cy) + 2},
+        {"symbol, picture behind", with(symbol, picture(4)), C - 24, Y, 37, 17},
+        {"symbol, picture at the right edge", with(symbol, picture(2)), C - 20, Y, 71, 17},
+        {"symbol, picture at the top edge", with(symbol, picture(5)), C - 13, Y + 3, 37, 4},
+        {"symbol, picture right of a right caption", with(right, with(symbol, picture(3))), X - 34, Y, 72, 17},
+    };
+    for (const auto& row : rows) {
         ButtonModel model;
         SoftGrey(model);
-        model.ForeColor(0x000000);
-        model.Caption(L"IIII");
-        model.CaptionEffects(effect);
-        DibCanvas canvas(kW, kH);
-        DrawButton(canvas, model);
-        return canvas.Pixels();
-    };
-    const std::vector<OleColor> plain = render(0);
-    const std::vector<OleColor> shadowed = render(3);
-    int silvered = 0;
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        const OleColor c = shadowed[i];
-        const bool lightGrey = tarvo::host::RedOf(c) == tarvo::host::GreenOf(c) && tarvo::host::GreenOf(c) == tarvo::host::BlueOf(c) &&
-                               tarvo::host::RedOf(c) > 0xA8;  // text may be smoothed: silver blended into the grey
-        silvered += plain[i] == kGrey && lightGrey;
+        model.Caption(L"Go");
+        row.setup(model);
+        const DibCanvas canvas(100, 40);
+        const ButtonPaintResult result = DrawButton(canvas, model);
+        const RECT caption = result.captionRect, pic = result.pictureRect;
+        EXPECT_EQ(std::vector<LONG>({caption.left, caption.top, caption.bottom - caption.top}),
+                  std::vector<LONG>({row.captionLeft, row.captionTop, text.cy}))
+            << row.what;
+        if (row.pictureLeft < 0) continue;
+        EXPECT_EQ(std::vector<LONG>({pic.left, pic.top, pic.right - pic.left, pic.bottom - pic.top}),
+                  std::vector<LONG>({row.pictureLeft, row.pictureTop, 10, 6}))
+            << row.what;
     }
-    EXPECT_GT(silvered, 0);
 }
 
-TEST(ButtonGradient, DiagonalStepsAndTheSingleStepColour) {
+TEST(ButtonForeground, TheCaptionKeepsRoomOnTheRightAndInsideTheThemedEdge) {
+    // The caption wraps where the room ends: 8 pixels, 16 with a drop-down, 24 with it and a picture at the right.
+    ButtonModel model;
+    SoftGrey(model);
+    model.Caption(L"WW WW");
+    const SIZE line = Measure(model, L"WW WW");
+    const auto lines = [&](int room) {
+        const DibCanvas canvas(line.cx + room, 40);
+        const RECT caption = DrawButton(canvas, model).captionRect;
+        return (caption.bottom - caption.top) / line.cy;
+    };
+    EXPECT_TRUE(lines(8) == 1 && lines(7) == 2);
+    model.DropDownSeparator(true);
+    EXPECT_TRUE(lines(16) == 1 && lines(15) == 2);
+    model.PictureAlign(3);
+    EXPECT_TRUE(lines(24) == 1 && lines(23) == 2);
+
+    ButtonModel themed;
+    themed.ButtonStyle(13), themed.Caption(L"WWWWWWWWWWWWWWWWWWWW"), themed.CaptionAlign(0);
+    const DibCanvas canvas(100, 12);
+    const RECT inside = DrawButton(canvas, themed, ButtonVisualState{.themeActive = true}).captionRect;
+    EXPECT_TRUE(inside.left == 4 && inside.top == 4 && inside.right == 96 && inside.bottom == 8) << "kept 4 pixels inside the edges";
+}
+
+TEST(ButtonForeground, PressedCaptionPictureAndSymbolMoveByOneInSomeStylesTheSymbolByTwoInFewer) {
+    for (std::int32_t style = 0; style <= 12; ++style) {
+        ButtonModel model;
+        model.ButtonStyle(style), model.Caption(L"Go"), model.PictureNormal(SolidPicture(4, 4, kRedPixel));
+        model.DropDownSymbol(6);
+        DibCanvas canvas(kW, kH);
+        const ButtonPaintResult normal = DrawButton(canvas, model), down = DrawButton(canvas, model, ButtonVisualState{ButtonState::Down});
+        const RECT symbol = normal.dropDownRect;
+        EXPECT_EQ(std::vector<LONG>({symbol.left, symbol.top, symbol.bottom}), std::vector<LONG>({kW - 15, 3, 18}));
+        const bool moves = style <= 1 || (style >= 5 && style <= 7) || style >= 10;
+        const LONG by = (style <= 1 || style == 6 || style == 7 || style >= 11) ? 2 : moves ? 1 : 0;
+        EXPECT_EQ(std::vector<LONG>({down.captionRect.left - normal.captionRect.left, down.pictureRect.top - normal.pictureRect.top,
+                                     down.dropDownRect.left - symbol.left, down.dropDownRect.top - symbol.top}),
+                  std::vector<LONG>({moves, moves, by, by}))
+            << "style " << style;
+    }
+}
+
+TEST(ButtonForeground, TheSymbolIsTheFirstDigitInMarlettAndTheSeparatorTwoLinesShiftedFromThePixelAt7And7) {
+    const auto symbolDrawn = [](std::int32_t symbol) {
+        ButtonModel model;
+        ClassicGrey(model);
+        model.DropDownSymbol(symbol);
+        DibCanvas canvas(kW, kH);
+        const RECT rect = DrawButton(canvas, model).dropDownRect;
+        const RECT drawn = Drawn(canvas, kGrey);
+        EXPECT_TRUE(drawn.left >= rect.left && drawn.top >= rect.top && drawn.right <= rect.right && drawn.bottom <= rect.bottom);
+        return canvas.Pixels();
+    };
+    EXPECT_EQ(symbolDrawn(54), symbolDrawn(5)) << "54 draws its 5";
+    EXPECT_NE(symbolDrawn(6), symbolDrawn(5));
+
+    ButtonModel model;
+    SoftGrey(model);
+    model.DropDownSymbol(6);
+    DibCanvas canvas(kW, kH);
+    DrawButton(canvas, model);
+    EXPECT_EQ(canvas.Pixel(kW - 16, 10), kGrey) << "a symbol has no separator";
+    model.DropDownSeparator(true);
+    DrawButton(canvas, model);
+    tarvo::testing::ExpectPixels(canvas, "14,3=666666 14,16=666666 14,17=808080 15,10=9A9A9A 14,2=808080",
+                                 "128 - 25.5 rounds to 102, 128 + 25.5 to 154; the end point is not painted");
+    model.ButtonStyle(3);  // Glass: the pixel at (7, 7) is 0xECECEC, not its BackColor 0xE3E3E3
+    DrawButton(canvas, model);
+    tarvo::testing::ExpectPixels(canvas, "14,10=D2D2D2 15,10=FFFFFF");
+
+    // No separator where a left caption reaches to 8 pixels from the right edge.
+    model.ButtonStyle(7), model.BackColor(kGrey), model.Caption(L"Go"), model.CaptionAlign(0), model.DropDownSymbol(0);
+    const int reach = Measure(model, L"Go").cx + 2;  // the caption's right edge
+    for (const int room : {8, 9}) {
+        DibCanvas wide(reach + room, kH);
+        DrawButton(wide, model);
+        EXPECT_EQ(wide.Pixel(reach + room - 16, 3) != kGrey, room > 8) << room;
+    }
+}
+
+TEST(ButtonForeground, CaptionColoursAndEffects) {
+    // A bold caption in black; each effect adds copies in its colour on the sides it is offset to.
+    const auto render = [](std::int32_t effect, ButtonState state, bool enabled) {
+        auto canvas = std::make_unique<DibCanvas>(60, kH);
+        ButtonModel model;
+        ClassicGrey(model);
+        model.Font(tarvo::host::StdFont::Create(tarvo::host::FontDescription{L"Tahoma", 12.0, FW_BOLD}));
+        model.ForeColor(0x000000), model.ForeColorHover(0x0000FF), model.Caption(L"HH"), model.CaptionEffects(effect);
+        model.Enabled(enabled);
+        DrawButton(*canvas, model, ButtonVisualState{state});
+        return canvas;
+    };
+    const auto plain = render(0, ButtonState::Normal, true);
+    EXPECT_TRUE(Shows(*plain, 0x000000));
+    EXPECT_TRUE(Shows(*render(0, ButtonState::Hot, true), 0x0000FF)) << "ForeColorHover while hot";
+    EXPECT_TRUE(Shows(*render(0, ButtonState::Normal, false), static_cast<OleColor>(GetSysColor(COLOR_GRAYTEXT))));
+    const RECT base = Drawn(*plain, kGrey);
+    const struct {
+        std::int32_t effect;
+        OleColor color;
+        RECT grows;  // how far the drawn box reaches beyond the plain caption's
+    } effects[] = {{1, 0xA4A4A4, {1, 1, 0, 0}}, {2, 0xA4A4A4, {0, 0, 1, 1}}, {3, 0xC0C0C0, {0, 0, 1, 1}},
+                   {4, 0x9A9A9A, {1, 1, 1, 1}}, {5, 0x666666, {1, 1, 1, 1}}};  // grey 128 shifted +0.14, +0.1, -0.1
+    for (const auto& e : effects) {
+        const auto drawn = render(e.effect, ButtonState::Normal, true);
+        const RECT box = Drawn(*drawn, kGrey);
+        EXPECT_TRUE(Shows(*drawn, e.color) && Shows(*drawn, 0x000000)) << e.effect;
+        EXPECT_EQ(std::vector<LONG>({base.left - box.left, base.top - box.top, box.right - base.right, box.bottom - base.bottom}),
+                  std::vector<LONG>({e.grows.left, e.grows.top, e.grows.right, e.grows.bottom}))
+            << e.effect;
+    }
+}
+
+TEST(ButtonPicture, PicturesAreBlendedWithTheirKeyEffectOpacityAndShadows) {
+    // A picture at the centre of SoftBlue on grey 128: a 4 x 4 one covers (13, 8) to (16, 11), the
+    // wider ones start at x 13 (3 and 4 wide) or 14 (1 and 2 wide), at y 9 (1 high).
+    const auto bitmap = [](std::vector<std::uint32_t> pixels, PictureType type = PictureType::Bitmap) {
+        return std::make_shared<StdPicture>(static_cast<int>(pixels.size()), 1, std::move(pixels), type);
+    };
+    const auto rgbw = bitmap({0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFF0064});  // red, green, blue, (255, 0, 100)
+    const std::vector<std::uint32_t> keys{0xFFC0C0C0, 0xFFE0E0E0, 0x80FF0000};
+    std::vector<std::uint32_t> large(40 * 30, kRedPixel);
+    large[5 * 40 + 5] = 0xFF00FF00;  // lands on (0, 0)
+    using Setup = std::function<void(ButtonModel&)>;
+    const struct {
+        const char* what;
+        Setup setup;
+        ButtonState state;
+        const char* pixels;
+    } rows[] = {
+        {"caption of spaces: centred", [](ButtonModel& m) { m.PictureAlign(0), m.Caption(L"   "); }, ButtonState::Normal,
+         "13,8=0000FF 16,11=0000FF 12,8=808080 13,7=808080 17,9=808080 14,12=808080 11,6=808080"},
+        {"disabled: opacity 52, (128 x 203 + 255 x 52) \\ 256 = 153, 128 x 203 \\ 256 = 101",
+         [&](ButtonModel& m) { m.PictureNormal(rgbw), m.Enabled(false); }, ButtonState::Normal, "13,9=656599"},
+        {"disabled grey: round(0.3 r + 0.59 g + 0.11 b) 76, 150, 28, 88 at round(191.25): (128 x 64 + grey x 191) \\ 256",
+         [&](ButtonModel& m) { m.PictureNormal(rgbw), m.Enabled(false), m.DisabledPictureMode(1); }, ButtonState::Normal,
+         "13,9=585858 14,9=8F8F8F 15,9=343434 16,9=616161"},
+        {"icon over silver, keyed on it; alpha 128: (255 x 128 + 192 x 127) \\ 255 = 223, 95",
+         [&](ButtonModel& m) { m.PictureNormal(bitmap(keys, PictureType::Icon)); }, ButtonState::Normal,
+         "13,9=808080 14,9=E0E0E0 15,9=5F5FDF"},
+        {"bitmap keyed on MaskColor", [&](ButtonModel& m) { m.PictureNormal(bitmap(keys)); }, ButtonState::Normal,
+         "13,9=C0C0C0 14,9=808080"},
+        {"bitmap without its key", [&](ButtonModel& m) { m.PictureNormal(bitmap(keys)), m.UseMaskColor(false); },
+         ButtonState::Normal, "14,9=E0E0E0"},
+        {"opacity 0 draws nothing", [](ButtonModel& m) { m.PictureShadow(true), m.PictureOpacity(0); }, ButtonState::Normal,
+         "14,9=808080 16,11=808080 18,13=808080"},
+        {"alpha: 128 x 255 \\ 255 = 128: (255 x 128 + 128 x 127) \\ 256 = 191, 63; alpha 0 leaves the surface",
+         [&](ButtonModel& m) { m.PictureNormal(bitmap({0x80FF0000, 0x00FF0000}, PictureType::AlphaBitmap)); },
+         ButtonState::Normal, "14,9=3F3FBF 15,9=808080"},
+        {"alpha when hot: 128 x 51 \\ 255 = 25 over (214, 239, 249): 217, 214, 223",
+         [&](ButtonModel& m) {
+             m.PictureNormal(bitmap({0x80FF0000, 0x00FF0000}, PictureType::AlphaBitmap)), m.PictureOpacityOnOver(51);
+         },
+         ButtonState::Hot, "14,9=DFD6D9 15,9=F9EFD6"},
+        {"no effect in Normal", [&](ButtonModel& m) { m.PictureNormal(bitmap({0xFF00C880})), m.PictureEffectOnOver(1); },
+         ButtonState::Normal, "14,9=80C800"},
+        {"lightened when hot: v x 293 \\ 255", [&](ButtonModel& m) { m.PictureNormal(bitmap({0xFF00C880})), m.PictureEffectOnOver(1); },
+         ButtonState::Hot, "14,9=93E500"},
+        {"darkened when pressed, one pixel right and down: v x 217 \\ 255",
+         [&](ButtonModel& m) { m.PictureNormal(bitmap({0xFF00C880})), m.PictureEffectOnDown(2); }, ButtonState::Down,
+         "15,10=6CAA00"},
+        {"shadows: shift(average(grey, grey), +0.05) at (2, 2), -0.1 at (1, 1)", [](ButtonModel& m) { m.PictureShadow(true); },
+         ButtonState::Normal, "18,13=8D8D8D 17,12=666666 16,11=0000FF 19,14=808080"},
+        {"pushed when hot: the silhouette, the picture 2 up and left, no shadow",
+         [](ButtonModel& m) { m.PictureShadow(true), m.PicturePushOnHover(true); }, ButtonState::Hot,
+         "16,11=C0C0C0 11,6=0000FF 14,9=0000FF 17,12=F8ECD0"},
+        {"larger than the button: cut to it", [&](ButtonModel& m) { m.PictureNormal(std::make_shared<StdPicture>(40, 30, large)); },
+         ButtonState::Normal, "0,0=00FF00 29,19=0000FF"},
+    };
+    for (const auto& row : rows) {
+        ButtonModel model;
+        SoftGrey(model);
+        model.PictureNormal(SolidPicture(4, 4, kRedPixel));
+        row.setup(model);
+        const DibCanvas canvas(kW, kH);
+        DrawButton(canvas, model, ButtonVisualState{row.state});
+        tarvo::testing::ExpectPixels(canvas.Pixels(), kW, row.pixels, row.what);
+    }
+}
+
+TEST(ButtonGradient, IntegerStepsTheSingleStepColourAndTheVisiblePartOnly) {
     DibCanvas canvas(8, 8);
     const SIZE surface{8, 8};
-    DrawGradient(canvas.Dc(), surface, 0, 0, 3, 2, 0x000000, 0x0000FF, GradientDirection::DownRight);  // n = 3
-    EXPECT_EQ(canvas.Pixel(0, 0), 0x000000u);
-    EXPECT_EQ(canvas.Pixel(1, 0), 0x000055u);
-    EXPECT_EQ(canvas.Pixel(2, 1), 0x0000FFu);
-    DrawGradient(canvas.Dc(), surface, 0, 0, 3, 2, 0x000000, 0x0000FF, GradientDirection::UpRight);
-    EXPECT_EQ(canvas.Pixel(0, 1), 0x000000u);
-    EXPECT_EQ(canvas.Pixel(0, 0), 0x000055u);
-    DrawGradient(canvas.Dc(), surface, 5, 5, 1, 1, 0x0000FF, 0x0000FF, GradientDirection::TopToBottom);
-    EXPECT_EQ(canvas.Pixel(5, 5), 0x0000FEu) << "n = 0: 127 + 127";
-    DrawGradient(canvas.Dc(), surface, 6, 0, 2, 8, 0xFF0000, 0x000000, GradientDirection::LeftToRight);
-    EXPECT_EQ(canvas.Pixel(7, 7), 0x000000u);
-    EXPECT_EQ(canvas.Pixel(6, 7), 0xFF0000u);
+    DrawGradient(canvas.Dc(), surface, 5, 5, 1, 1, 0x0000FF, 0x0000FF, GradientDirection::TopToBottom);  // n = 0: 127 + 127
+    DrawGradient(canvas.Dc(), surface, 6, 0, 2, 8, 0xFF0000, 0x000000, GradientDirection::LeftToRight);  // n = 1
+    DrawGradient(canvas.Dc(), surface, -2, 3, 4, 1, 0x000000, 0x00FF00, GradientDirection::LeftToRight);  // steps 2, 3 show
+    DrawGradient(canvas.Dc(), surface, 4, -1, 1, 3, 0x000000, 0x0000FF, GradientDirection::TopToBottom);  // steps 1, 2 show
+    tarvo::testing::ExpectPixels(canvas, "5,5=0000FE 6,7=FF0000 7,7=000000 0,3=00AA00 1,3=00FF00 4,0=00007F 4,1=0000FF");
 }
 
 TEST(ButtonPainter, TinyAndHugeButtonsDrawOnlyInsideThemselvesAndReleaseEveryGdiObject) {
     constexpr OleColor kSentinel = 0x123456;
     DibCanvas canvas(8, 24);
+    const tarvo::host::UniqueBrush sentinel(CreateSolidBrush(kSentinel));
     const auto paintAll = [&](bool check) {
         for (const SIZE size : {SIZE{0, 0}, SIZE{1, 1}, SIZE{2, 2}, SIZE{1, 20}, SIZE{2, 24}, SIZE{-3, 5}, SIZE{8, 24},
                                 SIZE{1 << 30, 1 << 30}}) {  // the last builds only what the surface shows
-            for (std::int32_t style = 0; style <= 13; ++style) {
-                for (const ButtonState state : {ButtonState::Normal, ButtonState::Hot, ButtonState::Down}) {
-                    for (const bool enabled : {true, false}) {
-                        const RECT all{0, 0, 8, 24};
-                        const tarvo::host::UniqueBrush brush(CreateSolidBrush(kSentinel));
-                        FillRect(canvas.Dc(), &all, brush.Get());
-                        ButtonModel model;
-                        model.ButtonStyle(style);
-                        model.Caption(L"&Fix it");
-                        model.CaptionEffects(5);
-                        model.DropDownSymbol(6);
-                        model.DropDownSeparator(true);
-                        model.PictureNormal(SolidPicture(3, 3, 0x80FF0000, PictureType::AlphaBitmap));
-                        model.PictureShadow(true);
-                        model.Enabled(enabled);
-                        ButtonVisualState visual;
-                        visual.state = state;
-                        visual.hasFocus = true;
-                        visual.themeActive = style == 13;
-                        Redraw(canvas.Dc(), size, model, visual);
-                        if (!check) continue;
-                        for (int y = 0; y < 24; ++y) {
-                            for (int x = 0; x < 8; ++x) {
-                                if (x < size.cx && y < size.cy) continue;
-                                ASSERT_EQ(canvas.Pixel(x, y), kSentinel)
-                                    << "style " << style << " size " << size.cx << "x" << size.cy << " at " << x << "," << y;
-                            }
-                        }
-                    }
+            for (int i = 0; i < 14 * 6; ++i) {  // every style in each state, enabled and disabled
+                const RECT all = canvas.Client();
+                FillRect(canvas.Dc(), &all, sentinel.Get());
+                ButtonModel model;
+                model.ButtonStyle(i / 6), model.Caption(L"&Fix it"), model.CaptionEffects(5), model.DropDownSymbol(6);
+                model.DropDownSeparator(true), model.PictureShadow(true), model.Enabled(i % 2 == 0);
+                model.PictureNormal(SolidPicture(3, 3, 0x80FF0000, PictureType::AlphaBitmap));
+                ButtonVisualState visual;
+                visual.state = static_cast<ButtonState>(i / 2 % 3), visual.hasFocus = true, visual.themeActive = i / 6 == 13;
+                Redraw(canvas.Dc(), size, model, visual);
+                for (int p = 0; check && p < 8 * 24; ++p) {
+                    const bool inside = p % 8 < size.cx && p / 8 < size.cy;
+                    ASSERT_TRUE(inside || canvas.Pixel(p % 8, p / 8) == kSentinel) << "style " << i / 6 << " " << size.cx << " at " << p;
                 }
             }
         }

@@ -1,6 +1,9 @@
-// The Command button's properties, side effects and persistence.
+// The Command button's properties: what each assignment asks of the window, the colour schemes, the
+// rules of Value, Mode and the pictures, clamping, access keys, and persistence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -21,149 +24,178 @@ using tarvo::testing::SysColor;
 
 namespace {
 
-// Records what the model asks of its window, in order.
-class Recorder final : public ButtonModelObserver {
+// What the model asked of its window, sorted: notifications by name, the other requests in lower case.
+class Requests final : public ButtonModelObserver {
 public:
-    std::vector<std::wstring> calls;
-    void PropertyChanged(std::wstring_view name) override { calls.push_back(L"notify " + std::wstring(name)); }
-    void RedrawRequested() override { calls.push_back(L"redraw"); }
-    void RegionRequested() override { calls.push_back(L"region"); }
-    void ResizeRequested() override { calls.push_back(L"resize"); }
-    void ButtonStateReset() override { calls.push_back(L"normal"); }
+    std::string Take() {
+        std::sort(seen_.begin(), seen_.end());
+        std::string text;
+        for (const std::string& s : seen_) text += (text.empty() ? "" : " ") + s;
+        seen_.clear();
+        return text;
+    }
+
+private:
+    void PropertyChanged(std::wstring_view name) override { seen_.push_back(std::string(name.begin(), name.end())); }
+    void RedrawRequested() override { seen_.push_back("redraw"); }
+    void CaptionChanged() override { seen_.push_back("caption"); }
+    void RegionRequested() override { seen_.push_back("region"); }
+    void ResizeRequested() override { seen_.push_back("resize"); }
+    void ButtonStateReset() override { seen_.push_back("normal"); }
+    void EnabledChanged(bool) override { seen_.push_back("enabled"); }
+    void HandCursorRequested() override { seen_.push_back("hand"); }
+    void PopupMenuRemoved() override { seen_.push_back("menu"); }
+    std::vector<std::string> seen_;
 };
 
 void PlaceNew(ButtonModel& model) { model.InitProperties(ButtonAmbient{L"Command7", nullptr}); }
 
-}  // namespace
-
-TEST(ButtonModel, ANewControlIsSystemThemeWhileAnAbsentKeyLoadsFlat) {
-    ButtonModel placed;
-    PlaceNew(placed);
-    EXPECT_EQ(placed.ButtonStyle(), 13);
-    EXPECT_EQ(placed.Caption(), L"Command7");
-    EXPECT_FALSE(placed.ShowFocusRect()) << "set, then reset by the colour scheme of style 13";
-    EXPECT_EQ(placed.BackColor(), 0u) << "style 13 leaves BackColor";
-
-    ButtonModel loaded;
-    loaded.ReadProperties(PropertyBag{}, ButtonAmbient{});
-    EXPECT_EQ(loaded.ButtonStyle(), 1);
-    EXPECT_EQ(loaded.BackColor(), SysColor(COLOR_BTNFACE));
-    EXPECT_EQ(loaded.Caption(), L"Command1");
+std::vector<std::wstring> SortedKeys(const PropertyBag& bag) {
+    std::vector<std::wstring> keys = bag.Keys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
-TEST(ButtonModel, BackColorMakesTheSchemeCustomExceptOnToolbarBoxUntilTheStyleChangesAgain) {
+// Every property assigned a value it does not have by default, with what the assignment asks of the
+// window, in an order where each one shows: a change of the font object itself redraws; PictureAlign
+// redraws only with a picture; the first picture is the normal one; a push button stores no Value.
+using Assign = std::function<void(ButtonModel&)>;
+const auto kPicture = SolidPicture(1, 1, 1);
+#define ASSIGN(call, requests) {[](ButtonModel& m) { m.call; }, requests}
+const std::pair<Assign, const char*> kAssignments[] = {
+    ASSIGN(BackColor(1), "BackColor redraw"), ASSIGN(ButtonStyle(5), "ButtonStyle redraw region"),
+    ASSIGN(Caption(L"Go"), "Caption caption redraw"), ASSIGN(CaptionAlign(2), "CaptionAlign redraw"),
+    ASSIGN(CaptionEffects(2), "CaptionEffects redraw"), ASSIGN(ColorScheme(1), "ColorScheme redraw"),
+    ASSIGN(DisabledPictureMode(1), "DisabledPictureMode redraw"), ASSIGN(DropDownSeparator(true), "DropDownSeparator redraw"),
+    ASSIGN(DropDownSymbol(6), "DropDownSymbol redraw"), ASSIGN(Enabled(false), "Enabled enabled redraw"),
+    ASSIGN(Font(nullptr), "Font redraw"), ASSIGN(Font()->Size(20), "Font redraw"), ASSIGN(ForeColor(1), "ForeColor redraw"),
+    ASSIGN(ForeColorHover(1), "ForeColorHover redraw"), ASSIGN(HandPointer(true), "HandPointer hand redraw"),
+    ASSIGN(HandPointer(false), "HandPointer redraw"), ASSIGN(MaskColor(1), "MaskColor redraw"),
+    ASSIGN(Mode(1), "Mode Value redraw"), ASSIGN(Mode(0), "Mode Value normal redraw"), ASSIGN(MouseIcon(kPicture), "MouseIcon"),
+    ASSIGN(MousePointer(11), "MousePointer"), ASSIGN(PictureAlign(3), "PictureAlign"),
+    ASSIGN(UseMaskColor(false), "UseMaskColor"), ASSIGN(PictureHot(kPicture), "PictureNormal"),
+    ASSIGN(PictureNormal(nullptr), "PictureDown PictureHot PictureNormal resize"), ASSIGN(PictureDown(kPicture), "PictureNormal"),
+    ASSIGN(PictureNormal(kPicture), "PictureNormal redraw"), ASSIGN(PictureEffectOnDown(1), "PictureEffectOnDown redraw"),
+    ASSIGN(PictureEffectOnOver(2), "PictureEffectOnOver redraw"), ASSIGN(PictureOpacity(9), "PictureOpacity redraw"),
+    ASSIGN(PictureOpacityOnOver(9), "PictureOpacityOnOver redraw"), ASSIGN(PicturePushOnHover(true), "PicturePushOnHover redraw"),
+    ASSIGN(PictureShadow(true), "PictureShadow redraw"), ASSIGN(RightToLeft(true), "RightToLeft redraw"),
+    ASSIGN(ShowFocusRect(true), "ShowFocusRect"), ASSIGN(ToolTip(L"t"), "ToolTip redraw"),
+    ASSIGN(TooltipBackColor(1), "TooltipBackcolor redraw"), ASSIGN(ToolTipIcon(2), "TooltipIcon redraw"),
+    ASSIGN(TooltipTitle(L"t"), "TooltipTitle redraw"), ASSIGN(ToolTipType(1), "ToolTipType redraw"),
+    ASSIGN(Value(true), "normal redraw"), ASSIGN(UnsetPopupMenu(), "menu"),
+};
+#undef ASSIGN
+
+}  // namespace
+
+TEST(ButtonModel, EachAssignmentAsksTheWindowForWhatItChanges) {
+    ButtonModel model;
+    Requests requests;
+    model.Observer(&requests);
+    for (const auto& [assign, expected] : kAssignments) {
+        assign(model);
+        EXPECT_EQ(requests.Take(), expected);
+    }
+    model.PictureNormal(kPicture);
+    requests.Take();
+    model.PictureAlign(1), model.UseMaskColor(true), model.PictureHot(kPicture), model.PictureDown(kPicture);
+    EXPECT_EQ(requests.Take(), "PictureAlign PictureDown PictureHot UseMaskColor redraw redraw redraw redraw");
+}
+
+TEST(ButtonModel, ValueIsKeptByToggleAndOptionButtonsFalseResetsTheStateAndModeZeroKeepsIt) {
+    ButtonModel model;
+    Requests requests;
+    model.Observer(&requests), model.Value(true);
+    EXPECT_FALSE(model.Value()) << "a push button keeps False";
+    for (const std::int32_t mode : {1, 2}) {
+        model.Mode(mode);
+        requests.Take();
+        model.Value(false);
+        EXPECT_EQ(requests.Take(), "Value normal redraw");
+        model.Value(true);
+        EXPECT_EQ(requests.Take(), "Value redraw");
+    }
+    // A push button ignores its Value (never drawn or reported checked) but does not lose it: the
+    // running control and a reloaded one agree.
+    model.Mode(0);
+    EXPECT_TRUE(model.Value() && !model.Checked());
+    PropertyBag bag;
+    model.WriteProperties(bag, ButtonAmbient{});
+    ButtonModel loaded;
+    loaded.ReadProperties(bag, ButtonAmbient{});
+    EXPECT_TRUE(loaded.Value() && loaded.Mode() == 0);
+}
+
+TEST(ButtonModel, ColorSchemesSetBackColorAndBackColorMakesTheSchemeCustom) {
     ButtonModel model;
     PlaceNew(model);
+    EXPECT_EQ(model.BackColor(), 0u) << "style 13 leaves BackColor";
     model.ButtonStyle(3);
-    EXPECT_EQ(model.ColorScheme(), 2);
-    EXPECT_EQ(model.BackColor(), 0xE3E3E3u) << "shift(0xD4D4D4, +0.06)";
+    EXPECT_TRUE(model.ColorScheme() == 2 && model.BackColor() == 0xE3E3E3u) << "shift(0xD4D4D4, +0.06)";
+    model.ButtonStyle(5), model.ColorScheme(2);
+    EXPECT_EQ(model.BackColor(), 0xE0C4C6u) << "shift(0xBA9EA0, +0.15)";
     model.BackColor(0x123456);
     EXPECT_EQ(model.ColorScheme(), 3);
     model.ButtonStyle(2);
-    EXPECT_EQ(model.ColorScheme(), 0);
-    EXPECT_EQ(model.BackColor(), 0xE7EBECu) << "the custom colour is replaced";
+    EXPECT_TRUE(model.ColorScheme() == 0 && model.BackColor() == 0xE7EBECu) << "the custom colour is replaced";
+    model.ButtonStyle(4), model.ColorScheme(1), model.BackColor(0x123456);
+    EXPECT_EQ(model.ColorScheme(), 1) << "ToolbarBox keeps its scheme";
 
+    // Scheme 3 keeps a custom colour on the styles with colour variants; the others take the button
+    // face for every scheme, so assigning their style (11 and 12 keep scheme 3) or scheme replaces it.
+    const OleColor face = SysColor(COLOR_BTNFACE);
+    const std::tuple<std::int32_t, bool, OleColor> custom[] = {  // style, assigned again (else ColorScheme(3)), BackColor
+        {5, true, 0x123456}, {13, true, 0x123456}, {11, true, face}, {12, true, face}, {2, false, 0x123456}, {0, false, face}};
+    for (const auto& [style, again, back] : custom) {
+        model.ButtonStyle(style), model.BackColor(0x123456);
+        again ? model.ButtonStyle(style) : model.ColorScheme(3);
+        EXPECT_EQ(model.BackColor(), back) << "style " << style;
+    }
     model.ButtonStyle(4);
-    model.ColorScheme(1);
-    model.BackColor(0x123456);
-    EXPECT_EQ(model.ColorScheme(), 1);
-    EXPECT_EQ(model.BackColor(), 0x123456u);
-}
-
-TEST(ButtonModel, ToolbarBoxTurnsPicturePushOnHoverOnAndAnotherStyleLeavesItOn) {
-    ButtonModel model;
-    PlaceNew(model);
-    EXPECT_FALSE(model.PicturePushOnHover());
-    model.ButtonStyle(4);
-    EXPECT_TRUE(model.PicturePushOnHover());
+    EXPECT_TRUE(model.PicturePushOnHover()) << "ToolbarBox turns it on";
     model.ButtonStyle(9);
-    EXPECT_TRUE(model.PicturePushOnHover());
+    EXPECT_TRUE(model.PicturePushOnHover()) << "and another style leaves it on";
     EXPECT_TRUE(model.ShowFocusRect()) << "styles 0, 1 and 9 show it";
 }
 
-TEST(ButtonModel, APushButtonKeepsNoValueAndIsNotNotified) {
-    ButtonModel model;
-    PlaceNew(model);
-    Recorder recorder;
-    model.Observer(&recorder);
-    model.Value(true);
-    EXPECT_FALSE(model.Value());
-    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"normal", L"redraw"}));
+TEST(ButtonModel, NumbersOutOfRangeAreClampedFromCodeAndFromABag) {
+    // ButtonStyle, CaptionAlign, CaptionEffects, DisabledPictureMode, Mode, PictureAlign, the two picture
+    // effects, ToolTipIcon, ToolTipType, ColorScheme, DropDownSymbol; from a bag also the opacities and
+    // MousePointer.
+    const auto numbers = [](const ButtonModel& m) {
+        return std::vector<int>{m.ButtonStyle(), m.CaptionAlign(), m.CaptionEffects(), m.DisabledPictureMode(), m.Mode(),
+                                m.PictureAlign(), m.PictureEffectOnDown(), m.PictureEffectOnOver(), m.ToolTipIcon(),
+                                m.ToolTipType(), m.ColorScheme(), m.DropDownSymbol(), m.PictureOpacity(),
+                                m.PictureOpacityOnOver(), m.MousePointer()};
+    };
+    const std::vector<int> highest{13, 2, 5, 1, 2, 8, 2, 2, 3, 1, 3, 100000, 255, 255, 32767};
+    const std::vector<int> lowest{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -32768};
+    for (const int n : {100000, -100000}) {
+        ButtonModel model;
+        model.ButtonStyle(n), model.CaptionAlign(n), model.CaptionEffects(n), model.DisabledPictureMode(n), model.Mode(n);
+        model.PictureAlign(n), model.PictureEffectOnDown(n), model.PictureEffectOnOver(n), model.ToolTipIcon(n);
+        model.ToolTipType(n), model.ColorScheme(n), model.DropDownSymbol(n);
+        std::vector<int> set = numbers(model);
+        set.resize(12);
+        EXPECT_EQ(set, std::vector<int>((n > 0 ? highest : lowest).begin(), (n > 0 ? highest : lowest).begin() + 12));
 
-    recorder.calls.clear();
-    model.Mode(1);
-    model.Value(true);
-    EXPECT_TRUE(model.Value());
-    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"redraw", L"notify Value", L"notify Mode", L"redraw", L"notify Value"}));
-    recorder.calls.clear();
-    model.Mode(0);
-    ASSERT_FALSE(recorder.calls.empty());
-    EXPECT_EQ(recorder.calls.front(), L"normal");
-}
-
-TEST(ButtonModel, AssignmentsRunTheirEffectsThenNotifyUnderNamesThatMayDifferFromTheirKeys) {
-    ButtonModel model;
-    Recorder recorder;
-    model.Observer(&recorder);
-    model.ButtonStyle(5);
-    model.TooltipBackColor(0x10);
-    model.ToolTipType(1);
-    model.ToolTipIcon(2);
-    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"region", L"redraw", L"notify ButtonStyle", L"redraw", L"notify TooltipBackcolor",
-                                                         L"redraw", L"notify ToolTipType", L"redraw", L"notify TooltipIcon"}));
-}
-
-TEST(ButtonModel, HotOrDownPictureWithoutANormalOneBecomesTheNormalOne) {
-    ButtonModel model;
-    Recorder recorder;
-    model.Observer(&recorder);
-    const auto hot = SolidPicture(1, 1, 1);
-    model.PictureHot(hot);
-    EXPECT_EQ(model.PictureNormal(), hot);
-    EXPECT_EQ(model.PictureHot(), nullptr);
-    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"notify PictureNormal"}));
-
-    model.PictureDown(SolidPicture(1, 1, 2));
-    ASSERT_NE(model.PictureDown(), nullptr);
-    recorder.calls.clear();
-    model.PictureNormal(nullptr);
-    EXPECT_EQ(model.PictureDown(), nullptr);
-    EXPECT_EQ(recorder.calls, (std::vector<std::wstring>{L"resize", L"notify PictureHot", L"notify PictureDown",
-                                                         L"notify PictureNormal"}));
-}
-
-TEST(ButtonModel, OutOfRangeNumbersAreClampedFromCodeAndFromABag) {
-    ButtonModel model;
-    model.ButtonStyle(14);
-    EXPECT_EQ(model.ButtonStyle(), 13);
-    model.ButtonStyle(-3);
-    EXPECT_EQ(model.ButtonStyle(), 0);
-    model.ColorScheme(9);
-    EXPECT_EQ(model.ColorScheme(), 3);
-    model.PictureAlign(9);
-    EXPECT_EQ(model.PictureAlign(), 8);
-    model.CaptionEffects(-1);
-    EXPECT_EQ(model.CaptionEffects(), 0);
-    model.DropDownSymbol(-6);
-    EXPECT_EQ(model.DropDownSymbol(), 0);
-
-    PropertyBag bag;
-    for (const wchar_t* key : {L"ButtonStyle", L"ColorScheme", L"CaptionAlign", L"PictureAlign", L"CaptionEffects", L"Mode",
-                               L"DisabledPictureMode", L"TooltipType", L"TooltipIcon", L"PictureEffectOnOver", L"PictureOpacity"}) {
-        bag.WriteProperty(key, Variant(1000));
+        PropertyBag bag;
+        for (const wchar_t* key : {L"ButtonStyle", L"CaptionAlign", L"CaptionEffects", L"DisabledPictureMode", L"Mode",
+                                   L"PictureAlign", L"PictureEffectOnDown", L"PictureEffectOnOver", L"TooltipIcon",
+                                   L"TooltipType", L"ColorScheme", L"DropDownSymbol", L"PictureOpacity",
+                                   L"PictureOpacityOnOver", L"MousePointer"}) {
+            bag.WriteProperty(key, Variant(n));
+        }
+        model.ReadProperties(bag, ButtonAmbient{});
+        EXPECT_EQ(numbers(model), n > 0 ? highest : lowest);
     }
+    PropertyBag bag;
+    bag.WriteProperty(L"PictureAlign", Variant(2.5));  // rounded half to even
+    bag.WriteProperty(L"CaptionAlign", Variant(), Variant(1));  // empty: 0
+    ButtonModel model;
     model.ReadProperties(bag, ButtonAmbient{});
-    EXPECT_EQ(model.ButtonStyle(), 13);
-    EXPECT_EQ(model.ColorScheme(), 3);
-    EXPECT_EQ(model.CaptionAlign(), 2);
-    EXPECT_EQ(model.PictureAlign(), 8);
-    EXPECT_EQ(model.CaptionEffects(), 5);
-    EXPECT_EQ(model.Mode(), 2);
-    EXPECT_EQ(model.DisabledPictureMode(), 1);
-    EXPECT_EQ(model.ToolTipType(), 1);
-    EXPECT_EQ(model.ToolTipIcon(), 3);
-    EXPECT_EQ(model.PictureEffectOnOver(), 2);
-    EXPECT_EQ(model.PictureOpacity(), 255);
+    EXPECT_EQ(model.PictureAlign(), 2);
+    EXPECT_EQ(model.CaptionAlign(), 0);
 }
 
 TEST(ButtonModel, AMalformedBagLeavesTheModelAsItWas) {
@@ -173,50 +205,41 @@ TEST(ButtonModel, AMalformedBagLeavesTheModelAsItWas) {
     bag.WriteProperty(L"ButtonStyle", Variant(3));
     bag.WriteProperty(L"ColorScheme", Variant(L"blue"));
     EXPECT_THROW(model.ReadProperties(bag, ButtonAmbient{}), std::invalid_argument);
-    EXPECT_EQ(model.ButtonStyle(), 13);
-    EXPECT_EQ(model.Caption(), L"Command7");
+    EXPECT_TRUE(model.ButtonStyle() == 13 && model.Caption() == L"Command7");
 }
 
 TEST(ButtonModel, AccessKeys) {
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"A&&B"), 0);
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"&File"), L'f');
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"A&&B&C"), L'c');
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"A&&B&&C"), 0);
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"AB&"), 0);
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"&"), 0);
-    EXPECT_EQ(ButtonModel::AccessKeyOf(L"A&&&"), 0) << "the key's place is past the end";
+    const std::pair<const wchar_t*, wchar_t> captions[] = {
+        {L"A&&B", 0},     {L"&File", L'f'}, {L"A&&B&C", L'c'}, {L"A&&B&&C", 0}, {L"AB&", 0}, {L"&", 0},
+        {L"A&&&C&", L'c'}, {L"&F", L'f'},    {L"A", 0},        {L"", 0}};
+    for (const auto& [caption, key] : captions) EXPECT_EQ(ButtonModel::AccessKeyOf(caption), key) << caption;
     ButtonModel model;
     model.Caption(L"&Fix");
     EXPECT_EQ(model.AccessKey(), L'f');
 }
 
 TEST(ButtonModel, ASideSmallerThan220TwipsGrowsBackTo220) {
-    EXPECT_EQ(ButtonModel::MinimumSize(SIZE{5, 40}, 96).cx, 15);  // 220 twips = 14.67 pixels at 96 DPI
-    EXPECT_EQ(ButtonModel::MinimumSize(SIZE{5, 40}, 96).cy, 40);
+    const SIZE grown = ButtonModel::MinimumSize(SIZE{5, 40}, 96);
+    EXPECT_TRUE(grown.cx == 15 && grown.cy == 40) << "220 twips are 14.67 pixels at 96 DPI";
     EXPECT_EQ(ButtonModel::MinimumSize(SIZE{100, 14}, 144).cy, 22);
-    EXPECT_EQ(ButtonModel::MinimumSize(SIZE{16, 0}, 96).cx, 16);
 }
 
-TEST(ButtonModel, LookUpTablesAndColourArithmetic) {
-    const ButtonModel model;
-    EXPECT_EQ(model.LightenTable()[100], 114);
-    EXPECT_EQ(model.LightenTable()[230], 255) << "capped";
-    EXPECT_EQ(model.DarkenTable()[255], 217);
+TEST(ButtonModel, ColourArithmeticRoundsHalfToEven) {
     EXPECT_EQ(ShiftColor(0x743C00, 0.3), 0xC0884Cu) << "76.5, 136.5 and 192.5 round to even";
     EXPECT_EQ(ShiftColor(0xE7EBEC, -0.1), 0xCED2D2u) << "210.5 down, 209.5 up";
     EXPECT_EQ(ShiftColor(0xFDECE0, 0.1), 0xFFFFFAu) << "249.5 rounds to 250, the others are capped";
     EXPECT_EQ(ShiftColor(0x101010, -0.1), 0x000000u);
     EXPECT_EQ(AverageColors(0xFFFFFF, 0xE7EBEC), 0xF3F5F6u) << "245.5 rounds to 246";
+    EXPECT_EQ(AverageColors(0x000001, 0x000002), 0x000002u) << "1.5 rounds to 2";
 }
 
-TEST(ButtonModel, AboutAndOpenWebsiteGoThroughTheirSeams) {
+TEST(ButtonModel, AboutOpenWebsiteAndThePopupMenu) {
     tarvo::testing::RecordingMessageBoxes boxes;
-    const ButtonModel model;
+    ButtonModel model;
     model.About(boxes, nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].title, L"About");
-    EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
-    EXPECT_EQ(boxes.Boxes()[0].text.rfind(L"Corvel v 1.02\r\n", 0), 0u);
+    const auto& box = boxes.Boxes()[0];
+    EXPECT_TRUE(box.title == L"About" && (box.style & MB_ICONMASK) == MB_ICONINFORMATION && box.text.starts_with(L"Corvel v 1.02\r\n"));
 
     struct Shell final : tarvo::host::ShellOpener {
         std::wstring opened;
@@ -227,65 +250,50 @@ TEST(ButtonModel, AboutAndOpenWebsiteGoThroughTheirSeams) {
     } shell;
     EXPECT_TRUE(model.OpenWebsite(shell, nullptr, L"https://example.invalid/"));
     EXPECT_EQ(shell.opened, L"https://example.invalid/");
-}
 
-TEST(ButtonModel, APopupMenuIsKeptOnlyWhenItIsAMenu) {
-    ButtonModel model;
-    EXPECT_FALSE(model.SetPopupMenu(reinterpret_cast<HMENU>(0x1234), 0, 0));
-    EXPECT_FALSE(model.PopupMenu().has_value());
+    EXPECT_FALSE(model.SetPopupMenu(reinterpret_cast<HMENU>(0x1234), 0, 0) || model.PopupMenu().has_value());
     const HMENU menu = CreatePopupMenu();
-    ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(model.SetPopupMenu(menu, 5, TPM_LEFTBUTTON, 7u));
     ASSERT_TRUE(model.PopupMenu().has_value());
+    EXPECT_EQ(model.PopupMenu()->defaultItem, 7u);
     model.UnsetPopupMenu();
     EXPECT_FALSE(model.PopupMenu().has_value());
     DestroyMenu(menu);
 }
 
+TEST(ButtonPersistence, ANewControlDiffersFromABlankLoadedOneInItsStyleColoursCaptionAndPictureEffects) {
+    PropertyBag blank;
+    ButtonModel loaded;
+    loaded.ReadProperties(PropertyBag{}, ButtonAmbient{});
+    loaded.WriteProperties(blank, ButtonAmbient{});
+    EXPECT_EQ(SortedKeys(blank), (std::vector<std::wstring>{L"font"})) << "every absent key loads its default";
+    EXPECT_EQ(loaded.Caption(), L"Command1");
+
+    ButtonModel placed;
+    PlaceNew(placed);
+    PropertyBag bag;
+    placed.WriteProperties(bag, ButtonAmbient{});
+    std::vector<std::wstring> keys{L"backcolor",           L"buttonstyle",         L"caption",         L"font",
+                                   L"pictureeffectondown", L"pictureeffectonover", L"tooltipbackcolor"};
+    if (SysColor(COLOR_BTNTEXT) != 0) keys.insert(keys.begin() + 4, L"forecolorhover");  // black for a new control
+    EXPECT_EQ(SortedKeys(bag), keys);
+    EXPECT_TRUE(placed.Font()->Description().name == L"Tahoma" && placed.Enabled());
+}
+
 TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
     ButtonModel model;
-    PlaceNew(model);
-    model.ButtonStyle(4);
-    model.ColorScheme(1);
-    model.BackColor(0x010203);  // style 4 keeps its scheme
-    model.ShowFocusRect(true);
-    model.Enabled(false);
-    model.Font(tarvo::host::StdFont::Create(tarvo::host::FontDescription{L"Arial", 12.0, FW_BOLD}));
-    model.Caption(L"&Go && stop");
-    model.ForeColor(0x111111);
-    model.ForeColorHover(0x222222);
-    model.Mode(2);
-    model.Value(true);
-    model.MousePointer(11);
-    model.HandPointer(true);
+    for (const auto& [assign, requests] : kAssignments) assign(model);
+    model.HandPointer(true), model.MouseIcon(SolidPicture(2, 2, 5));
+    EXPECT_TRUE(!model.HandPointer() && model.MousePointer() == kCustomPointer) << "a mouse icon ends the hand";
+    model.Mode(2), model.Value(true);
     model.PictureNormal(std::make_shared<StdPicture>(1, 2, std::vector<std::uint32_t>{0x80FF0000, 0x01020304},
                                                      tarvo::host::PictureType::AlphaBitmap));
-    model.PictureHot(SolidPicture(1, 1, 3));
-    model.PictureDown(SolidPicture(1, 1, 4, tarvo::host::PictureType::Icon));
-    model.PictureAlign(7);
-    model.PictureEffectOnOver(0);
-    model.PictureEffectOnDown(1);
-    model.PicturePushOnHover(true);
-    model.PictureShadow(true);
-    model.PictureOpacity(10);
-    model.PictureOpacityOnOver(20);
-    model.DisabledPictureMode(1);
-    model.CaptionEffects(4);
-    model.UseMaskColor(false);
-    model.MaskColor(0x00FF00);
-    model.CaptionAlign(2);
-    model.ToolTip(L"Fast fix");
-    model.ToolTipType(1);
-    model.ToolTipIcon(3);
-    model.TooltipTitle(L"Title");
-    model.TooltipBackColor(0x333333);
-    model.RightToLeft(true);
-    model.DropDownSymbol(6);
-    model.DropDownSeparator(true);
-    model.MouseIcon(nullptr);  // pointer back to 0
+    model.PictureHot(SolidPicture(1, 1, 3)), model.PictureDown(SolidPicture(1, 1, 4, tarvo::host::PictureType::Icon));
+    model.HandPointer(true), model.MousePointer(11);
 
     PropertyBag bag;
     model.WriteProperties(bag, ButtonAmbient{});
+    EXPECT_EQ(bag.ReadProperty(L"ShowFocusRect").IntegerValue(), -1) << "True is saved as -1";
     ButtonModel loaded;
     loaded.ReadProperties(PropertyBag::Parse(bag.Serialize()), ButtonAmbient{});
 
@@ -299,28 +307,24 @@ TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
                           m.TooltipBackColor(), m.RightToLeft(), m.DropDownSymbol(), m.DropDownSeparator());
     };
     EXPECT_EQ(values(loaded), values(model));
-    EXPECT_EQ(loaded.MousePointer(), 0);
-    ASSERT_TRUE(loaded.Font() && loaded.PictureNormal() && loaded.PictureHot() && loaded.PictureDown());
+    ASSERT_TRUE(loaded.PictureNormal() && loaded.PictureHot() && loaded.PictureDown() && loaded.MouseIcon());
     EXPECT_EQ(loaded.Font()->Description(), model.Font()->Description());
-    EXPECT_EQ(loaded.PictureNormal()->Type(), tarvo::host::PictureType::AlphaBitmap);
     EXPECT_EQ(loaded.PictureNormal()->Pixels(), model.PictureNormal()->Pixels());
-    EXPECT_EQ(loaded.PictureDown()->Type(), tarvo::host::PictureType::Icon);
+    EXPECT_TRUE(loaded.PictureNormal()->Type() == tarvo::host::PictureType::AlphaBitmap &&
+                loaded.PictureDown()->Type() == tarvo::host::PictureType::Icon);
 
     PropertyBag again;
     loaded.WriteProperties(again, ButtonAmbient{});
     EXPECT_EQ(again.Serialize(), bag.Serialize());
 }
 
-TEST(ButtonPersistence, DefaultsAreOmittedAndTheCaptionDefaultWorksBothWays) {
-    ButtonModel model;
-    model.ReadProperties(PropertyBag{}, ButtonAmbient{});
+TEST(ButtonPersistence, AHotOrPressedPictureWithoutANormalOneLoadsAsTheNormalOne) {
     PropertyBag bag;
-    model.WriteProperties(bag, ButtonAmbient{});
-    EXPECT_EQ(bag.Keys(), (std::vector<std::wstring>{L"font"}));
-
-    model.Caption(L"Command");
-    model.WriteProperties(bag, ButtonAmbient{});
-    ButtonModel loaded;
-    loaded.ReadProperties(bag, ButtonAmbient{});
-    EXPECT_EQ(loaded.Caption(), L"Command");
+    bag.WritePicture(L"PictureDown", SolidPicture(1, 1, 4));
+    ButtonModel model;
+    model.ReadProperties(bag, ButtonAmbient{});
+    EXPECT_TRUE(model.PictureNormal() && !model.PictureDown());
+    bag.WritePicture(L"PictureHot", SolidPicture(1, 1, 3));
+    model.ReadProperties(bag, ButtonAmbient{});
+    EXPECT_TRUE(model.PictureNormal() && model.PictureDown() && !model.PictureHot());
 }

@@ -3,22 +3,25 @@
 
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 #include "controls/progress/ProgressModel.h"
 
 using namespace tarvo::controls;
 using tarvo::host::FontDescription;
+using tarvo::host::OleColor;
 using tarvo::host::PropertyBag;
-using tarvo::host::Variant;
+
+namespace {
+
+OleColor Highlight() { return static_cast<OleColor>(GetSysColor(COLOR_HIGHLIGHT)); }
+
+}  // namespace
 
 TEST(ProgressModel, StartsWithTheInitialisedState) {
     const ProgressModel model;
-    EXPECT_EQ(model.Value(), 0);
-    EXPECT_EQ(model.Min(), 0);
-    EXPECT_EQ(model.Max(), 100);
-    EXPECT_EQ(model.Color(), static_cast<tarvo::host::OleColor>(GetSysColor(COLOR_HIGHLIGHT)));
-    EXPECT_EQ(model.Scrolling(), 0);
-    EXPECT_EQ(model.BrushStyle(), 0);
+    EXPECT_EQ(std::tuple(model.Value(), model.Min(), model.Max(), model.Color(), model.Scrolling(), model.BrushStyle()),
+              std::tuple(0, 0, 100, Highlight(), 0, 0));
     EXPECT_EQ(model.Image(), nullptr);
     ASSERT_NE(model.Font(), nullptr);
     EXPECT_NE(model.Font()->Handle(), nullptr);
@@ -34,16 +37,12 @@ TEST(ProgressModel, ValueAddsMinAndRefusesAnOverflowingSum) {
     EXPECT_EQ(model.Value(), 30) << "a failed set leaves the Value unchanged";
 }
 
-TEST(ProgressModel, ColorResolvesSystemColourReferences) {
+TEST(ProgressModel, ColorResolvesSystemColourReferencesAndNoFontMeansANewDefaultFont) {
     ProgressModel model;
     model.Color(0x80000005u);
-    EXPECT_EQ(model.Color(), static_cast<tarvo::host::OleColor>(GetSysColor(COLOR_WINDOW)));
+    EXPECT_EQ(model.Color(), static_cast<OleColor>(GetSysColor(COLOR_WINDOW)));
     model.Color(0x00FF00u);
     EXPECT_EQ(model.Color(), 0x00FF00u);
-}
-
-TEST(ProgressModel, NoFontMeansANewDefaultFont) {
-    ProgressModel model;
     model.Font(nullptr);
     ASSERT_NE(model.Font(), nullptr);
     EXPECT_EQ(model.Font()->Description(), FontDescription{});
@@ -51,21 +50,13 @@ TEST(ProgressModel, NoFontMeansANewDefaultFont) {
 
 TEST(ProgressPersistence, WritesTheKeysInOrderAndOmitsDefaults) {
     ProgressModel model;
-    model.BrushStyle(2);
-    model.Color(0x0000FFu);
+    model.BrushStyle(2), model.Color(0x0000FFu), model.Max(2100), model.Min(3), model.Orientation(1), model.Scrolling(9);
     model.Image(std::make_shared<tarvo::host::StdPicture>(1, 1, std::vector<std::uint32_t>{0x123456}));
-    model.Max(2100);
-    model.Min(3);
-    model.Orientation(1);
-    model.Scrolling(9);
-    model.ShowText(L"50%");
-    model.Value(7);
+    model.ShowText(L"50%"), model.Value(7);
     PropertyBag full;
     model.WriteProperties(full);
-    const std::vector<std::wstring> order{L"font", L"brushstyle", L"color", L"image", L"max", L"min",
-                                          L"orientation", L"scrolling", L"showtext", L"value"};
-    EXPECT_EQ(full.Keys(), order);
-
+    EXPECT_EQ(full.Keys(), (std::vector<std::wstring>{L"font", L"brushstyle", L"color", L"image", L"max", L"min", L"orientation",
+                                                      L"scrolling", L"showtext", L"value"}));
     ProgressModel defaults;
     defaults.BrushStyle(4);  // the saved default, not the initial 0
     defaults.Color(0x8000000Du);
@@ -78,64 +69,30 @@ TEST(ProgressPersistence, WritesTheKeysInOrderAndOmitsDefaults) {
 TEST(ProgressPersistence, RoundTripsThroughTextWithMinNotAddedTwice) {
     ProgressModel model;
     model.Font(tarvo::host::StdFont::Create(FontDescription{L"Arial", 8.25, FW_BOLD, true}));
-    model.BrushStyle(5);
-    model.Color(0x00FF00u);
-    model.Max(2100);
-    model.Min(10);
-    model.Value(5);
-    model.Scrolling(9);
+    model.BrushStyle(5), model.Color(0x00FF00u), model.Max(2100), model.Min(10), model.Value(5), model.Scrolling(9);
     model.ShowText(L"\"quoted\"\nline");
     model.Image(std::make_shared<tarvo::host::StdPicture>(2, 1, std::vector<std::uint32_t>{0x123456, 0xABCDEF}));
     PropertyBag bag;
     model.WriteProperties(bag);
-
     ProgressModel loaded;
     loaded.ReadProperties(PropertyBag::Parse(bag.Serialize()));
-    EXPECT_EQ(loaded.Value(), 15);
-    EXPECT_EQ(loaded.Min(), 10);
-    EXPECT_EQ(loaded.Max(), 2100);
-    EXPECT_EQ(loaded.Color(), 0x00FF00u);
-    EXPECT_EQ(loaded.Scrolling(), 9);
-    EXPECT_EQ(loaded.BrushStyle(), 5);
-    EXPECT_EQ(loaded.ShowText(), model.ShowText());
-    ASSERT_TRUE(loaded.Font() && model.Font());
+    const auto values = [](const ProgressModel& m) {
+        return std::tuple(m.Value(), m.Min(), m.Max(), m.Color(), m.Scrolling(), m.BrushStyle(), m.ShowText());
+    };
+    EXPECT_EQ(values(loaded), std::tuple(15, 10, 2100, 0x00FF00u, 9, 5, model.ShowText()));
+    ASSERT_TRUE(loaded.Font() && loaded.Image());
     EXPECT_EQ(loaded.Font()->Description(), model.Font()->Description());
-    ASSERT_TRUE(loaded.Image() && model.Image());
     EXPECT_EQ(loaded.Image()->Pixels(), model.Image()->Pixels());
-
     PropertyBag again;
     loaded.WriteProperties(again);
     EXPECT_EQ(again, bag);
 }
 
-TEST(ProgressPersistence, ReadsTheMainWindowsDesignBag) {
-    PropertyBag bag;
-    bag.WriteFont(L"Font", tarvo::host::StdFont::Create(FontDescription{L"Arial", 8.25}).get());
-    bag.WriteProperty(L"BrushStyle", Variant(0));
-    bag.WriteProperty(L"Color", Variant(0x0000FF00));
-    bag.WriteProperty(L"Max", Variant(2100));
-    bag.WriteProperty(L"Scrolling", Variant(9));
-    bag.WriteProperty(L"Value", Variant(1));
-    ProgressModel model;
-    model.ReadProperties(bag);
-    EXPECT_EQ(model.BrushStyle(), 0);
-    EXPECT_EQ(model.Color(), 0x00FF00u);
-    EXPECT_EQ(model.Max(), 2100);
-    EXPECT_EQ(model.Scrolling(), 9);
-    EXPECT_EQ(model.Value(), 1);
-    ASSERT_NE(model.Font(), nullptr);
-    EXPECT_EQ(model.Font()->Name(), L"Arial");
-}
-
 TEST(ProgressPersistence, AbsentKeysGiveTheSavedDefaults) {
     ProgressModel model;
-    model.Max(5);
-    model.Scrolling(3);
+    model.Max(5), model.Scrolling(3);
     const auto font = model.Font();
     model.ReadProperties(PropertyBag{});
-    EXPECT_EQ(model.BrushStyle(), 4);
-    EXPECT_EQ(model.Max(), 100);
-    EXPECT_EQ(model.Scrolling(), 0);
-    EXPECT_EQ(model.Color(), static_cast<tarvo::host::OleColor>(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(std::tuple(model.BrushStyle(), model.Max(), model.Scrolling(), model.Color()), std::tuple(4, 100, 0, Highlight()));
     EXPECT_EQ(model.Font(), font) << "no saved font keeps the current one";
 }

@@ -1,9 +1,12 @@
 #pragma once
-// Models in the states the pixel tests draw, with the main window's caption font.
+// Models in the states the pixel tests draw, with the main window's caption font, and their pictures.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "controls/progress/DibCanvas.h"
 #include "controls/progress/ProgressModel.h"
+#include "controls/progress/ProgressPainter.h"
 
 namespace tarvo::testing {
 
@@ -22,6 +25,19 @@ inline controls::ProgressModel MakeModel(std::int32_t scrolling, std::int32_t ma
     model.Value(value);
     model.ShowText(std::move(caption));
     return model;
+}
+
+// The same model standing upright.
+inline controls::ProgressModel Upright(controls::ProgressModel model) {
+    model.Orientation(1);
+    return model;
+}
+
+// `model` drawn on a fresh w x h canvas.
+inline std::unique_ptr<DibCanvas> Drawn(controls::ProgressModel model, int w, int h) {
+    auto canvas = std::make_unique<DibCanvas>(w, h);
+    controls::Redraw(canvas->Dc(), canvas->Client(), model);
+    return canvas;
 }
 
 }  // namespace tarvo::testing

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "DibCanvas.h"
 #include "GdiObjectCount.h"
 #include "ProgressTestSupport.h"
+#include "controls/ControlTestSupport.h"
 #include "controls/progress/ProgressPainter.h"
 #include "controls/progress/XP_ProgressBar.h"
 
@@ -61,14 +61,9 @@ PropertyBag MainWindowBag() {
 
 TEST_F(ProgressWindowTest, CreatesAChildWithTheInitialisedStateAndABackBuffer) {
     XP_ProgressBar bar(parent_.Get(), RECT{11, 22, 621, 47}, 1234);
-    EXPECT_EQ(GetParent(bar.Window()), parent_.Get());
-    EXPECT_EQ(GetDlgCtrlID(bar.Window()), 1234);
-    EXPECT_EQ(bar.hwnd(), bar.Window());
-    EXPECT_EQ(bar.Max(), 100);
-    EXPECT_EQ(bar.Color(), static_cast<OleColor>(GetSysColor(COLOR_HIGHLIGHT)));
-    EXPECT_EQ(bar.Buffer().Width(), 610);
-    EXPECT_EQ(bar.Buffer().Height(), 25);
-    EXPECT_EQ(bar.hDC(), bar.Buffer().Dc());
+    EXPECT_TRUE(GetParent(bar.Window()) == parent_.Get() && GetDlgCtrlID(bar.Window()) == 1234 && bar.hwnd() == bar.Window());
+    EXPECT_TRUE(bar.Max() == 100 && bar.Color() == static_cast<OleColor>(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_TRUE(bar.Buffer().Width() == 610 && bar.Buffer().Height() == 25 && bar.hDC() == bar.Buffer().Dc());
 }
 
 TEST_F(ProgressWindowTest, SettersRedrawAndLoadingShowsTheMainWindowsBar) {
@@ -172,14 +167,11 @@ TEST_F(ProgressWindowTest, GrowingReplacesTheBufferAndShrinkingKeepsIt) {
     const RECT all = target.Client();
     FillRect(target.Dc(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     SendMessageW(bar.Window(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.Dc()), PRF_CLIENT);
-    EXPECT_EQ(target.Pixel(50, 10), 0xFFFFFFu);
-    EXPECT_EQ(target.Pixel(50, 19), 0x686868u) << "the frame's bottom edge at the new size";
-    EXPECT_EQ(target.Pixel(100, 10), 0x000000u);
-    EXPECT_EQ(target.Pixel(50, 20), 0x000000u);
+    // The frame's bottom edge at the new size; outside it the target as it was.
+    tarvo::testing::ExpectPixels(target, "50,10=FFFFFF 50,19=686868 100,10=000000 50,20=000000");
     const HDC buffer = bar.hDC();
     SetWindowPos(bar.Window(), nullptr, 0, 0, 300, 20, SWP_NOZORDER | SWP_NOMOVE);
-    EXPECT_EQ(bar.Buffer().Width(), 300);
-    EXPECT_EQ(bar.Buffer().Height(), 20);
+    EXPECT_TRUE(bar.Buffer().Width() == 300 && bar.Buffer().Height() == 20);
     bar.hDC(buffer);  // any argument: the same sizing
     EXPECT_EQ(bar.Buffer().Width(), 300);
 }
