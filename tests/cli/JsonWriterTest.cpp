@@ -41,6 +41,30 @@ TEST(JsonWriter, MembersAndElementsAreSeparatedByCommasAtEveryDepth) {
     EXPECT_EQ(json.Text(), R"({"a":1,"list":[{},null,false],"b":"x"})");
 }
 
+TEST(JsonDocument, ACompactTextIsCutToItsByteLimitWithoutSplittingACharacter) {
+    const std::wstring smile = {L'\xD83D', L'\xDE00'};  // four bytes of UTF-8
+    std::wstring smiles;
+    for (int i = 0; i < 100; ++i) smiles += smile;
+    const struct {
+        std::wstring text;
+        bool compact;
+        std::wstring cut;
+    } cases[] = {
+        {std::wstring(118, L'a'), true, std::wstring(118, L'a')},  // 120 bytes with its quotes: whole
+        {std::wstring(119, L'a'), true, std::wstring(115, L'a') + L"..."},
+        {std::wstring(300, L'a'), false, std::wstring(300, L'a')},
+        {std::wstring(200, L'\\'), true, std::wstring(57, L'\\') + L"..."},  // two bytes each
+        {smiles, true, smiles.substr(0, 56) + L"..."},
+    };
+    for (const auto& c : cases) {
+        const std::wstring cut = CompactText(c.text, c.compact);
+        EXPECT_EQ(cut, c.cut);
+        if (c.compact) {
+            EXPECT_LE(JsonString(cut).size(), kCompactTextLimit);
+        }
+    }
+}
+
 // The compact documents fit what Intune keeps of a script's output, however long the texts they
 // would otherwise carry: 18 options with the longest names and statuses, a 15-character computer name
 // of three-byte characters, errors full of backslashes (each written as two).

@@ -10,6 +10,7 @@
 
 #include "cli/ExitCode.h"
 #include "cli/RepairProgram.h"
+#include "host/TextCodec.h"
 #include "support/KeyLock.h"
 #include "support/RecordingCommandLauncher.h"
 #include "support/RegistryExport.h"
@@ -238,9 +239,15 @@ TEST_F(RepairProgramTest, VersionAndScanDocumentsCarryTheSchemaAndTheVersion) {
     ASSERT_EQ(console_.out.size(), 1u);
     const std::wstring version = console_.out[0].substr(std::wstring(L"tarvo-repair ").size());
     EXPECT_EQ(Run({L"--version", L"--json"}), kExitSuccess);
-    EXPECT_EQ(console_.json.rfind(R"({"schemaVersion":1,"program":"tarvo-repair","version":")" + std::string(version.begin(), version.end()) +
-                                      R"(","command":"version",)", 0),
-              0u) << console_.json;
+    wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    if (!GetComputerNameW(computer, &size)) computer[0] = L'\0';  // the registry sandbox hides the name
+    const std::string prefix = R"({"schemaVersion":1,"program":"tarvo-repair","version":")" + std::string(version.begin(), version.end()) +
+                               R"(","command":"version","computer":")" + tarvo::host::ToUtf8(computer) + R"(","time":")";
+    ASSERT_EQ(console_.json.rfind(prefix, 0), 0u) << console_.json;
+    const std::string time = console_.json.substr(prefix.size(), 21);  // 2026-12-07T13:26:17Z"
+    EXPECT_EQ(time.size(), 21u);
+    EXPECT_TRUE(time[4] == '-' && time[10] == 'T' && time[13] == ':' && time.substr(19) == "Z\"") << time;
 
     WriteDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools", 1);
     const std::wstring before = ExportSandbox();
