@@ -268,6 +268,24 @@ TEST_F(StepExecutorTest, ACommandSucceedsOnlyWhenItStartedAndEndedWithExitCodeZe
     }
 }
 
+TEST_F(StepExecutorTest, AStopRequestEndsTheRunBeforeItsNextStepAndOneThatCannotBeReadCountsAsGiven) {
+    const RepairStep steps[] = {SetNumber(kHklm, kKey, L"First", 1), SetNumber(kHklm, kKey, L"Second", 2)};
+    const std::function<bool()> requests[] = {
+        [this] { return testing::ReadRawValue(HKEY_LOCAL_MACHINE, kKey, L"First").has_value(); },  // after one row
+        []() -> bool { throw std::runtime_error("unreadable"); },                                   // before any
+    };
+    for (const std::function<bool()>& request : requests) {
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kKey);
+        RunContext context{host_, registry_, {}, nullptr};
+        StepExecutor executor(context);
+        executor.StopWhen(request);
+        const GroupTally tally = executor.RunGroup(RepairGroup{L"Test group", steps});
+        EXPECT_TRUE(executor.Cancelled());
+        EXPECT_TRUE(tally.cutShort);
+        EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kKey, L"Second"));
+    }
+}
+
 TEST(ShortErrorText, NamesCommonErrorsInAFewWordsAndOthersWithoutTheFullStop) {
     EXPECT_EQ(ShortErrorText(ERROR_ACCESS_DENIED), L"access denied");
     EXPECT_EQ(ShortErrorText(ERROR_SHARING_VIOLATION), L"in use");
