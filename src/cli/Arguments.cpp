@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "cli/RepairOptions.h"
+#include "repairs/RepairOptions.h"
 
 namespace tarvo::cli {
 
@@ -44,7 +44,7 @@ bool LooksLikeRunId(std::wstring_view token) {
 }
 
 std::wstring OptionText(int number) {
-    return L"option " + std::wstring(OptionName(number)) + L" (" + std::to_wstring(number) + L")";
+    return L"option " + std::wstring(repairs::OptionName(number)) + L" (" + std::to_wstring(number) + L")";
 }
 
 // Parses the tokens after the verb.
@@ -143,10 +143,10 @@ private:
         if (Same(token, L"all")) {
             if (all_ || !result_.options.empty()) return L"all already includes every option; " + token + L" is given twice";
             all_ = true;
-            for (int n = 1; n <= kOptionCount; ++n) result_.options.push_back(n);
+            for (int n = 1; n <= repairs::kOptionCount; ++n) result_.options.push_back(n);
             return {};
         }
-        const std::optional<int> number = OptionNumber(token);
+        const std::optional<int> number = repairs::OptionNumber(token);
         if (!number) return L"unknown option " + Shown(token) + L" (options are 1 to 18 or their names, see --help)";
         if (all_) return L"all already includes every option; " + token + L" is given twice";
         if (std::find(result_.options.begin(), result_.options.end(), *number) != result_.options.end()) {

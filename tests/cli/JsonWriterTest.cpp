@@ -6,7 +6,7 @@
 #include "cli/JournalReport.h"
 #include "cli/JsonDocument.h"
 #include "cli/JsonWriter.h"
-#include "cli/RepairOptions.h"
+#include "repairs/RepairOptions.h"
 #include "cli/ScanReport.h"
 
 using namespace tarvo::cli;
@@ -72,7 +72,7 @@ TEST(JsonDocument, TheCompactFormFitsIntuneInTheWorstCase) {
     const std::wstring slashes(3000, L'\\');
     DocumentHeader header{L"fix", std::wstring(15, L'\u20AC'), L"2026-12-07T13:26:17Z", true, Outcome::InternalError, slashes, slashes, true};
     FixResult fix;
-    for (int option = 1; option <= kOptionCount; ++option) {
+    for (int option = 1; option <= tarvo::repairs::kOptionCount; ++option) {
         fix.options.push_back({option, OptionResult::Status::AlreadyAsWanted, slashes, 99999, tarvo::repairs::Verification::StillNeedsRepair,
                                {slashes, slashes}});
         fix.groups.push_back({option, slashes, slashes, {}});
@@ -80,7 +80,7 @@ TEST(JsonDocument, TheCompactFormFitsIntuneInTheWorstCase) {
     fix.logLines.assign(200, slashes);
     fix.changes = 99999;
     std::vector<tarvo::repairs::OptionFinding> scan;
-    for (int option = 1; option <= kOptionCount; ++option) {
+    for (int option = 1; option <= tarvo::repairs::kOptionCount; ++option) {
         scan.push_back({option, tarvo::repairs::Verdict::Informational, {slashes}, {slashes}});
     }
     std::vector<RunListing> runs(20);
