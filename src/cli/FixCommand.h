@@ -1,17 +1,16 @@
 #pragma once
-// "tarvo-repair fix": the window's repair sequence, in its order and with its tables, run through the
-// one step executor with the command line's host, then each option asked for scanned again. Each
+// "tarvo-repair fix": the window's repair sequence, in its order and with its tables, run as one
+// repairs::RunSession with the command line's host, then each option asked for scanned again. Each
 // group's outcome is kept for the report.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "cli/Arguments.h"
-#include "journal/RunJournal.h"
 #include "registry/cRegistry.h"
 #include "repairs/ChangeReport.h"
+#include "repairs/RunSession.h"
 #include "repairs/Verification.h"
-#include "system/CommandLauncher.h"
 
 namespace tarvo::cli {
 
@@ -37,6 +36,14 @@ struct OptionResult {
     std::vector<std::wstring> stillNeeds{};  // what the scan after the fix still found
 };
 
+// The run's journal as the report names it: its id and folder when it holds changes to undo, and why
+// it could not be written.
+struct FixJournal {
+    std::wstring runId;
+    std::wstring folder;
+    std::wstring error;
+};
+
 struct FixResult {
     std::vector<GroupResult> groups;    // every group that ran, in order
     std::vector<OptionResult> options;  // every option asked for, in number order
@@ -47,18 +54,13 @@ struct FixResult {
     bool anyStillNeedsRepair = false;
     bool restartNeeded = false;  // a TCP/IP or Winsock reset ran and succeeded
     bool cancelled = false;
+    FixJournal journal;
 };
 
-struct FixContext {
-    registry::cRegistry& registry;
-    std::wstring windowsFolder;
-    system::CommandLauncher* launcher;
-    journal::RunJournal* journal = nullptr;  // null: no journal (the run cannot be undone)
-    std::function<bool()> stopRequested;     // asked before every step; true ends the run there
-};
-
-// Runs the fix; `onLogLine` sees each log line as it is made. A failed change never ends the run.
-FixResult RunFix(const Arguments& arguments, FixContext& context, const std::function<void(const std::wstring&)>& onLogLine);
+// Runs the fix and ends its journal; `onLogLine` sees each log line as it is made. A failed change
+// never ends the run.
+FixResult RunFix(const Arguments& arguments, registry::cRegistry& registry, repairs::RunSession::Setup setup,
+                 const std::function<void(const std::wstring&)>& onLogLine);
 
 // "done", "already as wanted", "failed", "skipped", "cancelled" (the JSON names have hyphens).
 std::wstring_view StatusText(OptionResult::Status status);

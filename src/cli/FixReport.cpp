@@ -57,10 +57,13 @@ std::vector<std::wstring> FixSummaryLines(const FixResult& result) {
         lines.push_back(L"Nothing to change: everything was already as wanted.");
     }
     if (result.restartNeeded) lines.push_back(L"Restart the computer to finish the network reset.");
+    const std::wstring& runId = result.journal.runId;
+    if (!runId.empty()) lines.push_back(L"Journal: " + runId + L" (tarvo-repair undo " + runId + L" puts it back)");
     return lines;
 }
 
-void WriteFixDocument(JsonWriter& json, const FixResult& result, const FixJournal& journal, bool compact) {
+void WriteFixDocument(JsonWriter& json, const FixResult& result, bool compact) {
+    const FixJournal& journal = result.journal;
     json.Key(L"journal");
     journal.runId.empty() ? json.Null() : json.String(journal.runId);
     json.Key(L"journalError");

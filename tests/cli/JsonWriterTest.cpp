@@ -79,6 +79,7 @@ TEST(JsonDocument, TheCompactFormFitsIntuneInTheWorstCase) {
     }
     fix.logLines.assign(200, slashes);
     fix.changes = 99999;
+    fix.journal = {L"20261207T132617Z-20", slashes, slashes};
     std::vector<tarvo::repairs::OptionFinding> scan;
     for (int option = 1; option <= tarvo::repairs::kOptionCount; ++option) {
         scan.push_back({option, tarvo::repairs::Verdict::Informational, {slashes}, {slashes}});
@@ -94,7 +95,7 @@ TEST(JsonDocument, TheCompactFormFitsIntuneInTheWorstCase) {
         run.options = std::vector<int>(18, 16);
     }
     const JsonMembers documents[] = {
-        [&](JsonWriter& json, bool compact) { WriteFixDocument(json, fix, {L"20261207T132617Z-20", slashes, slashes}, compact); },
+        [&](JsonWriter& json, bool compact) { WriteFixDocument(json, fix, compact); },
         [&](JsonWriter& json, bool compact) { WriteScanMembers(json, scan, compact); },
         [&](JsonWriter& json, bool compact) { WriteJournalMembers(json, runs, compact); },
     };
