@@ -61,10 +61,8 @@ void RepairRun::Run() noexcept {
     std::wstring journalRoot;
     SkipOnError([&] { journalRoot = platform_.journalFolder.Folder(); });
     SkipOnError([&] {
-        repairs::RunSession session(*this, registry_, {windowsFolder, platform_.launcher, journalRoot});
-        session.Run();
-        SkipOnError([&] { SayWhatStillNeedsRepair(session.RanOptions(), windowsFolder); });
-        session.Finish();
+        const repairs::RunSummary run = repairs::RunSession(*this, registry_, {windowsFolder, platform_.launcher, journalRoot});
+        SayWhatStillNeedsRepair(run.ranOptions, windowsFolder);
     });
     Finish();
 }

@@ -61,18 +61,18 @@ std::wstring_view StatusName(OptionResult::Status status) {
     return status == OptionResult::Status::AlreadyAsWanted ? L"already-as-wanted" : StatusText(status);
 }
 
-FixResult RunFix(const Arguments& arguments, registry::cRegistry& registry, repairs::RunSession::Setup setup,
+FixResult RunFix(const Arguments& arguments, registry::cRegistry& registry, repairs::RunSetup setup,
                  const std::function<void(const std::wstring&)>& onLogLine) {
     FixResult result;
     CommandLineRunHost host(arguments, onLogLine);
     const repairs::ScanInputs inputs{setup.windowsFolder, arguments.programFiles};
-    repairs::RunSession session(host, registry, std::move(setup));
     // The window's sequence, keeping each group's tally for the report.
-    session.Run([&](const repairs::RunEntry& entry, const repairs::GroupTally& tally) {
-        const repairs::RepairGroup& group = entry.group();
-        result.groups.push_back({entry.option, std::wstring(group.name), SuccessLineOf(group), tally});
-    });
-    result.cancelled = session.Cancelled();
+    const repairs::RunSummary run =
+        repairs::RunSession(host, registry, std::move(setup), [&](const repairs::RunEntry& entry, const repairs::GroupTally& tally) {
+            const repairs::RepairGroup& group = entry.group();
+            result.groups.push_back({entry.option, std::wstring(group.name), SuccessLineOf(group), tally});
+        });
+    result.cancelled = run.cancelled;
     std::vector<int> ran;  // the options whose groups ran to their end
     for (int option : arguments.options) {
         OptionResult outcome = OutcomeOf(option, host.SkipReason(option), GroupOf(result.groups, option), result.cancelled);
@@ -94,18 +94,14 @@ FixResult RunFix(const Arguments& arguments, registry::cRegistry& registry, repa
         result.changes += group.tally.changes;
         if (group.tally.failed > 0) result.anyFailed = true;
     }
-    result.stoppedForJournal = session.StoppedForJournal();
+    result.stoppedForJournal = run.stoppedForJournal;
     result.logLines = host.LogLines();
-    // A run that changed nothing has nothing to undo. Read before the end line, whose own failure
-    // leaves the run's records as good as they were.
-    if (const journal::RunJournal* journal = session.Journal()) {
-        if (!journal->Failed() && !journal->Folder().empty() && result.changes > 0) {
-            result.journal.folder = journal->Folder();
-            result.journal.runId = journal->Folder().substr(journal->Folder().rfind(L'\\') + 1);
-        }
-        if (journal->Failed()) result.journal.error = journal->Failure();
+    // A run that changed nothing has nothing to undo.
+    if (!run.journalFolder.empty() && result.changes > 0) {
+        result.journal.folder = run.journalFolder;
+        result.journal.runId = run.journalFolder.substr(run.journalFolder.rfind(L'\\') + 1);
     }
-    session.Finish();
+    result.journal.error = run.journalFailure;
     return result;
 }
 

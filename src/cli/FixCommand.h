@@ -1,5 +1,5 @@
 #pragma once
-// "tarvo-repair fix": the window's repair sequence, in its order and with its tables, run as one
+// "tarvo-repair fix": the window's repair sequence, in its order and with its tables, run through
 // repairs::RunSession with the command line's host, then each option asked for scanned again. Each
 // group's outcome is kept for the report.
 #include <functional>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "cli/ExitCode.h"
 #include "registry/cRegistry.h"
 #include "repairs/ChangeReport.h"
 #include "repairs/RunSession.h"
@@ -44,22 +45,17 @@ struct FixJournal {
     std::wstring error;
 };
 
-struct FixResult {
+// What decides the outcome (the changes of every group counted), and what the report shows.
+struct FixResult : FixFacts {
     std::vector<GroupResult> groups;    // every group that ran, in order
     std::vector<OptionResult> options;  // every option asked for, in number order
     std::vector<std::wstring> logLines;
-    int changes = 0;  // every change of the run, the groups of every run included
-    bool anyFailed = false;
-    bool stoppedForJournal = false;  // a record could not be written: the run stopped before that change
-    bool anyStillNeedsRepair = false;
-    bool restartNeeded = false;  // a TCP/IP or Winsock reset ran and succeeded
-    bool cancelled = false;
     FixJournal journal;
 };
 
 // Runs the fix and ends its journal; `onLogLine` sees each log line as it is made. A failed change
 // never ends the run.
-FixResult RunFix(const Arguments& arguments, registry::cRegistry& registry, repairs::RunSession::Setup setup,
+FixResult RunFix(const Arguments& arguments, registry::cRegistry& registry, repairs::RunSetup setup,
                  const std::function<void(const std::wstring&)>& onLogLine);
 
 // "done", "already as wanted", "failed", "skipped", "cancelled" (the JSON names have hyphens).

@@ -119,9 +119,7 @@ private:
             RunFix(arguments_, registry, {environment_.windowsFolder(), environment_.launcher, journalRoot, environment_.cancelRequested},
                    [&](const std::wstring& line) { report_.Line(line); });
         report_.Lines(FixSummaryLines(result));
-        const Outcome outcome = FixOutcome(
-            {result.cancelled, result.anyFailed, result.anyStillNeedsRepair, result.restartNeeded, result.changes, result.stoppedForJournal});
-        return report_.Finish(outcome, [&](JsonWriter& json, bool compact) { WriteFixDocument(json, result, compact); });
+        return report_.Finish(FixOutcome(result), [&](JsonWriter& json, bool compact) { WriteFixDocument(json, result, compact); });
     }
 
     journal::UndoScope UndoTargets() const {

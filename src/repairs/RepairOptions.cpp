@@ -13,14 +13,6 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
 
 }  // namespace
 
-std::wstring_view OptionName(int number) {
-    return number >= 1 && number <= kOptionCount ? kRepairOptions[number - 1].name : std::wstring_view();
-}
-
-std::wstring_view OptionCaption(int number) {
-    return number >= 1 && number <= kOptionCount ? kRepairOptions[number - 1].caption : std::wstring_view();
-}
-
 std::optional<int> OptionNumber(std::wstring_view token) {
     // Plain decimal digits without a leading zero, so "07" or "+7" is not taken for an option.
     if (!token.empty() && token.size() <= 2 && token[0] != L'0' &&

@@ -1,6 +1,7 @@
 #pragma once
 // The eighteen repair options, one row each: the check box's number and caption, the command line's
 // name, and what sets an option apart for the window, the scan and the fix.
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -48,16 +49,16 @@ inline constexpr RepairOption kRepairOptions[] = {
     {.number = 18, .name = L"drives", .caption = L"Enable And set Visible all Drives"},
 };
 static_assert(std::size(kRepairOptions) == kOptionCount);
-static_assert([] {
-    for (int n = 1; n <= kOptionCount; ++n) {
-        if (kRepairOptions[n - 1].number != n) return false;
-    }
-    return true;
-}());
+static_assert(std::ranges::all_of(kRepairOptions,
+                                  [](const RepairOption& o) { return &o == &kRepairOptions[o.number - 1]; }));
 
 // The name and the caption of option `number` (1..18); "" otherwise.
-std::wstring_view OptionName(int number);
-std::wstring_view OptionCaption(int number);
+constexpr std::wstring_view OptionName(int number) {
+    return number >= 1 && number <= kOptionCount ? kRepairOptions[number - 1].name : L"";
+}
+constexpr std::wstring_view OptionCaption(int number) {
+    return number >= 1 && number <= kOptionCount ? kRepairOptions[number - 1].caption : L"";
+}
 // The option a token names: "1".."18" or a name, case-insensitive. Nothing for anything else.
 std::optional<int> OptionNumber(std::wstring_view token);
 

@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "Form1TestSupport.h"
-#include "repairs/RepairOptions.h"
 #include "host/UniqueHandle.h"
 #include "host/VbMath.h"
 #include "support/WindowTexts.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Form1TestSupport.h"
-#include "repairs/RepairOptions.h"
 #include "app/LogListMenu.h"
 #include "support/RecordingCommandLauncher.h"
 #include "support/RegistryExport.h"

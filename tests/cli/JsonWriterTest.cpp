@@ -72,18 +72,16 @@ TEST(JsonDocument, TheCompactFormFitsIntuneInTheWorstCase) {
     const std::wstring slashes(3000, L'\\');
     DocumentHeader header{L"fix", std::wstring(15, L'\u20AC'), L"2026-12-07T13:26:17Z", true, Outcome::InternalError, slashes, slashes, true};
     FixResult fix;
+    std::vector<tarvo::repairs::OptionFinding> scan;
     for (int option = 1; option <= tarvo::repairs::kOptionCount; ++option) {
         fix.options.push_back({option, OptionResult::Status::AlreadyAsWanted, slashes, 99999, tarvo::repairs::Verification::StillNeedsRepair,
                                {slashes, slashes}});
         fix.groups.push_back({option, slashes, slashes, {}});
+        scan.push_back({option, tarvo::repairs::Verdict::Informational, {slashes}, {slashes}});
     }
     fix.logLines.assign(200, slashes);
     fix.changes = 99999;
     fix.journal = {L"20261207T132617Z-20", slashes, slashes};
-    std::vector<tarvo::repairs::OptionFinding> scan;
-    for (int option = 1; option <= tarvo::repairs::kOptionCount; ++option) {
-        scan.push_back({option, tarvo::repairs::Verdict::Informational, {slashes}, {slashes}});
-    }
     std::vector<RunListing> runs(20);
     for (RunListing& listing : runs) {
         tarvo::journal::JournaledRun& run = listing.run;
