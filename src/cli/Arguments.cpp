@@ -236,7 +236,7 @@ ParseResult ParseArguments(std::span<const std::wstring> arguments, const DriveT
 }
 
 std::vector<std::wstring> UsageLines() {
-    return {
+    std::vector<std::wstring> lines{
         L"Usage:",
         L"  tarvo-repair scan [<option>...] [--json | --json-compact] [--log <file>]",
         L"  tarvo-repair fix <option>...|all [--usb-devices-yes] [--program-files <folder>] [--no-journal]",
@@ -247,12 +247,18 @@ std::vector<std::wstring> UsageLines() {
         L"  tarvo-repair --help | /?",
         L"",
         L"Options (by number or name, or all):",
-        L"   1 usb-devices       7 command-prompt   13 safe-mode",
-        L"   2 autorun           8 hidden-files     14 check-disk",
-        L"   3 file-types        9 tcpip            15 program-files",
-        L"   4 usb-drives       10 registry-editor  16 lock-workstation",
-        L"   5 usb-storage      11 winsock          17 display",
-        L"   6 task-manager     12 folder-options   18 drives",
+    };
+    // Three columns of six, 20 characters apart: "   1 usb-devices       7 command-prompt   13 safe-mode".
+    for (int row = 1; row <= repairs::kOptionCount / 3; ++row) {
+        std::wstring line;
+        for (int column = 0; column < 3; ++column) {
+            const int number = row + column * repairs::kOptionCount / 3;
+            line.resize(std::max(line.size(), static_cast<std::size_t>(20 * column)), L' ');
+            line += (number < 10 ? L"   " : L"  ") + std::to_wstring(number) + L" " + std::wstring(repairs::OptionName(number));
+        }
+        lines.push_back(std::move(line));
+    }
+    lines.insert(lines.end(), {
         L"",
         L"usb-devices runs only with --usb-devices-yes; program-files needs --program-files with a full path on a",
         L"fixed drive. Within all, an option without its flag is skipped. A fix scans the options it fixed again.",
@@ -269,7 +275,8 @@ std::vector<std::wstring> UsageLines() {
         L"   740  fix or undo without administrator rights; nothing was changed",
         L"  1602  cancelled (Ctrl+C, console closed, shutdown); the changes made so far are journaled",
         L"  1603  internal error",
-    };
+    });
+    return lines;
 }
 
 }  // namespace tarvo::cli

@@ -2,7 +2,6 @@
 // The eighteen repair options, one row each: the check box's number and caption, the command line's
 // name, and what sets an option apart for the window, the scan and the fix.
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -20,8 +19,7 @@ struct RepairOption {
     bool tickedAtStart = false;    // the window opens with it ticked
     bool informational = false;    // no broken state for a scan to find: a reset, or the user's folder
     bool needsRestart = false;     // a reset that takes effect at the next start of Windows
-    // The group of every run the option names; its check box is never read.
-    const RepairGroup& (*everyRunGroup)() = nullptr;
+    const RepairGroup& (*everyRunGroup)() = nullptr;  // the group of every run it names; its box is never read
 };
 
 // Option n is kRepairOptions[n - 1].
