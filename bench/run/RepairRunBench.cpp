@@ -16,6 +16,7 @@
 #include "app/Form1Layout.h"
 #include "app/Form1RunWindow.h"
 #include "app/RepairRun.h"
+#include "repairs/RepairOptions.h"
 #include "support/RecordingCommandLauncher.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RegistrySandbox.h"
@@ -100,7 +101,7 @@ int main() {
     const auto form = app::Form1::Create(GetModuleHandleW(nullptr), boxes, platform);
     if (!form) return 1;
     form->Show(SW_SHOWNORMAL);
-    for (int option = 1; option <= app::kOptionCount; ++option) form->CheckValue(option, 1);
+    for (int option = 1; option <= repairs::kOptionCount; ++option) form->CheckValue(option, 1);
     form->Text1(L"C:\\Program Files");
     system::ProcessPendingEvents(form->hwnd());
 

@@ -10,6 +10,7 @@
 #include "host/VbMath.h"
 #include "journal/JournalFolder.h"
 #include "journal/RunUndo.h"
+#include "repairs/RepairOptions.h"
 #include "repairs/RepairSequence.h"
 #include "repairs/UndoTargets.h"
 #include "system/Pause.h"
@@ -147,7 +148,9 @@ void Form1::CreateControls() {
     }
     if (const HWND text2 = Control(kText2Id)) SendMessageW(text2, EM_SETREADONLY, TRUE, 0);
     EnableWindow(Control(kText1Id), FALSE);
-    CheckValue(2, BST_CHECKED);
+    for (const repairs::RepairOption& option : repairs::kRepairOptions) {
+        if (option.tickedAtStart) CheckValue(option.number, 1);
+    }
     list1Menu_.Install(Control(kList1Id));  // copy and save the log
 }
 
@@ -388,7 +391,7 @@ bool Form1::RestoreFocus() {
 }
 
 void Form1::OnCommand(int id, int notification) {
-    if (id > kCheckBaseId && id <= kCheckBaseId + kOptionCount && notification == BN_CLICKED) {
+    if (id > kCheckBaseId && id <= kCheckBaseId + repairs::kOptionCount && notification == BN_CLICKED) {
         const int number = id - kCheckBaseId;
         CheckValue(number, CheckValue(number) == 1 ? 0 : 1);
     }

@@ -43,7 +43,6 @@ inline constexpr int kList1Id = 2005;
 inline constexpr int kText1Id = 2006;
 inline constexpr int kText2Id = 2007;
 inline constexpr int kProgressBar1Id = 2008;
-inline constexpr int kOptionCount = 18;
 
 inline constexpr const wchar_t* kFormCaption = L"Tarvo Registry & USB Fixer 2.0.1";
 inline constexpr int kClientWidthTwips = 9555;

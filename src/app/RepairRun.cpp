@@ -1,17 +1,15 @@
 #include "app/RepairRun.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 
 #include "host/AppIdentity.h"
-#include "app/Form1Layout.h"
 #include "host/VbMath.h"
-#include "repairs/RepairSequence.h"
+#include "repairs/RepairOptions.h"
+#include "repairs/RunSession.h"
 #include "repairs/SkipOnError.h"
-#include "repairs/StepExecutor.h"
 #include "repairs/SystemRepairs.h"
 #include "repairs/Verification.h"
 
@@ -60,24 +58,12 @@ void RepairRun::Run() noexcept {
     SkipOnError([&] { registryHooks.emplace(registry_, RegistryHooks()); });
     std::wstring windowsFolder;
     SkipOnError([&] { windowsFolder = platform_.windowsFolder ? platform_.windowsFolder() : std::wstring(); });
-    // Every change is journaled before it is made, so the run can be undone.
-    std::optional<journal::RunJournal> journal;
+    std::wstring journalRoot;
+    SkipOnError([&] { journalRoot = platform_.journalFolder.Folder(); });
     SkipOnError([&] {
-        const std::wstring root = platform_.journalFolder.Folder();
-        if (root.empty()) return;
-        SYSTEMTIME startUtc{};
-        GetSystemTime(&startUtc);
-        journal.emplace(root, startUtc);
+        const repairs::RunSummary run = repairs::RunSession(*this, registry_, {windowsFolder, platform_.launcher, journalRoot});
+        SayWhatStillNeedsRepair(run.ranOptions, windowsFolder);
     });
-    repairs::RunContext context{*this, registry_, windowsFolder, platform_.launcher, journal ? &*journal : nullptr};
-    std::vector<int> ranOptions;
-    repairs::StepExecutor(context).RunSequence(repairs::RepairSequence(), [&](const repairs::RunEntry& entry, const repairs::GroupTally&) {
-        if (entry.option != repairs::kAlways && std::find(ranOptions.begin(), ranOptions.end(), entry.option) == ranOptions.end()) {
-            ranOptions.push_back(entry.option);
-        }
-    });
-    SkipOnError([&] { SayWhatStillNeedsRepair(ranOptions, windowsFolder); });
-    if (journal) SkipOnError([&] { journal->Finish(false); });
     Finish();
 }
 
@@ -87,7 +73,7 @@ void RepairRun::SayWhatStillNeedsRepair(const std::vector<int>& options, const s
     if (repairs::IsProgramFilesFolderText(programFilesFolder_)) programFiles = programFilesFolder_;
     for (const repairs::OptionVerification& verification : repairs::VerifyOptions(options, {windowsFolder, programFiles})) {
         if (verification.result != repairs::Verification::StillNeedsRepair) continue;
-        std::wstring caption = CheckDesign(verification.option).caption;
+        std::wstring caption(repairs::OptionCaption(verification.option));
         while (!caption.empty() && caption.back() == L' ') caption.pop_back();
         AddLogLine(caption + L": still needs repair");
     }

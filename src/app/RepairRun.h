@@ -1,6 +1,6 @@
 #pragma once
-// The repair run: what pressing FIX does. It shows the run's opening, hands the repair sequence to
-// the step executor with the window as the executor's host, scans the options it reached again
+// The repair run: what pressing FIX does. It shows the run's opening, runs the repair sequence through
+// repairs::RunSession with the window as the executor's host, scans the options it reached again
 // (a line "<option caption>: still needs repair" for each repair that did not take), and closes the
 // run. Every statement after the first two runs under the skip-a-failed-statement policy; every change
 // reports its outcome.

@@ -4,15 +4,10 @@
 #include <vector>
 
 #include "app/Form1.h"
+#include "repairs/RepairOptions.h"
 #include "repairs/Scan.h"
 
 namespace tarvo::app {
-
-namespace {
-
-std::wstring_view CheckCaption(int option) { return CheckDesign(option).caption; }
-
-}  // namespace
 
 bool ScanMenu::Install(Form1& form, std::function<std::wstring()> windowsFolder) {
     form_ = &form;
@@ -51,7 +46,7 @@ void ScanMenu::Scan() {
     if (form.IsTicked(15)) inputs.programFilesFolder = form.Text1();
     const std::vector<repairs::OptionFinding> findings = repairs::ScanOptions(inputs);
     form.AddLogLine(L"Scan without changing anything:");
-    for (const std::wstring& line : repairs::FindingLines(findings, &CheckCaption)) form.AddLogLine(line);
+    for (const std::wstring& line : repairs::FindingLines(findings, &repairs::OptionCaption)) form.AddLogLine(line);
     int needRepair = 0;
     for (const repairs::OptionFinding& finding : findings) {
         const bool needs = finding.verdict == repairs::Verdict::NeedsRepair;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "cli/RepairOptions.h"
+#include "repairs/RepairOptions.h"
 
 namespace tarvo::cli {
 
@@ -44,7 +44,7 @@ bool LooksLikeRunId(std::wstring_view token) {
 }
 
 std::wstring OptionText(int number) {
-    return L"option " + std::wstring(OptionName(number)) + L" (" + std::to_wstring(number) + L")";
+    return L"option " + std::wstring(repairs::OptionName(number)) + L" (" + std::to_wstring(number) + L")";
 }
 
 // Parses the tokens after the verb.
@@ -143,10 +143,10 @@ private:
         if (Same(token, L"all")) {
             if (all_ || !result_.options.empty()) return L"all already includes every option; " + token + L" is given twice";
             all_ = true;
-            for (int n = 1; n <= kOptionCount; ++n) result_.options.push_back(n);
+            for (int n = 1; n <= repairs::kOptionCount; ++n) result_.options.push_back(n);
             return {};
         }
-        const std::optional<int> number = OptionNumber(token);
+        const std::optional<int> number = repairs::OptionNumber(token);
         if (!number) return L"unknown option " + Shown(token) + L" (options are 1 to 18 or their names, see --help)";
         if (all_) return L"all already includes every option; " + token + L" is given twice";
         if (std::find(result_.options.begin(), result_.options.end(), *number) != result_.options.end()) {
@@ -236,7 +236,7 @@ ParseResult ParseArguments(std::span<const std::wstring> arguments, const DriveT
 }
 
 std::vector<std::wstring> UsageLines() {
-    return {
+    std::vector<std::wstring> lines{
         L"Usage:",
         L"  tarvo-repair scan [<option>...] [--json | --json-compact] [--log <file>]",
         L"  tarvo-repair fix <option>...|all [--usb-devices-yes] [--program-files <folder>] [--no-journal]",
@@ -247,12 +247,18 @@ std::vector<std::wstring> UsageLines() {
         L"  tarvo-repair --help | /?",
         L"",
         L"Options (by number or name, or all):",
-        L"   1 usb-devices       7 command-prompt   13 safe-mode",
-        L"   2 autorun           8 hidden-files     14 check-disk",
-        L"   3 file-types        9 tcpip            15 program-files",
-        L"   4 usb-drives       10 registry-editor  16 lock-workstation",
-        L"   5 usb-storage      11 winsock          17 display",
-        L"   6 task-manager     12 folder-options   18 drives",
+    };
+    // Three columns of six, 20 characters apart: "   1 usb-devices       7 command-prompt   13 safe-mode".
+    for (int row = 1; row <= repairs::kOptionCount / 3; ++row) {
+        std::wstring line;
+        for (int column = 0; column < 3; ++column) {
+            const int number = row + column * repairs::kOptionCount / 3;
+            line.resize(std::max(line.size(), static_cast<std::size_t>(20 * column)), L' ');
+            line += (number < 10 ? L"   " : L"  ") + std::to_wstring(number) + L" " + std::wstring(repairs::OptionName(number));
+        }
+        lines.push_back(std::move(line));
+    }
+    lines.insert(lines.end(), {
         L"",
         L"usb-devices runs only with --usb-devices-yes; program-files needs --program-files with a full path on a",
         L"fixed drive. Within all, an option without its flag is skipped. A fix scans the options it fixed again.",
@@ -269,7 +275,8 @@ std::vector<std::wstring> UsageLines() {
         L"   740  fix or undo without administrator rights; nothing was changed",
         L"  1602  cancelled (Ctrl+C, console closed, shutdown); the changes made so far are journaled",
         L"  1603  internal error",
-    };
+    });
+    return lines;
 }
 
 }  // namespace tarvo::cli

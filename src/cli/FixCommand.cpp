@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include "cli/CommandLineRunHost.h"
-#include "repairs/RepairSequence.h"
-#include "repairs/ShellPolicyRepairs.h"
-#include "repairs/StepExecutor.h"
+#include "repairs/RepairOptions.h"
 
 namespace tarvo::cli {
 
 namespace {
-
-constexpr int kHiddenFilesOption = 8;  // names the hidden-files group, which runs in every fix
 
 std::wstring SuccessLineOf(const repairs::RepairGroup& group) {
     for (const repairs::RepairStep& step : group.steps) {
@@ -20,14 +16,12 @@ std::wstring SuccessLineOf(const repairs::RepairGroup& group) {
     return {};
 }
 
-bool NeedsRestart(int option) { return option == 9 || option == 11; }  // TCP/IP and Winsock resets
-
-// The group that carries an option's outcome: its own, or for option 8 the hidden-files group.
+// The group that carries an option's outcome: its own, or the group of every run it names.
 const GroupResult* GroupOf(const std::vector<GroupResult>& groups, int option) {
-    const std::wstring_view hiddenFiles = repairs::HiddenFilesAndFolders().name;
+    const auto everyRunGroup = repairs::kRepairOptions[option - 1].everyRunGroup;
     for (const GroupResult& group : groups) {
         if (group.option == option && option != repairs::kAlways) return &group;
-        if (option == kHiddenFilesOption && group.option == repairs::kAlways && group.name == hiddenFiles) return &group;
+        if (everyRunGroup && group.option == repairs::kAlways && group.name == everyRunGroup().name) return &group;
     }
     return nullptr;
 }
@@ -67,27 +61,28 @@ std::wstring_view StatusName(OptionResult::Status status) {
     return status == OptionResult::Status::AlreadyAsWanted ? L"already-as-wanted" : StatusText(status);
 }
 
-FixResult RunFix(const Arguments& arguments, FixContext& context, const std::function<void(const std::wstring&)>& onLogLine) {
+FixResult RunFix(const Arguments& arguments, registry::cRegistry& registry, repairs::RunSetup setup,
+                 const std::function<void(const std::wstring&)>& onLogLine) {
     FixResult result;
     CommandLineRunHost host(arguments, onLogLine);
-    repairs::RunContext runContext{host, context.registry, context.windowsFolder, context.launcher, context.journal};
-    repairs::StepExecutor executor(runContext);
-    if (context.stopRequested) executor.StopWhen(context.stopRequested);
+    const repairs::ScanInputs inputs{setup.windowsFolder, arguments.programFiles};
     // The window's sequence, keeping each group's tally for the report.
-    executor.RunSequence(repairs::RepairSequence(), [&](const repairs::RunEntry& entry, const repairs::GroupTally& tally) {
-        const repairs::RepairGroup& group = entry.group();
-        result.groups.push_back({entry.option, std::wstring(group.name), SuccessLineOf(group), tally});
-    });
-    result.cancelled = executor.Cancelled();
+    const repairs::RunSummary run =
+        repairs::RunSession(host, registry, std::move(setup), [&](const repairs::RunEntry& entry, const repairs::GroupTally& tally) {
+            const repairs::RepairGroup& group = entry.group();
+            result.groups.push_back({entry.option, std::wstring(group.name), SuccessLineOf(group), tally});
+        });
+    result.cancelled = run.cancelled;
     std::vector<int> ran;  // the options whose groups ran to their end
     for (int option : arguments.options) {
         OptionResult outcome = OutcomeOf(option, host.SkipReason(option), GroupOf(result.groups, option), result.cancelled);
-        if (outcome.status == OptionResult::Status::Done && NeedsRestart(option)) result.restartNeeded = true;
+        if (outcome.status == OptionResult::Status::Done && repairs::kRepairOptions[option - 1].needsRestart) {
+            result.restartNeeded = true;
+        }
         if (outcome.status != OptionResult::Status::Skipped && outcome.status != OptionResult::Status::Cancelled) ran.push_back(option);
         result.options.push_back(std::move(outcome));
     }
     // The same reading of the tables as the scan, for what the fix just did.
-    const repairs::ScanInputs inputs{context.windowsFolder, arguments.programFiles};
     for (const repairs::OptionVerification& verification : repairs::VerifyOptions(ran, inputs)) {
         const auto option = std::find_if(result.options.begin(), result.options.end(),
                                          [&](const OptionResult& o) { return o.option == verification.option; });
@@ -99,8 +94,14 @@ FixResult RunFix(const Arguments& arguments, FixContext& context, const std::fun
         result.changes += group.tally.changes;
         if (group.tally.failed > 0) result.anyFailed = true;
     }
-    result.stoppedForJournal = executor.StoppedForJournal();
+    result.stoppedForJournal = run.stoppedForJournal;
     result.logLines = host.LogLines();
+    // A run that changed nothing has nothing to undo.
+    if (!run.journalFolder.empty() && result.changes > 0) {
+        result.journal.folder = run.journalFolder;
+        result.journal.runId = run.journalFolder.substr(run.journalFolder.rfind(L'\\') + 1);
+    }
+    result.journal.error = run.journalFailure;
     return result;
 }
 

@@ -1,17 +1,17 @@
 #pragma once
-// "tarvo-repair fix": the window's repair sequence, in its order and with its tables, run through the
-// one step executor with the command line's host, then each option asked for scanned again. Each
+// "tarvo-repair fix": the window's repair sequence, in its order and with its tables, run through
+// repairs::RunSession with the command line's host, then each option asked for scanned again. Each
 // group's outcome is kept for the report.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "cli/Arguments.h"
-#include "journal/RunJournal.h"
+#include "cli/ExitCode.h"
 #include "registry/cRegistry.h"
 #include "repairs/ChangeReport.h"
+#include "repairs/RunSession.h"
 #include "repairs/Verification.h"
-#include "system/CommandLauncher.h"
 
 namespace tarvo::cli {
 
@@ -37,28 +37,26 @@ struct OptionResult {
     std::vector<std::wstring> stillNeeds{};  // what the scan after the fix still found
 };
 
-struct FixResult {
+// The run's journal as the report names it: its id and folder when it holds changes to undo, and why
+// it could not be written.
+struct FixJournal {
+    std::wstring runId;
+    std::wstring folder;
+    std::wstring error;
+};
+
+// What decides the outcome (the changes of every group counted), and what the report shows.
+struct FixResult : FixFacts {
     std::vector<GroupResult> groups;    // every group that ran, in order
     std::vector<OptionResult> options;  // every option asked for, in number order
     std::vector<std::wstring> logLines;
-    int changes = 0;  // every change of the run, the groups of every run included
-    bool anyFailed = false;
-    bool stoppedForJournal = false;  // a record could not be written: the run stopped before that change
-    bool anyStillNeedsRepair = false;
-    bool restartNeeded = false;  // a TCP/IP or Winsock reset ran and succeeded
-    bool cancelled = false;
+    FixJournal journal;
 };
 
-struct FixContext {
-    registry::cRegistry& registry;
-    std::wstring windowsFolder;
-    system::CommandLauncher* launcher;
-    journal::RunJournal* journal = nullptr;  // null: no journal (the run cannot be undone)
-    std::function<bool()> stopRequested;     // asked before every step; true ends the run there
-};
-
-// Runs the fix; `onLogLine` sees each log line as it is made. A failed change never ends the run.
-FixResult RunFix(const Arguments& arguments, FixContext& context, const std::function<void(const std::wstring&)>& onLogLine);
+// Runs the fix and ends its journal; `onLogLine` sees each log line as it is made. A failed change
+// never ends the run.
+FixResult RunFix(const Arguments& arguments, registry::cRegistry& registry, repairs::RunSetup setup,
+                 const std::function<void(const std::wstring&)>& onLogLine);
 
 // "done", "already as wanted", "failed", "skipped", "cancelled" (the JSON names have hyphens).
 std::wstring_view StatusText(OptionResult::Status status);

@@ -2,7 +2,7 @@
 
 #include "cli/JournalReport.h"
 #include "cli/JsonDocument.h"
-#include "cli/RepairOptions.h"
+#include "repairs/RepairOptions.h"
 
 namespace tarvo::cli {
 
@@ -11,7 +11,7 @@ namespace {
 std::wstring ChangeCount(int changes) { return std::to_wstring(changes) + (changes == 1 ? L" change" : L" changes"); }
 
 std::wstring OptionLine(const OptionResult& option) {
-    std::wstring line = std::to_wstring(option.option) + L" " + std::wstring(OptionName(option.option)) + L": " +
+    std::wstring line = std::to_wstring(option.option) + L" " + std::wstring(repairs::OptionName(option.option)) + L": " +
                         std::wstring(StatusText(option.status));
     if (option.status == OptionResult::Status::Done) line += L" (" + ChangeCount(option.changes) + L")";
     if (!option.note.empty()) line += L": " + option.note;
@@ -57,10 +57,13 @@ std::vector<std::wstring> FixSummaryLines(const FixResult& result) {
         lines.push_back(L"Nothing to change: everything was already as wanted.");
     }
     if (result.restartNeeded) lines.push_back(L"Restart the computer to finish the network reset.");
+    const std::wstring& runId = result.journal.runId;
+    if (!runId.empty()) lines.push_back(L"Journal: " + runId + L" (tarvo-repair undo " + runId + L" puts it back)");
     return lines;
 }
 
-void WriteFixDocument(JsonWriter& json, const FixResult& result, const FixJournal& journal, bool compact) {
+void WriteFixDocument(JsonWriter& json, const FixResult& result, bool compact) {
+    const FixJournal& journal = result.journal;
     json.Key(L"journal");
     journal.runId.empty() ? json.Null() : json.String(journal.runId);
     json.Key(L"journalError");
@@ -77,7 +80,7 @@ void WriteFixMembers(JsonWriter& json, const FixResult& result, bool compact) {
     for (const OptionResult& option : result.options) {
         if (compact) {  // [name, status, verification]
             json.BeginArray();
-            json.String(OptionName(option.option));
+            json.String(repairs::OptionName(option.option));
             json.String(StatusName(option.status));
             json.String(VerificationName(option.verification));
             json.EndArray();
@@ -85,7 +88,7 @@ void WriteFixMembers(JsonWriter& json, const FixResult& result, bool compact) {
         }
         json.BeginObject();
         json.Member(L"number", option.option);
-        json.Member(L"name", OptionName(option.option));
+        json.Member(L"name", repairs::OptionName(option.option));
         json.Member(L"status", StatusName(option.status));
         json.Member(L"verification", VerificationName(option.verification));
         json.Member(L"changes", option.changes);

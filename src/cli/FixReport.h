@@ -12,17 +12,12 @@ namespace tarvo::cli {
 
 // "<n> <name>: done (<k> changes), verified", "... already as wanted, verified", "... failed: <failure
 // line>", "... still needs repair: <what>", "... skipped: <why>", "... cancelled"; then the groups of
-// every run, "nothing to change" when nothing changed, and a restart line if needed.
+// every run, "nothing to change" when nothing changed, a restart line if needed, and the journal's id.
 std::vector<std::wstring> FixSummaryLines(const FixResult& result);
 
 // The fix's members: "journal" (the run's id, null when nothing was journaled), "journalError", the
-// outcome (WriteFixMembers) and, unless compact, every journaled change of `journalFolder`.
-struct FixJournal {
-    std::wstring runId;
-    std::wstring folder;
-    std::wstring error;
-};
-void WriteFixDocument(JsonWriter& json, const FixResult& result, const FixJournal& journal, bool compact);
+// outcome (WriteFixMembers) and, unless compact, every journaled change of the run's journal folder.
+void WriteFixDocument(JsonWriter& json, const FixResult& result, bool compact);
 void WriteFixMembers(JsonWriter& json, const FixResult& result, bool compact);
 
 // "verified", "needs-repair", "not-checked".

@@ -1,8 +1,7 @@
 #include "cli/JournalReport.h"
 
-
-#include "cli/RepairOptions.h"
 #include "cli/UtcTime.h"
+#include "repairs/RepairOptions.h"
 
 namespace tarvo::cli {
 
@@ -30,7 +29,7 @@ void WriteOptionNames(JsonWriter& json, const std::optional<std::vector<int>>& o
         return;
     }
     json.BeginArray();
-    for (int option : *options) json.String(OptionName(option));
+    for (int option : *options) json.String(repairs::OptionName(option));
     json.EndArray();
 }
 
@@ -68,7 +67,7 @@ std::vector<std::wstring> JournalTextLines(const std::vector<RunListing>& runs) 
         std::wstring options = entry.run.options ? L"(none)" : L"(not recorded)";
         if (entry.run.options && !entry.run.options->empty()) {
             options.clear();
-            for (int option : *entry.run.options) options += (options.empty() ? L"" : L" ") + std::wstring(OptionName(option));
+            for (int option : *entry.run.options) options += (options.empty() ? L"" : L" ") + std::wstring(repairs::OptionName(option));
         }
         std::wstring line = entry.run.id + L"  " + IsoFromJournalTime(entry.run.started).value_or(entry.run.started) +
                             L"  options: " + options + L"  changes: " + std::to_wstring(entry.changes) + L" (" +

@@ -18,7 +18,6 @@
 #include "host/MessageBoxes.h"
 #include "host/TextCodec.h"
 #include "journal/JournalFolder.h"
-#include "journal/RunJournal.h"
 #include "repairs/RepairSequence.h"
 #include "repairs/UndoTargets.h"
 #include "journal/RunUndo.h"
@@ -115,28 +114,12 @@ private:
         if (!environment_.isElevated()) return NotElevated();
         ConsoleMessageBoxes boxes(report_);
         registry::cRegistry registry(boxes);
-        std::optional<journal::RunJournal> runJournal;
-        if (!environment_.journalRoot.empty() && !arguments_.noJournal) {
-            SYSTEMTIME startUtc{};
-            GetSystemTime(&startUtc);
-            runJournal.emplace(environment_.journalRoot, startUtc);
-        }
-        FixContext context{registry, environment_.windowsFolder(), environment_.launcher, runJournal ? &*runJournal : nullptr,
-                           environment_.cancelRequested};
-        const FixResult result = RunFix(arguments_, context, [&](const std::wstring& line) { report_.Line(line); });
-        // A run that changed nothing has nothing to undo.
-        const bool journaled = runJournal && !runJournal->Failed() && !runJournal->Folder().empty() && result.changes > 0;
-        const std::wstring journalFolder = journaled ? runJournal->Folder() : L"";
-        const std::wstring journalError = runJournal && runJournal->Failed() ? runJournal->Failure() : L"";
-        const std::wstring runId = journaled ? journalFolder.substr(journalFolder.rfind(L'\\') + 1) : L"";
-        if (runJournal) runJournal->Finish(result.cancelled);
-        runJournal.reset();  // closes the manifest, so it can be read back below
+        const std::wstring journalRoot = arguments_.noJournal ? std::wstring() : environment_.journalRoot;
+        const FixResult result =
+            RunFix(arguments_, registry, {environment_.windowsFolder(), environment_.launcher, journalRoot, environment_.cancelRequested},
+                   [&](const std::wstring& line) { report_.Line(line); });
         report_.Lines(FixSummaryLines(result));
-        if (journaled) report_.Line(L"Journal: " + runId + L" (tarvo-repair undo " + runId + L" puts it back)");
-        const Outcome outcome = FixOutcome(
-            {result.cancelled, result.anyFailed, result.anyStillNeedsRepair, result.restartNeeded, result.changes, result.stoppedForJournal});
-        const FixJournal journal{runId, journalFolder, journalError};
-        return report_.Finish(outcome, [&](JsonWriter& json, bool compact) { WriteFixDocument(json, result, journal, compact); });
+        return report_.Finish(FixOutcome(result), [&](JsonWriter& json, bool compact) { WriteFixDocument(json, result, compact); });
     }
 
     journal::UndoScope UndoTargets() const {

@@ -31,10 +31,10 @@ protected:
 TEST_F(Form1Test, OpensWithItsDesignTimeValues) {
     ASSERT_TRUE(form_);
     EXPECT_EQ(WindowText(form_->hwnd()), L"Tarvo Registry & USB Fixer 2.0.1");
-    for (int number = 1; number <= kOptionCount; ++number) {
+    for (int number = 1; number <= tarvo::repairs::kOptionCount; ++number) {
         const HWND check = form_->Control(CheckDesign(number).id);
         ASSERT_TRUE(check) << number;
-        EXPECT_EQ(WindowText(check), CheckDesign(number).caption) << number;
+        EXPECT_EQ(WindowText(check), tarvo::repairs::OptionCaption(number)) << number;
         EXPECT_EQ(form_->CheckValue(number), number == 2 ? 1 : 0) << number;
     }
     EXPECT_EQ(WindowText(form_->Control(CheckDesign(9).id)), L"Reset and Reinstall TCP/IP ");  // trailing blank
@@ -64,7 +64,7 @@ TEST(Form1Design, ControlsHaveTheirDesignedCaptionPlaceAndTabIndex) {
         const ControlDesign& c = controls[std::get<5>(want)];  // the table is in tab order
         EXPECT_EQ(Row(c.name, c.left, c.top, c.width, c.height, c.tabIndex, c.caption), want);
     }
-    for (int number = 1; number <= kOptionCount; ++number) {
+    for (int number = 1; number <= tarvo::repairs::kOptionCount; ++number) {
         EXPECT_EQ(CheckDesign(number).name, L"Check" + std::to_wstring(number));
     }
     EXPECT_EQ(kClientWidthTwips, 9555);

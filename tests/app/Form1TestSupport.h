@@ -9,6 +9,7 @@
 #include "RepairRunRecorder.h"
 #include "app/Form1.h"
 #include "app/ScanMenu.h"
+#include "repairs/RepairOptions.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RegistrySandbox.h"
 

@@ -55,7 +55,7 @@ TEST_F(ScanMenuTest, TicksExactlyWhatNeedsRepairWritesTheFindingsAndChangesNothi
     EXPECT_TRUE(windows_.Exists(L"system32\\drivers\\null.sys"));
     // An empty sandbox also lacks the autorun, file-type, USB storage, hidden-file, Folder Options and shell settings.
     std::vector<int> ticked;
-    for (int option = 1; option <= kOptionCount; ++option) {
+    for (int option = 1; option <= tarvo::repairs::kOptionCount; ++option) {
         if (form->IsTicked(option)) ticked.push_back(option);
     }
     EXPECT_EQ(ticked, (std::vector<int>{2, 3, 5, 6, 8, 12, 13, 17}));

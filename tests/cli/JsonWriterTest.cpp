@@ -6,7 +6,7 @@
 #include "cli/JournalReport.h"
 #include "cli/JsonDocument.h"
 #include "cli/JsonWriter.h"
-#include "cli/RepairOptions.h"
+#include "repairs/RepairOptions.h"
 #include "cli/ScanReport.h"
 
 using namespace tarvo::cli;
@@ -72,17 +72,16 @@ TEST(JsonDocument, TheCompactFormFitsIntuneInTheWorstCase) {
     const std::wstring slashes(3000, L'\\');
     DocumentHeader header{L"fix", std::wstring(15, L'\u20AC'), L"2026-12-07T13:26:17Z", true, Outcome::InternalError, slashes, slashes, true};
     FixResult fix;
-    for (int option = 1; option <= kOptionCount; ++option) {
+    std::vector<tarvo::repairs::OptionFinding> scan;
+    for (int option = 1; option <= tarvo::repairs::kOptionCount; ++option) {
         fix.options.push_back({option, OptionResult::Status::AlreadyAsWanted, slashes, 99999, tarvo::repairs::Verification::StillNeedsRepair,
                                {slashes, slashes}});
         fix.groups.push_back({option, slashes, slashes, {}});
+        scan.push_back({option, tarvo::repairs::Verdict::Informational, {slashes}, {slashes}});
     }
     fix.logLines.assign(200, slashes);
     fix.changes = 99999;
-    std::vector<tarvo::repairs::OptionFinding> scan;
-    for (int option = 1; option <= kOptionCount; ++option) {
-        scan.push_back({option, tarvo::repairs::Verdict::Informational, {slashes}, {slashes}});
-    }
+    fix.journal = {L"20261207T132617Z-20", slashes, slashes};
     std::vector<RunListing> runs(20);
     for (RunListing& listing : runs) {
         tarvo::journal::JournaledRun& run = listing.run;
@@ -94,7 +93,7 @@ TEST(JsonDocument, TheCompactFormFitsIntuneInTheWorstCase) {
         run.options = std::vector<int>(18, 16);
     }
     const JsonMembers documents[] = {
-        [&](JsonWriter& json, bool compact) { WriteFixDocument(json, fix, {L"20261207T132617Z-20", slashes, slashes}, compact); },
+        [&](JsonWriter& json, bool compact) { WriteFixDocument(json, fix, compact); },
         [&](JsonWriter& json, bool compact) { WriteScanMembers(json, scan, compact); },
         [&](JsonWriter& json, bool compact) { WriteJournalMembers(json, runs, compact); },
     };
