@@ -30,9 +30,9 @@ constexpr RepairStep kUsbDeviceReset[] = {
 constexpr RepairStep kUsbStorageEnable[] = {
     LogLine(kEnableLine),
     CreateKey(kHklm, L"System\\CurrentControlSet\\Services\\USB"),
-    SetNumber(kHklm, L"System\\CurrentControlSet\\Services\\USB", L"DisableSelectiveSuspend", 1),
+    NoFault(SetNumber(kHklm, L"System\\CurrentControlSet\\Services\\USB", L"DisableSelectiveSuspend", 1)),
     CreateKey(kHklm, L"System\\CurrentControlSet\\Services\\USBSTOR"),
-    SetNumber(kHklm, L"System\\CurrentControlSet\\Services\\USBSTOR", L"DisableSelectiveSuspend", 1),
+    NoFault(SetNumber(kHklm, L"System\\CurrentControlSet\\Services\\USBSTOR", L"DisableSelectiveSuspend", 1)),
     SetNumber(kHklm, kUsbStorageService, L"Start", 3),  // start on demand
 };
 
