@@ -91,14 +91,6 @@ constexpr RepairStep SetString(RegistryRoot root, std::wstring_view key, std::ws
     return {StepKind::Set, root, key, value, REG_SZ, 0, datum, then};
 }
 
-// Number 0 for a policy: cleared, or never set.
-constexpr RepairStep ClearPolicy(RegistryRoot root, std::wstring_view key, std::wstring_view value,
-                                 Then then = Then::Nothing) {
-    RepairStep step = SetNumber(root, key, value, 0, then);
-    step.fault = Fault::UnlessDatumOrAbsent;
-    return step;
-}
-
 // A row whose missing value is no fault, or that is no fault at all, for the scan.
 constexpr RepairStep AbsentIsFine(RepairStep step) {
     step.fault = Fault::UnlessDatumOrAbsent;
@@ -107,6 +99,12 @@ constexpr RepairStep AbsentIsFine(RepairStep step) {
 constexpr RepairStep NoFault(RepairStep step) {
     step.fault = Fault::None;
     return step;
+}
+
+// Number 0 for a policy: cleared, or never set.
+constexpr RepairStep ClearPolicy(RegistryRoot root, std::wstring_view key, std::wstring_view value,
+                                 Then then = Then::Nothing) {
+    return AbsentIsFine(SetNumber(root, key, value, 0, then));
 }
 
 constexpr RepairStep CreateKey(RegistryRoot root, std::wstring_view key) { return {StepKind::CreateKey, root, key}; }

@@ -42,10 +42,12 @@ void Judge(const RepairStep& step, const ObservedValue& seen, StepCheck& check) 
     check.judged = step.fault != Fault::None;
     const bool orAbsent = step.fault == Fault::UnlessDatumOrAbsent;
     if (!check.judged || (orAbsent && seen.state == ObservedValue::State::Missing)) return;
-    if (step.type == REG_DWORD ? seen.IsNumber(step.number)
-                               : seen.state == ObservedValue::State::Text && SameText(seen.text, step.text)) {
+    const bool text = seen.state == ObservedValue::State::Text;
+    // A policy cleared to 0 is as much off as an empty text or "0".
+    if (orAbsent && step.type == REG_DWORD && step.number == 0 && text && (seen.text.empty() || seen.text == L"0")) {
         return;
     }
+    if (step.type == REG_DWORD ? seen.IsNumber(step.number) : text && SameText(seen.text, step.text)) return;
     check.faults.push_back(ValuePathText(step.root, step.key, step.value) + L" is " + DescribeValue(seen) +
                            L", should be " + DatumText(step) + (orAbsent ? L" or absent" : L""));
 }

@@ -56,7 +56,7 @@ public:
     // Ends the run after `count` changes, as if the process had ended there (for tests of a run cut
     // short). Negative: never.
     void StopAfterChanges(int count) { stopAfter_ = count; }
-    // Asked before every step (and before every file of a file sweep): once it answers true the run
+    // Asked before every step (and before every file a file sweep deletes): once it answers true the run
     // ends there, as a cancelled run, after the outcomes of the changes made so far are taken.
     void StopWhen(std::function<bool()> requested) { stopRequested_ = std::move(requested); }
     int ChangesMade() const { return changesMade_; }

@@ -27,6 +27,7 @@ constexpr RepairStep kUsbDeviceReset[] = {
     SuccessLine(L"Clearing USB Device Driver's Information .."),
 };
 
+// Selective suspend off is a setting the group adds: no broken state for the scan.
 constexpr RepairStep kUsbStorageEnable[] = {
     LogLine(kEnableLine),
     CreateKey(kHklm, L"System\\CurrentControlSet\\Services\\USB"),

@@ -187,6 +187,7 @@ TEST_F(ScanTest, ADamagedMachineNeedsExactlyTheOptionsItsDamageBelongsTo) {
     WriteDword(HKEY_LOCAL_MACHINE, std::wstring(kExplorerFolder) + LR"(\Hidden\SHOWALL)", L"CheckedValue", 0);  // 12
     WriteDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden", 2);                      // 8
     WriteString(HKEY_CURRENT_USER, kPoliciesExplorer, L"NoDrives", L"67108863");             // 18, a policy as text
+    WriteString(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableRegistryTools", L"0");          // 10 stays fine: off as text
     WriteDword(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Command Processor)", L"EnableExtensions", 0);  // 7
     WriteString(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion)", L"ProgramFilesDir", L"D:\\Programs\"");  // 15
 
