@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "host/UniqueHandle.h"
+#include "registry/RegistryKeyIo.h"
 #include "registry/RootNames.h"
 
 namespace tarvo::repairs {
@@ -11,7 +12,7 @@ namespace {
 
 LSTATUS OpenStatus(HKEY root, const std::wstring& key, REGSAM access) {
     host::UniqueRegKey opened;
-    return RegOpenKeyExW(root, key.c_str(), REG_OPTION_OPEN_LINK, access, opened.Put());
+    return registry::OpenKeyNoFollow(root, key, access, opened);
 }
 
 }  // namespace
@@ -72,8 +73,7 @@ DWORD WhyKeyCannotChange(registry::RegistryRoot root, std::wstring_view key, REG
     while (status == ERROR_FILE_NOT_FOUND) {
         const auto slash = path.rfind(L'\\');
         if (slash == std::wstring::npos) {
-            host::UniqueRegKey rootOpened;
-            status = RegOpenKeyExW(rootKey, nullptr, 0, KEY_CREATE_SUB_KEY, rootOpened.Put());
+            status = OpenStatus(rootKey, L"", KEY_CREATE_SUB_KEY);
             break;
         }
         path.resize(slash);

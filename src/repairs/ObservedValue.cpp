@@ -1,10 +1,7 @@
 #include "repairs/ObservedValue.h"
 
-#include <optional>
-
 #include "host/SystemErrorText.h"
-#include "host/UniqueHandle.h"
-#include "registry/RegistryKeyIo.h"
+#include "registry/KeyProbe.h"
 #include "repairs/ChangeReport.h"
 
 namespace tarvo::repairs {
@@ -12,25 +9,23 @@ namespace tarvo::repairs {
 ObservedValue ObserveValue(registry::RegistryRoot root, std::wstring_view keyPath, std::wstring_view valueName) {
     using State = ObservedValue::State;
     ObservedValue seen;
-    host::UniqueRegKey key;
-    LSTATUS status = RegOpenKeyExW(registry::ToHkey(root), std::wstring(keyPath).c_str(), 0, KEY_QUERY_VALUE, key.Put());
-    if (status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND) return seen;
-    if (status != ERROR_SUCCESS) return {State::Unreadable, 0, {}, static_cast<DWORD>(status)};
-    const std::wstring name(valueName);
-    status = RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr);
-    if (status == ERROR_FILE_NOT_FOUND) return seen;
-    const std::optional<registry::RawValue> raw = registry::QueryRawValue(key.Get(), name);
-    if (status != ERROR_SUCCESS || !raw) {
-        return {State::Unreadable, 0, {}, static_cast<DWORD>(status == ERROR_SUCCESS ? ERROR_READ_FAULT : status)};
+    registry::ValueProbe probe = registry::ProbeValue(registry::ToHkey(root), std::wstring(keyPath), std::wstring(valueName));
+    if (probe.status == ERROR_FILE_NOT_FOUND || probe.status == ERROR_PATH_NOT_FOUND) return seen;
+    if (probe.status != ERROR_SUCCESS) {
+        seen.state = State::Unreadable;
+        seen.error = static_cast<DWORD>(probe.status);
+        return seen;
     }
-    const host::ByteArray& data = raw->data;
-    if ((raw->type == REG_DWORD && data.size() == 4) || (raw->type == REG_QWORD && data.size() == 8)) {
+    seen.raw = std::move(probe.value);
+    const DWORD type = seen.raw.type;
+    const host::ByteArray& data = seen.raw.data;
+    if ((type == REG_DWORD && data.size() == 4) || (type == REG_QWORD && data.size() == 8)) {
         seen.state = State::Number;
         std::uint64_t bits = 0;
         for (std::size_t i = data.size(); i-- > 0;) bits = (bits << 8) | data[i];
-        seen.number = raw->type == REG_DWORD ? std::int64_t{static_cast<std::int32_t>(static_cast<std::uint32_t>(bits))}
-                                              : static_cast<std::int64_t>(bits);
-    } else if (raw->type == REG_SZ || raw->type == REG_EXPAND_SZ) {
+        seen.number = type == REG_DWORD ? std::int64_t{static_cast<std::int32_t>(static_cast<std::uint32_t>(bits))}
+                                        : static_cast<std::int64_t>(bits);
+    } else if (type == REG_SZ || type == REG_EXPAND_SZ) {
         seen.state = State::Text;
         seen.text.assign(reinterpret_cast<const wchar_t*>(data.data()), data.size() / sizeof(wchar_t));
         while (!seen.text.empty() && seen.text.back() == L'\0') seen.text.pop_back();

@@ -1,12 +1,14 @@
 #pragma once
-// A registry value as the scan and the plan read it, without changing anything: absent, unreadable,
-// a number, a text or other data. Keys are opened for query only.
+// A registry value as the repairs' checks read it, without changing anything: absent, unreadable,
+// a number, a text or other data, with the type and bytes it holds. Its key is opened for query only,
+// as itself: a registry link is not followed (a fix refuses to write through one).
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "registry/RegistryKeyIo.h"
 #include "registry/cRegistry.h"
 
 namespace tarvo::repairs {
@@ -16,7 +18,9 @@ struct ObservedValue {
     std::int64_t number = 0;  // REG_DWORD (signed 32-bit) or REG_QWORD
     std::wstring text;        // REG_SZ, REG_EXPAND_SZ without the terminating NUL
     DWORD error = ERROR_SUCCESS;
+    registry::RawValue raw;   // what is stored, when it could be read
 
+    bool Present() const { return state != State::Missing && state != State::Unreadable; }
     bool IsNumber(std::int64_t n) const { return state == State::Number && number == n; }
 };
 

@@ -33,6 +33,7 @@ enum class StepKind {
     DeleteEmptyDrivers,      // every empty W\system32\drivers\*.sys, each with its own log line
     // Commands: `key` is the program's file name in W\system32, `text` its arguments as written.
     StartCommand,
+    Associate,  // cmd.exe's "assoc <key> = <text>": the extension `key` (HKCR) gets the file type `text`
     // What the run shows and asks.
     LogLine,        // `text`, whatever happened
     SuccessLine,    // `text` when every change of the group so far succeeded, else its failure line
@@ -45,6 +46,14 @@ enum class StepKind {
 
 enum class Then { Nothing, ProgressStep };
 
+// What the scan counts as broken in the value of a Set row or the file type of an Associate row (the
+// fix writes the datum whatever it finds; a row of another kind is judged by its kind).
+enum class Fault : std::uint8_t {
+    UnlessDatum,          // anything but the datum (a text in any case), a missing value included
+    UnlessDatumOrAbsent,  // anything but the datum or nothing: an unset policy is not in force
+    None,                 // nothing: the row adds a setting, it repairs no broken state
+};
+
 struct RepairStep {
     StepKind kind = StepKind::LogLine;
     RegistryRoot root = kHklm;
@@ -54,6 +63,9 @@ struct RepairStep {
     std::int32_t number = 0;   // datum of a REG_DWORD set
     std::wstring_view text{};  // datum of a REG_SZ set, a log line or question, command arguments
     Then then = Then::Nothing;
+    Fault fault = Fault::UnlessDatum;
+
+    constexpr bool operator==(const RepairStep&) const = default;
 };
 
 // A repair group: a name that its failure line uses when it has no line of its own, and its steps.
@@ -79,6 +91,22 @@ constexpr RepairStep SetString(RegistryRoot root, std::wstring_view key, std::ws
     return {StepKind::Set, root, key, value, REG_SZ, 0, datum, then};
 }
 
+// A row whose missing value is no fault, or that is no fault at all, for the scan.
+constexpr RepairStep AbsentIsFine(RepairStep step) {
+    step.fault = Fault::UnlessDatumOrAbsent;
+    return step;
+}
+constexpr RepairStep NoFault(RepairStep step) {
+    step.fault = Fault::None;
+    return step;
+}
+
+// Number 0 for a policy: cleared, or never set.
+constexpr RepairStep ClearPolicy(RegistryRoot root, std::wstring_view key, std::wstring_view value,
+                                 Then then = Then::Nothing) {
+    return AbsentIsFine(SetNumber(root, key, value, 0, then));
+}
+
 constexpr RepairStep CreateKey(RegistryRoot root, std::wstring_view key) { return {StepKind::CreateKey, root, key}; }
 
 constexpr RepairStep DeleteValueUnlessEmpty(RegistryRoot root, std::wstring_view key, std::wstring_view value) {
@@ -101,6 +129,10 @@ constexpr RepairStep DeleteWindowsFile(std::wstring_view relativePath) {
 
 constexpr RepairStep StartCommand(std::wstring_view program, std::wstring_view arguments) {
     return {StepKind::StartCommand, kHklm, program, {}, REG_NONE, 0, arguments};
+}
+
+constexpr RepairStep Associate(std::wstring_view extension, std::wstring_view fileType) {
+    return {StepKind::Associate, RegistryRoot::ClassesRoot, extension, {}, REG_SZ, 0, fileType};
 }
 
 constexpr RepairStep LogLine(std::wstring_view text) { return {StepKind::LogLine, kHklm, {}, {}, REG_NONE, 0, text}; }

@@ -3,15 +3,15 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 
 #include "host/UniqueHandle.h"
 #include "registry/RegistryKeyIo.h"
 #include "repairs/ObservedValue.h"
 #include "repairs/RepairKeys.h"
 #include "repairs/RepairSequence.h"
-#include "repairs/ScanChecks.h"
 #include "repairs/ShellPolicyRepairs.h"
-#include "repairs/StepPlanner.h"
+#include "repairs/StepCheck.h"
 #include "system/PathRules.h"
 
 namespace tarvo::repairs {
@@ -19,42 +19,7 @@ namespace tarvo::repairs {
 namespace {
 
 constexpr int kOptions = 18;
-constexpr int kHiddenFilesOption = 8;  // names the hidden-files group, which runs in every run
-
-bool SameText(std::wstring_view a, std::wstring_view b) {
-    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
-// A policy counts as off when absent, 0, or an empty text; anything else keeps it in force.
-bool PolicyOff(const ObservedValue& seen) {
-    using State = ObservedValue::State;
-    if (seen.state == State::Missing) return true;
-    if (seen.state == State::Number) return seen.number == 0;
-    if (seen.state == State::Text) return seen.text.empty() || seen.text == L"0";
-    return false;
-}
-
-// The detail line of a check that finds something to repair, or nothing when it is satisfied.
-std::optional<std::wstring> Evaluate(const ScanCheck& check) {
-    const ObservedValue seen = ObserveValue(check.root, check.key, check.value);
-    const std::wstring is = ValuePathText(check.root, check.key, check.value) + L" is " + DescribeValue(seen);
-    switch (check.check) {
-    case Check::PolicyOff:
-        if (PolicyOff(seen)) return std::nullopt;
-        return is + L", should be 0 or absent";
-    case Check::NumberIs:
-        if (seen.IsNumber(check.number)) return std::nullopt;
-        return is + L", should be " + std::to_wstring(check.number);
-    case Check::NumberIsWhenSet:
-        if (seen.IsNumber(check.number) || seen.state == ObservedValue::State::Missing) return std::nullopt;
-        return is + L", should be " + std::to_wstring(check.number) + L" or absent";
-    case Check::TextIs:
-        if (seen.state == ObservedValue::State::Text && SameText(seen.text, check.text)) return std::nullopt;
-        return is + L", should be \"" + std::wstring(check.text) + L"\"";
-    }
-    return std::nullopt;
-}
+constexpr int kHiddenFilesOption = 8;
 
 // Device instances below an Enum key: its subkeys' subkeys. Nothing when the key is absent or closed.
 std::wstring InstanceCountLine(const std::wstring& enumKey, const std::wstring& what) {
@@ -69,9 +34,25 @@ std::wstring InstanceCountLine(const std::wstring& enumKey, const std::wstring& 
     return std::to_wstring(count) + L" " + what + L" (" + where + L")";
 }
 
-// Whether any empty driver file would be deleted: the sweep's plan names each one.
-bool PlanDeletesFiles(const std::vector<std::wstring>& plan) {
-    return std::any_of(plan.begin(), plan.end(), [](const std::wstring& line) { return line.rfind(L"would delete", 0) == 0; });
+// The group's steps read as a fix would meet them: the plan gets each change (and the question asked
+// first), the finding each broken state. A row that repeats an earlier one is read once: the fix made
+// its target as wanted the first time. Returns whether any step has a broken state to look for.
+bool ReadGroup(const RepairGroup& group, const CheckInputs& inputs, OptionFinding& finding) {
+    bool judged = false;
+    for (auto step = group.steps.begin(); step != group.steps.end(); ++step) {
+        if (std::find(group.steps.begin(), step, *step) != step) continue;
+        if (step->kind == StepKind::AskToContinue) {
+            std::wstring question(step->text);
+            std::replace_if(question.begin(), question.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }, L' ');
+            finding.plan.push_back(L"asks first: " + question);
+            continue;
+        }
+        StepCheck check = CheckStep(*step, inputs);
+        for (PendingChange& change : check.changes) finding.plan.push_back(std::move(change.line));
+        finding.details.insert(finding.details.end(), check.faults.begin(), check.faults.end());
+        judged = judged || check.judged;
+    }
+    return judged;
 }
 
 }  // namespace
@@ -86,32 +67,25 @@ std::wstring_view VerdictText(Verdict verdict) {
 }
 
 std::vector<OptionFinding> ScanOptions(const ScanInputs& inputs) {
-    const PlanInputs planInputs{inputs.windowsFolder, inputs.programFilesFolder};
+    const CheckInputs checkInputs{inputs.windowsFolder, inputs.programFilesFolder};
     std::vector<OptionFinding> findings(kOptions);
-    const auto at = [&](int option) -> OptionFinding& { return findings[static_cast<std::size_t>(option - 1)]; };
-    for (int option = 1; option <= kOptions; ++option) at(option).option = option;
-
-    for (const ScanCheck& check : ScanChecks()) {
-        if (std::optional<std::wstring> detail = Evaluate(check)) {
-            at(check.option).verdict = Verdict::NeedsRepair;
-            at(check.option).details.push_back(std::move(*detail));
-        }
-    }
+    std::array<bool, kOptions> judged{};
     for (const RunEntry& entry : RepairSequence()) {
-        if (entry.option == kAlways) continue;
-        std::vector<std::wstring> plan = PlanGroup(entry.group(), planInputs);
-        std::vector<std::wstring>& into = at(entry.option).plan;
-        into.insert(into.end(), plan.begin(), plan.end());
+        // Check8 is never read by a fix, but the hidden-files group of every run is what it names.
+        const int option = entry.group == &HiddenFilesAndFolders ? kHiddenFilesOption : entry.option;
+        if (option == kAlways) continue;
+        const std::size_t at = static_cast<std::size_t>(option - 1);
+        if (ReadGroup(entry.group(), checkInputs, findings[at])) judged[at] = true;
     }
-    at(kHiddenFilesOption).plan = PlanGroup(HiddenFilesAndFolders(), planInputs);
-
-    // Empty driver files are the broken state of option 13: the sweep's plan lists them.
-    if (PlanDeletesFiles(at(13).plan)) {
-        at(13).verdict = Verdict::NeedsRepair;
-        at(13).details = at(13).plan;
+    // An option without a broken state to look for (the USB resets, the commands, the program-files
+    // folder) is informational.
+    for (std::size_t at = 0; at < findings.size(); ++at) {
+        findings[at].option = static_cast<int>(at) + 1;
+        findings[at].verdict = !findings[at].details.empty() ? Verdict::NeedsRepair
+                               : judged[at]                   ? Verdict::Fine
+                                                              : Verdict::Informational;
     }
-    // The resets with no broken state to detect, and the folder that is the user's choice.
-    for (int informational : {1, 4, 9, 11, 14, 15}) at(informational).verdict = Verdict::Informational;
+    const auto at = [&](int option) -> OptionFinding& { return findings[static_cast<std::size_t>(option - 1)]; };
     at(1).details.push_back(InstanceCountLine(std::wstring(kUsbDeviceRecords), L"USB device records"));
     at(4).details.push_back(InstanceCountLine(std::wstring(kUsbStorageRecords), L"USB storage device records"));
     const ObservedValue programFiles = ObserveValue(kHklm, kCurrentVersion, L"ProgramFilesDir");
@@ -131,14 +105,11 @@ std::vector<OptionFinding> ScanOptions(const ScanInputs& inputs) {
 }
 
 std::vector<std::wstring> PlanOfEveryRun(const ScanInputs& inputs) {
-    const PlanInputs planInputs{inputs.windowsFolder, inputs.programFilesFolder};
-    std::vector<std::wstring> lines;
+    OptionFinding everyRun;
     for (const RunEntry& entry : RepairSequence()) {
-        if (entry.option != kAlways) continue;
-        std::vector<std::wstring> plan = PlanGroup(entry.group(), planInputs);
-        lines.insert(lines.end(), plan.begin(), plan.end());
+        if (entry.option == kAlways) ReadGroup(entry.group(), {inputs.windowsFolder, inputs.programFilesFolder}, everyRun);
     }
-    return lines;
+    return everyRun.plan;
 }
 
 bool AnyNeedsRepair(std::span<const OptionFinding> findings) {

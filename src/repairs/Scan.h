@@ -22,7 +22,7 @@ struct OptionFinding {
     int option = 0;  // CheckN, 1..18
     Verdict verdict = Verdict::Fine;
     std::vector<std::wstring> details;  // what was found, one line each, e.g. "HKLM\...\DisableTaskMgr is 1, should be 0 or absent"
-    std::vector<std::wstring> plan;     // what a fix of this option would change (StepPlanner), one line each
+    std::vector<std::wstring> plan;     // what a fix of this option would change (StepCheck), one line each
 };
 
 struct ScanInputs {

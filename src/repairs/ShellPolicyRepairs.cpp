@@ -12,31 +12,36 @@ constexpr Then kStep = Then::ProgressStep;
 // the ones other tables name too are in RepairKeys.h.
 constexpr std::wstring_view kPoliciesExplorerLower = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\policies\Explorer)";
 
-
 constexpr std::wstring_view kRecycleBinClsid = L"{645FF040-5081-101B-9F08-00AA002F954E}";
+
+// The Policies\System twin of a Folder Options setting: a healthy machine has none, so a missing one
+// is no fault.
+constexpr RepairStep Twin(std::wstring_view key, std::wstring_view value, std::int32_t datum) {
+    return AbsentIsFine(SetNumber(kHklm, key, value, datum));
+}
 
 // Rows 4 to 12 write the Policies\System twin first, then the Explorer key; the step follows the pair.
 constexpr RepairStep kFolderOptions[] = {
-    SetNumber(kHklm, kPoliciesExplorerLower, L"NoViewOnDrive", 0, kStep),   // 1
-    SetNumber(kHklm, kPoliciesExplorerLower, L"NoDrives", 0, kStep),        // 2
-    SetNumber(kHklm, kPoliciesExplorer, L"NoFolderOptions", 0, kStep),      // 3
-    SetNumber(kHklm, kNoHiddenPolicy, L"CheckedValue", 2),                  // 4
+    ClearPolicy(kHklm, kPoliciesExplorerLower, L"NoViewOnDrive", kStep),  // 1
+    ClearPolicy(kHklm, kPoliciesExplorerLower, L"NoDrives", kStep),       // 2
+    ClearPolicy(kHklm, kPoliciesExplorer, L"NoFolderOptions", kStep),     // 3
+    Twin(kNoHiddenPolicy, L"CheckedValue", 2),                            // 4
     SetNumber(kHklm, kNoHidden, L"CheckedValue", 2, kStep),
-    SetNumber(kHklm, kNoHiddenPolicy, L"DefaultValue", 2),                  // 5
+    Twin(kNoHiddenPolicy, L"DefaultValue", 2),                            // 5
     SetNumber(kHklm, kNoHidden, L"DefaultValue", 2, kStep),
-    SetNumber(kHklm, kShowAllPolicy, L"CheckedValue", 1),                   // 6
+    Twin(kShowAllPolicy, L"CheckedValue", 1),                             // 6
     SetNumber(kHklm, kShowAll, L"CheckedValue", 1, kStep),
-    SetNumber(kHklm, kShowAllPolicy, L"DefaultValue", 2),                   // 7
+    Twin(kShowAllPolicy, L"DefaultValue", 2),                             // 7
     SetNumber(kHklm, kShowAll, L"DefaultValue", 2, kStep),
-    SetNumber(kHklm, kSuperHiddenPolicy, L"CheckedValue", 0),               // 8
+    Twin(kSuperHiddenPolicy, L"CheckedValue", 0),                         // 8
     SetNumber(kHklm, kSuperHidden, L"CheckedValue", 0, kStep),
-    SetNumber(kHklm, kShowAllPolicy, L"DefaultValue", 2),                   // 9 (repeats 7)
+    Twin(kShowAllPolicy, L"DefaultValue", 2),                             // 9 (repeats 7)
     SetNumber(kHklm, kShowAll, L"DefaultValue", 2, kStep),
-    SetNumber(kHklm, kSuperHiddenPolicy, L"CheckedValue", 0),               // 10 (repeats 8)
+    Twin(kSuperHiddenPolicy, L"CheckedValue", 0),                         // 10 (repeats 8)
     SetNumber(kHklm, kSuperHidden, L"CheckedValue", 0, kStep),
-    SetNumber(kHklm, kSuperHiddenPolicy, L"DefaultValue", 0),               // 11
+    Twin(kSuperHiddenPolicy, L"DefaultValue", 0),                         // 11
     SetNumber(kHklm, kSuperHidden, L"DefaultValue", 0, kStep),
-    SetNumber(kHklm, kSuperHiddenPolicy, L"UncheckedValue", 1),             // 12
+    Twin(kSuperHiddenPolicy, L"UncheckedValue", 1),                       // 12
     SetNumber(kHklm, kSuperHidden, L"UncheckedValue", 1, kStep),
 };
 
@@ -53,39 +58,38 @@ constexpr RepairStep kRecycleBinDesktopIcon[] = {
 };
 
 constexpr RepairStep kRegistryEditor[] = {
-    SetNumber(kHkcu, kPoliciesSystem, L"DisableRegistryTools", 0),
-    SetNumber(kHklm, kPoliciesSystem, L"DisableRegistryTools", 0, kStep),
+    ClearPolicy(kHkcu, kPoliciesSystem, L"DisableRegistryTools"),
+    ClearPolicy(kHklm, kPoliciesSystem, L"DisableRegistryTools", kStep),
 };
 
 constexpr RepairStep kTaskManager[] = {
-    SetNumber(kHklm, kPoliciesSystem, L"DisableTaskMgr", 0),
-    SetNumber(kHkcu, kPoliciesSystem, L"DisableTaskMgr", 0),
+    ClearPolicy(kHklm, kPoliciesSystem, L"DisableTaskMgr"),
+    ClearPolicy(kHkcu, kPoliciesSystem, L"DisableTaskMgr"),
     WithProgressStep(SelectRoot(kHklm)),
 };
 
 constexpr RepairStep kPasswordAndLock[] = {
-    SetNumber(kHkcu, kPoliciesSystem, L"DisableChangePassword", 0),
-    SetNumber(kHkcu, kPoliciesSystem, L"DisableLockWorkStation", 0),
-    SetNumber(kHklm, kPoliciesSystem, L"DisableChangePassword", 0),
-    SetNumber(kHklm, kPoliciesSystem, L"DisableLockWorkStation", 0),
+    ClearPolicy(kHkcu, kPoliciesSystem, L"DisableChangePassword"),
+    ClearPolicy(kHkcu, kPoliciesSystem, L"DisableLockWorkStation"),
+    ClearPolicy(kHklm, kPoliciesSystem, L"DisableChangePassword"),
+    ClearPolicy(kHklm, kPoliciesSystem, L"DisableLockWorkStation"),
 };
 
 // The appearance page is cleared for the user only, the other four pages for the machine only.
 constexpr RepairStep kDisplayAndLogonShell[] = {
-    SetNumber(kHkcu, kPoliciesSystem, L"NoDispAppearancePage", 0),
-    SetNumber(kHklm, kPoliciesSystem, L"NoDispBackgroundPage", 0),
-    SetNumber(kHklm, kPoliciesSystem, L"NoDispCPL", 0),
-    SetNumber(kHklm, kPoliciesSystem, L"NoDispScrSavPage", 0),
-    SetNumber(kHklm, kPoliciesSystem, L"NoDispSettingsPage", 0),
+    ClearPolicy(kHkcu, kPoliciesSystem, L"NoDispAppearancePage"),
+    ClearPolicy(kHklm, kPoliciesSystem, L"NoDispBackgroundPage"),
+    ClearPolicy(kHklm, kPoliciesSystem, L"NoDispCPL"),
+    ClearPolicy(kHklm, kPoliciesSystem, L"NoDispScrSavPage"),
+    ClearPolicy(kHklm, kPoliciesSystem, L"NoDispSettingsPage"),
     SetString(kHklm, kWinlogon, L"shell", L"Explorer.exe"),
 };
 
 constexpr RepairStep kCommandPrompt[] = {
-    SetNumber(kHkcu, kPoliciesSystem, L"DisableCMD", 0),
-    SetNumber(kHklm, kPoliciesSystem, L"DisableCMD", 0),
-    SetNumber(kHklm, kCommandProcessor, L"EnableExtensions", 1, kStep),
+    ClearPolicy(kHkcu, kPoliciesSystem, L"DisableCMD"),
+    ClearPolicy(kHklm, kPoliciesSystem, L"DisableCMD"),
+    AbsentIsFine(SetNumber(kHklm, kCommandProcessor, L"EnableExtensions", 1, kStep)),  // missing: on
 };
-
 
 constexpr RepairStep kHiddenFilesAndFolders[] = {
     SetNumber(kHklm, kPoliciesSystemAdvanced, L"ShowSuperHidden", 1),
@@ -101,10 +105,10 @@ constexpr RepairStep kHiddenFilesAndFolders[] = {
 };
 
 constexpr RepairStep kAllDrives[] = {
-    SetNumber(kHkcu, kPoliciesExplorer, L"NoDrives", 0),
-    SetNumber(kHkcu, kPoliciesExplorer, L"NoViewOnDrive", 0),
-    SetNumber(kHklm, kPoliciesExplorer, L"NoDrives", 0),
-    SetNumber(kHklm, kPoliciesExplorer, L"NoViewOnDrive", 0),
+    ClearPolicy(kHkcu, kPoliciesExplorer, L"NoDrives"),
+    ClearPolicy(kHkcu, kPoliciesExplorer, L"NoViewOnDrive"),
+    ClearPolicy(kHklm, kPoliciesExplorer, L"NoDrives"),
+    ClearPolicy(kHklm, kPoliciesExplorer, L"NoViewOnDrive"),
     SuccessLine(L"All Drives Enabled and Visible..."),
 };
 

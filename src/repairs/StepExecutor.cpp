@@ -9,13 +9,11 @@
 #include "host/TextCodec.h"
 #include "journal/RegistryState.h"
 #include "registry/RegistryKeyIo.h"
-#include "registry/ValueCodec.h"
 #include "repairs/EmptyFileRemoval.h"
 #include "repairs/SkipOnError.h"
 #include "repairs/SystemCommands.h"
 #include "repairs/SystemRepairs.h"
 #include "repairs/WindowsFolder.h"
-#include "system/WindowsFiles.h"
 
 namespace tarvo::repairs {
 
@@ -24,22 +22,6 @@ namespace {
 // Thrown by a change's journalFirst when its record could not be written and the run may not go on
 // without it: the change is not made.
 struct NoRecordNoChange {};
-
-// What a read yields that counts as "no datum": a missing value or an empty text (or empty bytes,
-// which read as an empty text). Any number is a datum.
-bool IsEmptyDatum(const host::Variant& value) {
-    switch (value.GetKind()) {
-    case host::Variant::Kind::Empty: return true;
-    case host::Variant::Kind::Text: return value.AsText().empty();
-    case host::Variant::Kind::Bytes: return value.AsBytes().empty();
-    default: return false;
-    }
-}
-
-host::Variant Datum(const RepairStep& step) {
-    if (step.type == REG_DWORD) return host::Variant(step.number);
-    return host::Variant(std::wstring(step.text));
-}
 
 // Why a change failed, from the exception it threw; called inside a catch block.
 std::wstring CurrentExceptionReason() {
@@ -52,18 +34,6 @@ std::wstring CurrentExceptionReason() {
     } catch (...) {
         return L"failed";
     }
-}
-
-bool FilePresent(const std::wstring& path) {
-    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-    const DWORD error = GetLastError();
-    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
-}
-
-bool IsEmptyFile(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    return GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) &&
-           !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.nFileSizeHigh == 0 && data.nFileSizeLow == 0;
 }
 
 std::wstring LastErrorText(const wchar_t* otherwise) {
@@ -80,9 +50,9 @@ auto RecordValue(const RepairStep& step, std::optional<journal::ValueState> inte
 
 // What writing the step's datum stores, when it stores anything.
 std::optional<journal::ValueState> WrittenState(const RepairStep& step) {
-    registry::EncodedValue encoded = registry::EncodeValue(step.type, Datum(step));
-    if (encoded.outcome != registry::EncodedValue::Outcome::Write) return std::nullopt;
-    return journal::ValueState{journal::ValueState::Kind::Present, encoded.type, std::move(encoded.data)};
+    std::optional<registry::RawValue> stored = StoredDatum(step);
+    if (!stored) return std::nullopt;
+    return journal::ValueState{journal::ValueState::Kind::Present, stored->type, std::move(stored->data)};
 }
 
 // Why a command counts as failed, or "" when it ran (a launcher that does not wait: when it started).
@@ -137,7 +107,7 @@ StepExecutor::SharedTally StepExecutor::RunSteps(const RepairGroup& group) noexc
             tally->cutShort = true;
             return tally;
         }
-        if (step.kind == StepKind::StartCommand) {
+        if (step.kind == StepKind::StartCommand || step.kind == StepKind::Associate) {
             SkipOnError([&] { StartCommand(step, tally); });
             continue;
         }
@@ -193,14 +163,15 @@ void StepExecutor::Apply(const RepairStep& step, GroupTally& tally) {
     case StepKind::SelectValueType: registry.ValueType(step.type); return;
     case StepKind::SetProgramFilesFolder: SetProgramFilesFolder(tally); return;
     case StepKind::DeleteWindowsFile: DeleteWindowsFile(step, tally); return;
-    case StepKind::DeleteOemInfFiles: DeleteOemInfFiles(tally); return;
-    case StepKind::DeleteEmptyDrivers: DeleteEmptyDrivers(tally); return;
+    case StepKind::DeleteOemInfFiles: DeleteOemInfFiles(step, tally); return;
+    case StepKind::DeleteEmptyDrivers: DeleteEmptyDrivers(step, tally); return;
     case StepKind::LogLine: context_.host.AddLogLine(std::wstring(step.text)); return;
     case StepKind::Pause: context_.host.Pause(kPauseMs); return;
     case StepKind::ProgressStep: context_.host.ProgressStep(); return;
     case StepKind::BeginChanges: context_.host.BeginChanges(); return;
     case StepKind::ResetProgress: context_.host.ResetProgress(); return;
     case StepKind::StartCommand:
+    case StepKind::Associate:
     case StepKind::SuccessLine:
     case StepKind::AskToContinue: return;  // handled by RunSteps
     }
@@ -307,6 +278,13 @@ bool StepExecutor::RefusedAsLink(const RepairStep& step, GroupTally& tally) {
     return true;
 }
 
+// The shared reading of the step's target (StepCheck): nothing to change is noted, not journaled.
+std::vector<PendingChange> StepExecutor::Changes(const RepairStep& step, GroupTally& tally) const {
+    std::vector<PendingChange> changes = CheckStep(step, {context_.windowsFolder, std::nullopt, false}).changes;
+    if (changes.empty()) ++tally.alreadyAsWanted;
+    return changes;
+}
+
 void StepExecutor::SetValue(const RepairStep& step, GroupTally& tally) {
     if (RefusedAsLink(step, tally)) return;
     registry::cRegistry& registry = context_.registry;
@@ -314,13 +292,8 @@ void StepExecutor::SetValue(const RepairStep& step, GroupTally& tally) {
     registry.ValueType(step.type);
     registry.SectionKey(std::wstring(step.key));
     registry.ValueKey(std::wstring(step.value));
-    std::optional<journal::ValueState> written = WrittenState(step);
-    // A value that already holds exactly the type and bytes the row writes is no change.
-    if (written && journal::ReadValueState(registry::ToHkey(step.root), std::wstring(step.key), std::wstring(step.value)) == *written) {
-        ++tally.alreadyAsWanted;
-        return;
-    }
-    RegistryChange(step, tally, KEY_SET_VALUE, RecordValue(step, std::move(written)), [&] { registry.Value(Datum(step)); });
+    if (Changes(step, tally).empty()) return;
+    RegistryChange(step, tally, KEY_SET_VALUE, RecordValue(step, WrittenState(step)), [&] { registry.Value(Datum(step)); });
 }
 
 void StepExecutor::DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& tally) {
@@ -329,10 +302,7 @@ void StepExecutor::DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& ta
     registry.ClassKey(step.root);
     registry.SectionKey(std::wstring(step.key));
     registry.ValueKey(std::wstring(step.value));
-    if (IsEmptyDatum(registry.Value())) {  // nothing to change
-        ++tally.alreadyAsWanted;
-        return;
-    }
+    if (Changes(step, tally).empty()) return;
     RegistryChange(step, tally, KEY_SET_VALUE, RecordValue(step), [&] { registry.DeleteValue(); });
 }
 
@@ -340,10 +310,7 @@ void StepExecutor::CreateKey(const RepairStep& step, GroupTally& tally) {
     registry::cRegistry& registry = context_.registry;
     registry.ClassKey(step.root);
     registry.SectionKey(std::wstring(step.key));
-    if (KeyPresent(step.root, step.key)) {
-        ++tally.alreadyAsWanted;
-        return;
-    }
+    if (Changes(step, tally).empty()) return;
     RegistryChange(step, tally, KEY_CREATE_SUB_KEY,
                    [&](journal::RunJournal& journal) { return journal.BeginKey(step.root, std::wstring(step.key)); },
                    [&] { registry.CreateKey(); });
@@ -353,10 +320,7 @@ void StepExecutor::DeleteKeyTree(const RepairStep& step, GroupTally& tally) {
     registry::cRegistry& registry = context_.registry;
     registry.ClassKey(step.root);
     registry.SectionKey(std::wstring(step.key));
-    if (!KeyPresent(step.root, step.key)) {  // nothing to delete
-        ++tally.alreadyAsWanted;
-        return;
-    }
+    if (Changes(step, tally).empty()) return;
     const HKEY root = registry::ToHkey(step.root);
     const std::wstring key(step.key);
     RecordedChange(tally, RegistryPathText(step.root, step.key), [&](const auto& journalFirst) -> std::wstring {
@@ -395,38 +359,34 @@ void StepExecutor::DeleteKeyTree(const RepairStep& step, GroupTally& tally) {
 
 const std::wstring& StepExecutor::WindowsFolder() const { return RequireFullPath(context_.windowsFolder); }
 
-void StepExecutor::DeleteWindowsFile(const RepairStep& step, GroupTally& tally) {
-    const std::wstring path = WindowsFolder() + std::wstring(step.key);
-    if (!FilePresent(path)) {  // nothing to delete
-        ++tally.alreadyAsWanted;
-        return;
-    }
+void StepExecutor::RemoveFile(const std::wstring& path, GroupTally& tally) {
     MakeChange(tally, path, RecordFile(path), [&]() -> std::wstring {
         return DeleteFileW(path.c_str()) ? std::wstring() : LastErrorText(L"not deleted");
     });
 }
 
+void StepExecutor::DeleteWindowsFile(const RepairStep& step, GroupTally& tally) {
+    WindowsFolder();  // throws for a folder that is not a full path: no file elsewhere is touched
+    for (const PendingChange& change : Changes(step, tally)) RemoveFile(change.target, tally);
+}
+
 // The first file that cannot be deleted ends the step; the files after it stay.
-void StepExecutor::DeleteOemInfFiles(GroupTally& tally) {
-    for (const std::wstring& path : system::OemInfFiles(WindowsFolder())) {
+void StepExecutor::DeleteOemInfFiles(const RepairStep& step, GroupTally& tally) {
+    for (const PendingChange& change : CheckStep(step, {WindowsFolder(), std::nullopt, false}).changes) {
         if (Stopping()) return;
         const int failedBefore = tally.failed;
-        MakeChange(tally, path, RecordFile(path), [&]() -> std::wstring {
-            return DeleteFileW(path.c_str()) ? std::wstring() : LastErrorText(L"not deleted");
-        });
+        RemoveFile(change.target, tally);
         if (tally.failed != failedBefore) return;
     }
 }
 
 // Each empty .sys file of the drivers folder is deleted; hidden and system files are not listed and
 // so never touched. The line after each attempt tells whether the file really went.
-void StepExecutor::DeleteEmptyDrivers(GroupTally& tally) {
-    const std::wstring drivers = WindowsFolder() + L"\\system32\\drivers\\";
-    for (const std::wstring& name : system::ListFiles(drivers + L"*.sys")) {
+void StepExecutor::DeleteEmptyDrivers(const RepairStep& step, GroupTally& tally) {
+    for (const PendingChange& change : CheckStep(step, {WindowsFolder(), std::nullopt, false}).changes) {
         if (Stopping()) return;
         SkipOnError([&] {
-            const std::wstring path = drivers + name;
-            if (!IsEmptyFile(path)) return;
+            const std::wstring& path = change.target;
             EmptyFileOutcome outcome = EmptyFileOutcome::Kept;
             MakeChange(tally, path, RecordFile(path), [&]() -> std::wstring {
                 SetLastError(ERROR_SUCCESS);
@@ -445,11 +405,12 @@ void StepExecutor::DeleteEmptyDrivers(GroupTally& tally) {
 // Set going without waiting; the started program's identity is not kept. The record goes first, the
 // outcome follows in turn with the starts before it.
 void StepExecutor::StartCommand(const RepairStep& step, const SharedTally& tally) {
-    const std::wstring target = std::wstring(step.key) + L" " + std::wstring(step.text);
+    const StepCommand command = CommandOf(step);
+    const std::wstring target = command.program + L" " + command.arguments;
     std::wstring reason;
     std::wstring line;
     try {
-        line = CommandLine(context_.windowsFolder, step.key, step.text);
+        line = CommandLine(context_.windowsFolder, command.program, command.arguments);
     } catch (...) {
         reason = CurrentExceptionReason();
     }

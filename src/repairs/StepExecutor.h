@@ -13,6 +13,8 @@
 // A row whose target is already as it wants it (a value holding exactly the type and bytes it would
 // write, a key that exists, nothing left to delete) is no change: it is not journaled or counted,
 // only noted in the group's tally. Running the same repair twice changes nothing the second time.
+// What is already as wanted, and which files a sweep deletes, is read by CheckStep, the reading the
+// plan and the scan share.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +27,7 @@
 #include "repairs/ChangeReport.h"
 #include "repairs/RepairStep.h"
 #include "repairs/RunHost.h"
+#include "repairs/StepCheck.h"
 #include "system/CommandLauncher.h"
 
 namespace tarvo::repairs {
@@ -53,7 +56,7 @@ public:
     // Ends the run after `count` changes, as if the process had ended there (for tests of a run cut
     // short). Negative: never.
     void StopAfterChanges(int count) { stopAfter_ = count; }
-    // Asked before every step (and before every file of a file sweep): once it answers true the run
+    // Asked before every step (and before every file a file sweep deletes): once it answers true the run
     // ends there, as a cancelled run, after the outcomes of the changes made so far are taken.
     void StopWhen(std::function<bool()> requested) { stopRequested_ = std::move(requested); }
     int ChangesMade() const { return changesMade_; }
@@ -94,13 +97,16 @@ private:
     template <typename Record, typename Operation>
     void RegistryChange(const RepairStep& step, GroupTally& tally, REGSAM access, Record record, Operation operation);
     bool RefusedAsLink(const RepairStep& step, GroupTally& tally);
+    // What the step would change (StepCheck); when nothing, the tally notes it as already as wanted.
+    std::vector<PendingChange> Changes(const RepairStep& step, GroupTally& tally) const;
+    void RemoveFile(const std::wstring& path, GroupTally& tally);
     void SetValue(const RepairStep& step, GroupTally& tally);
     void DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& tally);
     void CreateKey(const RepairStep& step, GroupTally& tally);
     void DeleteKeyTree(const RepairStep& step, GroupTally& tally);
     void DeleteWindowsFile(const RepairStep& step, GroupTally& tally);
-    void DeleteOemInfFiles(GroupTally& tally);
-    void DeleteEmptyDrivers(GroupTally& tally);
+    void DeleteOemInfFiles(const RepairStep& step, GroupTally& tally);
+    void DeleteEmptyDrivers(const RepairStep& step, GroupTally& tally);
     void StartCommand(const RepairStep& step, const SharedTally& tally);
     void SetProgramFilesFolder(GroupTally& tally);
     void Log(const std::wstring& text) noexcept;

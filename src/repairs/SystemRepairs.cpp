@@ -25,11 +25,10 @@ constexpr RepairStep kAutorunDisable[] = {
 constexpr RepairStep kTcpIpReset[] = {StartCommand(L"netsh.exe", L"int ip reset")};
 constexpr RepairStep kCheckDiskScheduleReset[] = {StartCommand(L"chkntfs.exe", L"/d")};
 constexpr RepairStep kWinsockReset[] = {StartCommand(L"netsh.exe", L"winsock reset")};
-// Blanks around "=" as written.
 constexpr RepairStep kFileAssociations[] = {
-    StartCommand(L"cmd.exe", L"/c assoc .exe = exeFile"),
-    StartCommand(L"cmd.exe", L"/c assoc .reg = regFile"),
-    StartCommand(L"cmd.exe", L"/c assoc .txt = txtFile"),
+    Associate(L".exe", L"exeFile"),
+    Associate(L".reg", L"regFile"),
+    Associate(L".txt", L"txtFile"),
     SuccessLine(L"File's Association Fixed."),
 };
 

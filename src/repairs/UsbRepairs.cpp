@@ -27,12 +27,13 @@ constexpr RepairStep kUsbDeviceReset[] = {
     SuccessLine(L"Clearing USB Device Driver's Information .."),
 };
 
+// Selective suspend off is a setting the group adds: no broken state for the scan.
 constexpr RepairStep kUsbStorageEnable[] = {
     LogLine(kEnableLine),
     CreateKey(kHklm, L"System\\CurrentControlSet\\Services\\USB"),
-    SetNumber(kHklm, L"System\\CurrentControlSet\\Services\\USB", L"DisableSelectiveSuspend", 1),
+    NoFault(SetNumber(kHklm, L"System\\CurrentControlSet\\Services\\USB", L"DisableSelectiveSuspend", 1)),
     CreateKey(kHklm, L"System\\CurrentControlSet\\Services\\USBSTOR"),
-    SetNumber(kHklm, L"System\\CurrentControlSet\\Services\\USBSTOR", L"DisableSelectiveSuspend", 1),
+    NoFault(SetNumber(kHklm, L"System\\CurrentControlSet\\Services\\USBSTOR", L"DisableSelectiveSuspend", 1)),
     SetNumber(kHklm, kUsbStorageService, L"Start", 3),  // start on demand
 };
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "repairs/ObservedValue.h"
-#include "repairs/RepairKeys.h"
-#include "repairs/RepairStep.h"
+#include "repairs/StepCheck.h"
+#include "repairs/SystemRepairs.h"
 
 namespace tarvo::repairs {
 
@@ -12,17 +11,13 @@ namespace {
 
 constexpr int kProgramFilesOption = 15;
 
+// The row the fix wrote, read as the fix reads it: nothing left to change is verified.
 OptionVerification ProgramFilesFolderVerification(const ScanInputs& inputs) {
     OptionVerification verification{kProgramFilesOption};
     if (!inputs.programFilesFolder) return verification;
-    const ObservedValue seen = ObserveValue(kHklm, kCurrentVersion, L"ProgramFilesDir");
-    if (seen.state == ObservedValue::State::Text && seen.text == *inputs.programFilesFolder) {
-        verification.result = Verification::Verified;
-        return verification;
-    }
-    verification.result = Verification::StillNeedsRepair;
-    verification.details.push_back(ValuePathText(kHklm, kCurrentVersion, L"ProgramFilesDir") + L" is " +
-                                   DescribeValue(seen) + L", should be \"" + *inputs.programFilesFolder + L"\"");
+    const StepCheck check = CheckStep(ProgramFilesFolderStep(*inputs.programFilesFolder), {});
+    verification.result = check.changes.empty() ? Verification::Verified : Verification::StillNeedsRepair;
+    verification.details = check.faults;
     return verification;
 }
 

@@ -131,7 +131,7 @@ TEST_F(RepairProgramTest, AFixThatDidNotTakeIsReportedAsNotVerified) {
     // The association commands "succeed" without touching the registry, as a broken assoc would.
     EXPECT_EQ(Run({L"fix", L"file-types"}), kExitFailed);
     EXPECT_EQ(launcher_.Lines().size(), 3u);
-    EXPECT_TRUE(StartsWithAny(console_.out, L"3 file-types: done (3 changes), still needs repair: HKCR\\.exe\\(default) is absent, should be \"exefile\"; "))
+    EXPECT_TRUE(StartsWithAny(console_.out, L"3 file-types: done (3 changes), still needs repair: HKCR\\.exe\\(default) is absent, should be \"exeFile\"; "))
         << console_.out.front();
 }
 

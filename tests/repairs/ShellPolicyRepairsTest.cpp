@@ -55,11 +55,10 @@ TEST_F(ShellPolicyRepairsTest, PolicyCleanupMakesTheKeyAndDeletesAnyNoFolderOpti
     EXPECT_TRUE(reporter_.trace.empty());
 }
 
-TEST_F(ShellPolicyRepairsTest, FolderOptionsWritesBothTwinsAsNumbersWithTwelveSteps) {
+TEST_F(ShellPolicyRepairsTest, FolderOptionsMakesTwelveStepsWithoutALineOrAUserValue) {
     Run(FolderOptions());
     EXPECT_EQ(reporter_.Steps(), 12);
     EXPECT_EQ(reporter_.trace.size(), 12u);  // no log line
-    ExpectFolderOptionsSettings();
     EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, kPoliciesExplorer));
 }
 

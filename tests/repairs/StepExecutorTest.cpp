@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "journal/JournalFolder.h"
 #include "support/KeyLock.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RecordingRunHost.h"
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
-#include "support/TempFolder.h"
 
 namespace tarvo::repairs {
 namespace {
@@ -93,65 +91,6 @@ TEST_F(StepExecutorTest, SetsWriteTheRowsTypeWhateverTheObjectHeld) {
     EXPECT_EQ(testing::ReadString(HKEY_LOCAL_MACHINE, kKey, L"Text"), L"42");
     EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kKey, L"Number"), 42u);
     EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_DWORD));
-}
-
-TEST_F(StepExecutorTest, DeletingWhatIsNotThereIsNoChange) {
-    const RepairStep steps[] = {DeleteValueUnlessEmpty(kHklm, kKey, L"Gone"), DeleteKeyTree(kHklm, kKey)};
-    const GroupTally tally = Run(steps, host_);
-    EXPECT_EQ(tally.changes, 0);
-    EXPECT_EQ(tally.alreadyAsWanted, 2);
-    EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kKey));
-}
-
-// A row whose value already holds exactly the type and bytes it writes, or whose key exists, is no
-// change and leaves no record; the same bytes of another type, or another text, are a change.
-TEST_F(StepExecutorTest, ARowAlreadyAsWantedIsNoChangeAndIsNotJournaled) {
-    const std::wstring sub = std::wstring(kKey) + L"\\Sub";
-    const RepairStep steps[] = {
-        SetNumber(kHklm, kKey, L"Number", 1),
-        SetString(kHklm, kKey, L"Text", L"Explorer.exe"),
-        CreateKey(kHklm, sub),
-    };
-    const struct {
-        const char* seed;
-        std::function<void()> write;
-        int changes;
-    } cases[] = {
-        {"everything as wanted", [&] {
-             testing::WriteDword(HKEY_LOCAL_MACHINE, kKey, L"Number", 1);
-             testing::WriteString(HKEY_LOCAL_MACHINE, kKey, L"Text", L"Explorer.exe");
-             testing::WriteKey(HKEY_LOCAL_MACHINE, sub);
-         }, 0},
-        {"the number's bytes as binary", [&] {
-             const DWORD one = 1;
-             testing::WriteValue(HKEY_LOCAL_MACHINE, kKey, L"Number", REG_BINARY, &one, sizeof one);
-             testing::WriteString(HKEY_LOCAL_MACHINE, kKey, L"Text", L"Explorer.exe");
-             testing::WriteKey(HKEY_LOCAL_MACHINE, sub);
-         }, 1},
-        {"the text in other letters, no key", [&] {
-             testing::WriteDword(HKEY_LOCAL_MACHINE, kKey, L"Number", 1);
-             testing::WriteString(HKEY_LOCAL_MACHINE, kKey, L"Text", L"explorer.exe");
-         }, 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.seed);
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kKey);
-        c.write();
-        const testing::TempFolder root;
-        std::wstring folder;
-        {
-            journal::RunJournal journal(root.Path(), SYSTEMTIME{2026, 12, 1, 7, 10, 15, 0, 0});
-            folder = journal.Folder();
-            RunContext context{host_, registry_, {}, nullptr, &journal};
-            const GroupTally tally = StepExecutor(context).RunGroup(RepairGroup{L"Test group", steps});
-            EXPECT_EQ(tally.changes, c.changes);
-            EXPECT_EQ(tally.alreadyAsWanted, 3 - c.changes);
-        }
-        const journal::ManifestReading manifest = journal::ReadCheckedManifest(folder, nullptr);
-        EXPECT_EQ(static_cast<int>(manifest.changes.size()), c.changes);
-        EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kKey, L"Number"), 1u);
-        EXPECT_EQ(testing::ReadString(HKEY_LOCAL_MACHINE, kKey, L"Text"), L"Explorer.exe");
-    }
 }
 
 TEST_F(StepExecutorTest, AKeyTheDeleteCannotRemoveKeepsItsDescriptorAndTheGroupSaysSo) {

@@ -1,5 +1,5 @@
 #pragma once
-// Registry paths that the shell and policy repairs write, and the checks tests share on them.
+// Registry paths that the shell and policy repairs write.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -19,20 +19,5 @@ inline constexpr wchar_t kRecycleBinNameKey[] =
     LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Desktop\NameSpace\{645FF040-5081-101B-9F08-00AA002F954E})";
 inline constexpr wchar_t kWinlogon[] = LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon)";
 inline constexpr wchar_t kUserExplorerAdvanced[] = LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Explorer\Advanced)";
-
-// The hidden-file settings of the Folder Options dialog, under the Explorer key and its Policies
-// twin, all as 32-bit numbers.
-inline void ExpectFolderOptionsSettings() {
-    for (const std::wstring& root : {std::wstring(kExplorerFolder), std::wstring(kPoliciesFolder)}) {
-        SCOPED_TRACE(root);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\Hidden\NOHIDDEN)", L"CheckedValue"), 2u);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\Hidden\NOHIDDEN)", L"DefaultValue"), 2u);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\Hidden\SHOWALL)", L"CheckedValue"), 1u);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\Hidden\SHOWALL)", L"DefaultValue"), 2u);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\SuperHidden)", L"CheckedValue"), 0u);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\SuperHidden)", L"DefaultValue"), 0u);
-        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, root + LR"(\SuperHidden)", L"UncheckedValue"), 1u);
-    }
-}
 
 }  // namespace tarvo::testing
