@@ -13,9 +13,9 @@ namespace {
 using system::CheckedPath;
 using system::DriveTypeQuery;
 using system::Shown;
+using repairs::kProgramFilesOption;
 
 constexpr int kUsbDevicesOption = 1;
-constexpr int kProgramFilesOption = 15;
 
 bool Same(std::wstring_view a, std::wstring_view b) {
     return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==

@@ -9,17 +9,14 @@
 #include "registry/RegistryKeyIo.h"
 #include "repairs/ObservedValue.h"
 #include "repairs/RepairKeys.h"
+#include "repairs/RepairOptions.h"
 #include "repairs/RepairSequence.h"
-#include "repairs/ShellPolicyRepairs.h"
 #include "repairs/StepCheck.h"
 #include "system/PathRules.h"
 
 namespace tarvo::repairs {
 
 namespace {
-
-constexpr int kOptions = 18;
-constexpr int kHiddenFilesOption = 8;
 
 // Device instances below an Enum key: its subkeys' subkeys. Nothing when the key is absent or closed.
 std::wstring InstanceCountLine(const std::wstring& enumKey, const std::wstring& what) {
@@ -68,11 +65,13 @@ std::wstring_view VerdictText(Verdict verdict) {
 
 std::vector<OptionFinding> ScanOptions(const ScanInputs& inputs) {
     const CheckInputs checkInputs{inputs.windowsFolder, inputs.programFilesFolder};
-    std::vector<OptionFinding> findings(kOptions);
-    std::array<bool, kOptions> judged{};
+    std::vector<OptionFinding> findings(kOptionCount);
+    std::array<bool, kOptionCount> judged{};
     for (const RunEntry& entry : RepairSequence()) {
-        // Check8 is never read by a fix, but the hidden-files group of every run is what it names.
-        const int option = entry.group == &HiddenFilesAndFolders ? kHiddenFilesOption : entry.option;
+        // An option whose box no fix reads names a group of every run: that group is what it scans.
+        const auto named = std::find_if(std::begin(kRepairOptions), std::end(kRepairOptions),
+                                        [&](const RepairOption& o) { return o.everyRunGroup == entry.group; });
+        const int option = named != std::end(kRepairOptions) ? named->number : entry.option;
         if (option == kAlways) continue;
         const std::size_t at = static_cast<std::size_t>(option - 1);
         if (ReadGroup(entry.group(), checkInputs, findings[at])) judged[at] = true;
@@ -96,11 +95,11 @@ std::vector<OptionFinding> ScanOptions(const ScanInputs& inputs) {
         const system::CheckedPath folder = system::CheckProgramFilesFolder(
             programFiles.text, [](const std::wstring& root) { return GetDriveTypeW(root.c_str()); });
         if (!folder.problem.empty()) {
-            at(15).verdict = Verdict::NeedsRepair;
+            at(kProgramFilesOption).verdict = Verdict::NeedsRepair;
             programFilesLine += L", which " + folder.problem;
         }
     }
-    at(15).details.push_back(std::move(programFilesLine));
+    at(kProgramFilesOption).details.push_back(std::move(programFilesLine));
     return findings;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "repairs/RepairOptions.h"
 #include "repairs/StepCheck.h"
 #include "repairs/SystemRepairs.h"
 
@@ -9,7 +10,6 @@ namespace tarvo::repairs {
 
 namespace {
 
-constexpr int kProgramFilesOption = 15;
 
 // The row the fix wrote, read as the fix reads it: nothing left to change is verified.
 OptionVerification ProgramFilesFolderVerification(const ScanInputs& inputs) {
