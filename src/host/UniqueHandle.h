@@ -50,11 +50,6 @@ private:
     Handle handle_ = Traits::Invalid();
 };
 
-struct RegKeyTraits {
-    using Handle = HKEY;
-    static Handle Invalid() noexcept { return nullptr; }
-    static bool Close(Handle h) noexcept { return RegCloseKey(h) == ERROR_SUCCESS; }
-};
 struct KernelHandleTraits {  // events, processes, threads, tokens
     using Handle = HANDLE;
     static Handle Invalid() noexcept { return nullptr; }
@@ -102,7 +97,6 @@ struct DeviceNotifyTraits {
     static bool Close(Handle h) noexcept { return UnregisterDeviceNotification(h) != FALSE; }
 };
 
-using UniqueRegKey = UniqueHandle<RegKeyTraits>;
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
 using UniqueFindHandle = UniqueHandle<FindHandleTraits>;

@@ -97,7 +97,7 @@ TEST_F(FaithfulJournal, AKeyUnlockedToBeReadIsRecordedFirstAndAKilledRunPutsItBa
         GetSystemTime(&now);
         {
             RunJournal journal(platform_.journal.Path(), now);
-            host::UniqueRegKey key;
+            registry::UniqueRegKey key;
             ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), REG_OPTION_OPEN_LINK, READ_CONTROL | WRITE_DAC, key.Put()),
                       ERROR_SUCCESS);
             host::ByteArray descriptor(4096);
@@ -123,7 +123,7 @@ TEST_F(FaithfulJournal, AKeyUnlockedToBeReadIsRecordedFirstAndAKilledRunPutsItBa
 TEST_F(FaithfulJournal, AFullRunRecordsTheUnlockBeforeTheTreeAndUndoGivesBackClassAndLock) {
     const std::wstring device = std::wstring(kUsbStor) + L"\\Disk";
     {
-        host::UniqueRegKey key;
+        registry::UniqueRegKey key;
         wchar_t keyClass[] = L"MyClass";
         ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, device.c_str(), 0, keyClass, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr),
                   ERROR_SUCCESS);
@@ -151,7 +151,7 @@ TEST_F(FaithfulJournal, AFullRunRecordsTheUnlockBeforeTheTreeAndUndoGivesBackCla
     EXPECT_EQ(Undo(LastFolder(), &keptAlive).failed, 0);
     EXPECT_GT(keptAlive, 0);
     EXPECT_EQ(testing::KeyDacl(HKEY_LOCAL_MACHINE, device), lockedDacl);
-    host::UniqueRegKey key;  // the lock lifted again (the test's lock held the deleted key), then the class read
+    registry::UniqueRegKey key;  // the lock lifted again (the test's lock held the deleted key), then the class read
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, device.c_str(), 0, WRITE_DAC, key.Put()), ERROR_SUCCESS);
     ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(openDacl.data())), ERROR_SUCCESS);
     key.Reset();
