@@ -34,8 +34,10 @@ std::optional<KeyInfo> Key::Info() const {
             info.keyClass.assign(keyClass.data(), length);
             return info;
         }
-        if (status != ERROR_MORE_DATA) break;
-        keyClass.assign(length + 1, L'\0');  // a class name longer than any the system gives its keys
+        if (status != ERROR_MORE_DATA && status != ERROR_INSUFFICIENT_BUFFER) break;
+        // A class name longer than any the system gives its keys. Windows says how long, Wine only
+        // that it does not fit: the second try has room for the longest a key can have.
+        keyClass.assign(32768, L'\0');
     }
     return std::nullopt;
 }

@@ -124,8 +124,8 @@ TEST_F(FaithfulJournal, AFullRunRecordsTheUnlockBeforeTheTreeAndUndoGivesBackCla
     const std::wstring device = std::wstring(kUsbStor) + L"\\Disk";
     {
         registry::UniqueRegKey key;
-        wchar_t keyClass[] = L"MyClass";
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, device.c_str(), 0, keyClass, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr),
+        std::wstring keyClass(300, L'c');  // longer than the first buffer a class is read into
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, device.c_str(), 0, keyClass.data(), 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr),
                   ERROR_SUCCESS);
     }
     const std::vector<BYTE> openDacl = testing::KeyDacl(HKEY_LOCAL_MACHINE, device);
@@ -156,11 +156,11 @@ TEST_F(FaithfulJournal, AFullRunRecordsTheUnlockBeforeTheTreeAndUndoGivesBackCla
     ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(openDacl.data())), ERROR_SUCCESS);
     key.Reset();
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, device.c_str(), 0, KEY_READ, key.Put()), ERROR_SUCCESS);
-    wchar_t keyClass[32] = {};
-    DWORD length = 32;
+    wchar_t keyClass[512] = {};
+    DWORD length = 512;
     ASSERT_EQ(RegQueryInfoKeyW(key.Get(), keyClass, &length, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ(std::wstring(keyClass, length), L"MyClass");
+    EXPECT_EQ(std::wstring(keyClass, length), std::wstring(300, L'c'));
 }
 
 TEST_F(FaithfulJournal, AnUndoThatFailedPartWayIsNotMarkedUndoneAndCanBeRunAgain) {
