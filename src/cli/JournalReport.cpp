@@ -123,6 +123,7 @@ void WriteUndoMembers(JsonWriter& json, const journal::JournaledRun& run, const 
     json.Member(L"kept", summary.kept);
     json.Member(L"failed", summary.failed);
     json.Member(L"notReversible", summary.notReversible);
+    json.Member(L"neverRecorded", summary.unrecorded);
     json.Member(L"alreadyUndone", summary.alreadyUndone);
     if (!compact) json.StringArray(L"log", log);
 }

@@ -269,6 +269,14 @@ void CheckLine(const JsonFields& fields, std::wstring_view runId, const UndoScop
     }
     Require(!reading.undone, L"a record after the run was undone");
     Require(!reading.ended || !fields.contains("kind"), L"a change after the run ended");
+    if (fields.contains("unrecorded")) {
+        OnlyFields(fields, {"unrecorded"});
+        Require(!reading.ended, L"a change after the run ended");
+        const std::wstring target = NeedText(fields, "unrecorded");
+        Require(!target.empty() && !HasControl(target), L"malformed unrecorded change");
+        reading.unrecorded.push_back(target);
+        return;
+    }
     if (fields.contains("option")) {
         Require(reading.options.has_value(), L"an option note in a version 1 manifest");
         OnlyFields(fields, {"option"});

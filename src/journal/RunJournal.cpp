@@ -113,18 +113,20 @@ RunJournal::~RunJournal() {
     RemoveFolderTree(folder_);
 }
 
-void RunJournal::Fail(DWORD error, const std::wstring& what) {
+void RunJournal::Fail(DWORD error, const std::wstring& what, bool manifestLost) {
     // A write that stored less than it was given without an error ran out of room.
     if (error == ERROR_SUCCESS) error = ERROR_HANDLE_DISK_FULL;
     if (failure_.empty()) {
         failure_ = JournalErrorWords(error) + L": " + what;
         failureCode_ = error;
     }
-    manifest_.Reset();
+    if (manifestLost) manifest_.Reset();
 }
 
-bool RunJournal::Append(const JsonLine& line, bool flush) {
-    if (Failed()) return false;
+bool RunJournal::Append(const JsonLine& line, bool flush) { return !Failed() && WriteLine(line, flush); }
+
+bool RunJournal::WriteLine(const JsonLine& line, bool flush) {
+    if (!manifest_) return false;
     const std::string text = line.Text();
     DWORD written = 0;
     if (!WriteFile(manifest_.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
@@ -138,7 +140,8 @@ bool RunJournal::Append(const JsonLine& line, bool flush) {
 bool RunJournal::WriteDataFile(const std::wstring& name, const host::ByteArray& bytes) {
     if (Failed()) return false;
     if (!WriteWholeFile(folder_ + L"\\" + name, bytes)) {
-        Fail(GetLastError(), folder_ + L"\\" + name);
+        // The manifest itself may still take the lines that say what goes unrecorded.
+        Fail(GetLastError(), folder_ + L"\\" + name, false);
         return false;
     }
     return true;
@@ -244,7 +247,14 @@ void RunJournal::Finish(bool cancelled) {
     GetSystemTime(&now);
     JsonLine line;
     line.Add("ended", UtcText(now)).Add("status", std::wstring_view(cancelled ? L"cancelled" : L"done"));
-    Append(line);
+    WriteLine(line, true);  // also after a failed data file: the run did end
+}
+
+void RunJournal::NoteUnrecorded(const std::wstring& target) {
+    if (folder_.empty()) return;
+    JsonLine line;
+    line.Add("unrecorded", target);
+    WriteLine(line, true);  // only after a failed data file, whose change keeps the folder
 }
 
 void RunJournal::NoteOption(int option) {

@@ -78,12 +78,18 @@ public:
     // The run ended, completely or cancelled by the user; a manifest without this line belongs to a
     // run that was cut short (killed, a power cut), whose changes after its last record are unknown.
     void Finish(bool cancelled);
+    // `target` is about to change without a record ({"unrecorded":...}), so an undo can say what it
+    // cannot put back. Written only while the manifest still takes lines (the failure was in a data
+    // file); lost otherwise, like the records.
+    void NoteUnrecorded(const std::wstring& target);
 
 private:
     int Begin(JsonLine& record, bool flush = true);
     bool Append(const JsonLine& line, bool flush = true);
+    // Writes to the manifest while it is open, also after the journal failed.
+    bool WriteLine(const JsonLine& line, bool flush);
     bool WriteDataFile(const std::wstring& name, const host::ByteArray& bytes);
-    void Fail(DWORD error, const std::wstring& what);
+    void Fail(DWORD error, const std::wstring& what, bool manifestLost = true);
 
     struct ValueAddress {
         HKEY root;

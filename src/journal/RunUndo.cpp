@@ -382,6 +382,8 @@ UndoSummary UndoRun(const std::wstring& folder, const UndoScope& scope, const Lo
     for (auto change = manifest.changes.rbegin(); change != manifest.changes.rend(); ++change) undo.Run(*change);
     summary = undo.summary;
     summary.unfinished = !manifest.ended;
+    for (const std::wstring& target : manifest.unrecorded) log(L"Never recorded, cannot be put back: " + target);
+    summary.unrecorded = static_cast<int>(manifest.unrecorded.size());
     // Marked undone only when everything went back, so what failed can be tried again.
     if (summary.failed > 0) {
         log(L"Some changes could not be put back: undo can be run again to retry them.");
@@ -390,7 +392,8 @@ UndoSummary UndoRun(const std::wstring& folder, const UndoScope& scope, const Lo
     }
     log(L"Undo finished: " + std::to_wstring(summary.restored) + L" restored, " + std::to_wstring(summary.kept) +
         L" kept as changed after the run, " + std::to_wstring(summary.notReversible) + L" not reversible, " +
-        std::to_wstring(summary.failed) + L" failed.");
+        std::to_wstring(summary.failed) + L" failed" +
+        (summary.unrecorded ? L", " + std::to_wstring(summary.unrecorded) + L" never recorded." : std::wstring(L".")));
     return summary;
 }
 

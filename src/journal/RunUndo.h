@@ -20,6 +20,7 @@ struct UndoSummary {
     int kept = 0;           // changed again after the run: left as it is
     int failed = 0;
     int notReversible = 0;  // commands
+    int unrecorded = 0;     // made after the journal failed, with the user's consent: nothing to put back
     bool alreadyUndone = false;
     bool unfinished = false;  // the run never ended: what it changed after its last record is unknown
     std::wstring refused;   // why nothing was changed ("line N: <reason>"); "" when the run was undone

@@ -267,6 +267,7 @@ bool StepExecutor::MayChangeWithoutRecord(const std::wstring& target) noexcept {
     if (!*journalConsent_) return false;
     NoteJournalFailure();
     Log(L"Not undoable, made without a journal record: " + target);
+    SkipOnError([&] { context_.journal->NoteUnrecorded(target); });
     return true;
 }
 

@@ -16,8 +16,10 @@
 #include "registry/DaclApply.h"
 #include "repairs/RepairSequence.h"
 #include "repairs/UndoTargets.h"
+#include "repairs/UsbRepairs.h"
 #include "support/KeyLock.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/RecordingRunHost.h"
 #include "support/RegistryExport.h"
 #include "support/RegistryLinkKey.h"
 #include "support/RegistryProbe.h"
@@ -192,6 +194,34 @@ TEST_F(FaithfulJournal, AValueIsNeverWrittenThroughARegistryLink) {
     EXPECT_TRUE(std::any_of(window_.lines.begin(), window_.lines.end(), [](const std::wstring& line) {
         return line.find(L"a registry link, not written through") != std::wstring::npos;
     }));
+}
+
+TEST_F(FaithfulJournal, ATreeDeletedAfterItsSavedCopyFailedIsNamedInTheManifestAndUndoCountsItAsNeverRecorded) {
+    testing::WriteDword(HKEY_LOCAL_MACHINE, std::wstring(kUsbStor) + L"\\Disk", L"Capabilities", 16);
+    SYSTEMTIME now{};
+    GetSystemTime(&now);
+    std::wstring folder;
+    {
+        RunJournal journal(platform_.journal.Path(), now);
+        folder = journal.Folder();
+        // The tree's saved copy cannot be written: a folder holds its name.
+        ASSERT_TRUE(CreateDirectoryW((folder + L"\\" + DataFileName(1, L"tree")).c_str(), nullptr));
+        testing::RecordingRunHost host;
+        repairs::RunContext context{host, registry_, windows_.Path(), nullptr, &journal};
+        repairs::StepExecutor(context).RunGroup(repairs::UsbDriveReset());
+        journal.Finish(false);
+    }
+    ASSERT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kUsbStor));  // deleted with consent
+    const ManifestReading manifest = ReadCheckedManifest(folder, nullptr);
+    ASSERT_TRUE(manifest.refusal.empty()) << manifest.refusal;
+    EXPECT_TRUE(manifest.ended);
+    ASSERT_EQ(manifest.unrecorded.size(), 1u);
+    EXPECT_EQ(manifest.unrecorded.front(), L"HKLM\\" + std::wstring(kUsbStor));
+    const UndoSummary summary = Undo(folder);
+    EXPECT_EQ(summary.unrecorded, 1);
+    EXPECT_FALSE(summary.unfinished);
+    EXPECT_TRUE(Contains(undoLog_, L"Never recorded, cannot be put back: HKLM\\" + std::wstring(kUsbStor)));
+    EXPECT_TRUE(undoLog_.back().ends_with(L" 0 failed, 1 never recorded.")) << undoLog_.back();
 }
 
 }  // namespace
