@@ -26,7 +26,7 @@ struct KeyTreeWalk::Departure {
     UniqueRegKey key;  // empty: a key that could not be opened, deleted through its parent by name
     std::wstring path;
     int depth = 0;
-    HKEY parent = nullptr;   // still open: a parent departs after its subkeys
+    HKEY parent = nullptr;  // still open: a parent departs after its subkeys
     std::wstring name;
 };
 
