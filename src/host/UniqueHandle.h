@@ -1,6 +1,6 @@
 #pragma once
-// One RAII owner for every Win32 handle kind the program uses. Each kind is a traits type that names
-// the handle type, its "no handle" value and how it is released; no handle is closed by hand anywhere.
+// One RAII owner for every Win32 handle kind the program uses (registry keys: registry/RegistryKeyIo.h).
+// Each kind's traits name its handle type, "no handle" value and release; none is closed by hand anywhere.
 #include <windows.h>
 #include <dbt.h>
 

@@ -77,8 +77,8 @@ bool cRegistry::RenameKey(const std::wstring& keyName, const std::wstring& newKe
         // Delete the old key only when the new one really holds its contents.
         const UniqueRegKey newKey = OpenKey(ToHkey(classKey_), newKeyName, KEY_QUERY_VALUE);
         const std::optional<KeyInfo> oldInfo = Key(oldKey.Get()).Info();
-        const std::optional<KeyInfo> newInfo = Key(newKey.Get()).Info();
-        if (newKey && oldInfo && newInfo && newInfo->subkeys == oldInfo->subkeys && newInfo->values == oldInfo->values) {
+        const std::optional<KeyInfo> newInfo = newKey ? Key(newKey.Get()).Info() : std::nullopt;
+        if (oldInfo && newInfo && newInfo->subkeys == oldInfo->subkeys && newInfo->values == oldInfo->values) {
             oldKey.Reset();
             renamed = DeleteKeyTree(classKey_, keyName, false);
         }
