@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/UniqueHandle.h"
+#include "registry/RegistryKeyIo.h"
 
 namespace tarvo::bench {
 
@@ -19,8 +19,8 @@ struct TreeShape {
 };
 inline constexpr TreeShape kBushyTree{"fan-out 5, depth 6", 5, 1};
 
-inline host::UniqueRegKey CreateBelow(HKEY parent, const std::wstring& name) {
-    host::UniqueRegKey key;
+inline registry::UniqueRegKey CreateBelow(HKEY parent, const std::wstring& name) {
+    registry::UniqueRegKey key;
     RegCreateKeyExW(parent, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr);
     return key;
 }
@@ -35,7 +35,7 @@ inline int BuildTree(const std::wstring& rootName, const TreeShape& shape = kBus
         for (const std::wstring& parent : level) {
             for (int child = 0; child < shape.fanOut && made < kKeys; ++child) {
                 std::wstring path = parent + L"\\K" + std::to_wstring(child);
-                host::UniqueRegKey key = CreateBelow(HKEY_CURRENT_USER, path);
+                registry::UniqueRegKey key = CreateBelow(HKEY_CURRENT_USER, path);
                 for (int link = 0;; ++link) {
                     const DWORD number = static_cast<DWORD>(made++);
                     RegSetValueExW(key.Get(), L"n", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
@@ -54,7 +54,7 @@ inline int BuildTree(const std::wstring& rootName, const TreeShape& shape = kBus
 }
 
 inline bool Exists(const std::wstring& path) {
-    host::UniqueRegKey key;
+    registry::UniqueRegKey key;
     return RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, key.Put()) == ERROR_SUCCESS;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// One RAII owner for every Win32 handle kind the program uses. Each kind is a traits type that names
-// the handle type, its "no handle" value and how it is released; no handle is closed by hand anywhere.
+// One RAII owner for every Win32 handle kind the program uses (registry keys: registry/RegistryKeyIo.h).
+// Each kind's traits name its handle type, "no handle" value and release; none is closed by hand anywhere.
 #include <windows.h>
 #include <dbt.h>
 
@@ -50,11 +50,6 @@ private:
     Handle handle_ = Traits::Invalid();
 };
 
-struct RegKeyTraits {
-    using Handle = HKEY;
-    static Handle Invalid() noexcept { return nullptr; }
-    static bool Close(Handle h) noexcept { return RegCloseKey(h) == ERROR_SUCCESS; }
-};
 struct KernelHandleTraits {  // events, processes, threads, tokens
     using Handle = HANDLE;
     static Handle Invalid() noexcept { return nullptr; }
@@ -102,7 +97,6 @@ struct DeviceNotifyTraits {
     static bool Close(Handle h) noexcept { return UnregisterDeviceNotification(h) != FALSE; }
 };
 
-using UniqueRegKey = UniqueHandle<RegKeyTraits>;
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
 using UniqueFindHandle = UniqueHandle<FindHandleTraits>;

@@ -4,10 +4,9 @@
 #include <cstring>
 #include <utility>
 
-#include "host/UniqueHandle.h"
 #include "registry/DaclApply.h"
+#include "registry/Key.h"
 #include "registry/KeyTreeWalk.h"
-#include "registry/RegistryKeyIo.h"
 
 namespace tarvo::journal {
 
@@ -18,74 +17,6 @@ constexpr wchar_t kLinkValue[] = L"SymbolicLinkValue";
 constexpr std::uint32_t kMagic = 0x45525454;  // "TTRE"
 constexpr std::uint32_t kVersion = 2;  // 2 adds each key's class name; 1 is still read
 
-// Opens the key itself, never the key a link points to.
-host::UniqueRegKey OpenNoFollow(HKEY root, const std::wstring& path, REGSAM access) {
-    host::UniqueRegKey key;
-    if (RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, access, key.Put()) != ERROR_SUCCESS) key.Release();
-    return key;
-}
-
-}  // namespace
-
-// The key's descriptor (unless already read), values and subkey count, with as few calls as the
-// platform allows: one query for the counts and sizes, one call for the descriptor, one per value.
-bool SnapshotReader::ReadKey(HKEY key, SnapshotKey& snapshot, DWORD& subkeys) {
-    DWORD values = 0, longestName = 0, longestData = 0;
-    wchar_t keyClass[256] = {};
-    DWORD classLength = 256;
-    LSTATUS info = RegQueryInfoKeyW(key, keyClass, &classLength, nullptr, &subkeys, nullptr, nullptr, &values, &longestName,
-                                    &longestData, nullptr, nullptr);
-    if (info == ERROR_MORE_DATA) {  // a class name longer than any the system gives its keys
-        std::wstring longer(classLength + 1, L'\0');
-        classLength = static_cast<DWORD>(longer.size());
-        info = RegQueryInfoKeyW(key, longer.data(), &classLength, nullptr, &subkeys, nullptr, nullptr, &values, &longestName,
-                                &longestData, nullptr, nullptr);
-        snapshot.keyClass.assign(longer.data(), info == ERROR_SUCCESS ? classLength : 0);
-    } else if (info == ERROR_SUCCESS) {
-        snapshot.keyClass.assign(keyClass, classLength);
-    }
-    if (info != ERROR_SUCCESS) return false;
-    if (snapshot.security.empty()) snapshot.security = registry::ReadKeySecurity(key);
-    if (name_.size() < longestName + 1) name_.resize(longestName + 1);
-    if (data_.size() < std::max<DWORD>(longestData, 1)) data_.resize(std::max<DWORD>(longestData, 1));
-    snapshot.values.reserve(values);
-    for (DWORD index = 0; index < values; ++index) {
-        DWORD nameLength = static_cast<DWORD>(name_.size());
-        DWORD dataSize = static_cast<DWORD>(data_.size());
-        DWORD type = REG_NONE;
-        const LSTATUS status = RegEnumValueW(key, index, name_.data(), &nameLength, nullptr, &type, data_.data(), &dataSize);
-        if (status == ERROR_MORE_DATA) {  // a value grew meanwhile: read it by name
-            std::wstring longer(32768, L'\0');
-            nameLength = static_cast<DWORD>(longer.size());
-            if (RegEnumValueW(key, index, longer.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
-                return false;
-            }
-            const std::wstring valueName(longer.data(), nameLength);
-            std::optional<registry::RawValue> raw = registry::QueryRawValue(key, valueName);
-            if (!raw) return false;
-            snapshot.values.push_back({valueName, raw->type, std::move(raw->data)});
-            continue;
-        }
-        if (status == ERROR_NO_MORE_ITEMS) break;
-        if (status != ERROR_SUCCESS) return false;
-        snapshot.values.push_back({std::wstring(name_.data(), nameLength), type,
-                                   host::ByteArray(data_.begin(), data_.begin() + dataSize)});
-    }
-    // A registry link holds only its target: recorded as a link, never entered.
-    for (const SnapshotValue& value : snapshot.values) {
-        if (value.type == REG_LINK && _wcsicmp(value.name.c_str(), kLinkValue) == 0) {
-            snapshot.isLink = true;
-            snapshot.link = value.data;
-            snapshot.values.clear();
-            subkeys = 0;
-            return true;
-        }
-    }
-    return true;
-}
-
-namespace {
-
 // The read-only walk of ReadKeyTree: a key whose access list refuses reading gets an allow-Everyone
 // entry, after the reader recorded its descriptor.
 class SnapshotWalk final : public registry::KeyTreeWalk {
@@ -94,8 +25,8 @@ public:
 
 private:
     bool Unlock(HKEY parent, const std::wstring& name, const std::wstring& path) override {
-        host::UniqueRegKey guarded;
-        if (registry::OpenKeyNoFollow(parent, name, READ_CONTROL | WRITE_DAC, guarded) != ERROR_SUCCESS) return false;
+        registry::Key guarded;
+        if (registry::Key(parent).Open(name, READ_CONTROL | WRITE_DAC, guarded) != ERROR_SUCCESS) return false;
         if (!reader_.Locked(guarded.Get(), path)) return false;
         registry::AccountAce everyone;
         everyone.accountName = L"everyone";
@@ -155,6 +86,31 @@ private:
 
 }  // namespace
 
+// The key's descriptor (unless already read), values and subkey count, with as few calls as the
+// platform allows: one query for the counts and sizes, one call for the descriptor, one per value.
+bool SnapshotReader::ReadKey(HKEY key, SnapshotKey& snapshot, DWORD& subkeys) {
+    const registry::Key opened(key);
+    const std::optional<registry::KeyInfo> info = opened.Info();
+    if (!info) return false;
+    snapshot.keyClass = info->keyClass;
+    subkeys = info->subkeys;
+    if (snapshot.security.empty()) snapshot.security = opened.Security();
+    std::optional<std::vector<SnapshotValue>> values = opened.Values(*info);
+    if (!values) return false;
+    snapshot.values = std::move(*values);
+    // A registry link holds only its target: recorded as a link, never entered.
+    const auto link = std::find_if(snapshot.values.begin(), snapshot.values.end(), [](const SnapshotValue& value) {
+        return value.type == REG_LINK && _wcsicmp(value.name.c_str(), kLinkValue) == 0;
+    });
+    if (link != snapshot.values.end()) {
+        snapshot.isLink = true;
+        snapshot.link = std::move(link->data);
+        snapshot.values.clear();
+        subkeys = 0;
+    }
+    return true;
+}
+
 SnapshotReader::SnapshotReader(std::wstring startPath, WhenRead whenRead, WhenLocked whenLocked)
     : start_(std::move(startPath)), whenRead_(std::move(whenRead)), whenLocked_(std::move(whenLocked)) {}
 
@@ -164,7 +120,7 @@ void SnapshotReader::Add(SnapshotKey key, HKEY opened) {
 }
 
 bool SnapshotReader::Locked(HKEY key, const std::wstring& path) {
-    host::ByteArray& before = beforeUnlock_[path] = registry::ReadKeySecurity(key);
+    host::ByteArray& before = beforeUnlock_[path] = registry::Key(key).Security();
     return !whenLocked_ || whenLocked_(path, before);
 }
 
@@ -225,19 +181,17 @@ std::optional<KeyTreeSnapshot> ReadKeyTree(HKEY root, const std::wstring& path) 
 }
 
 bool RestoreDescriptors(HKEY root, const std::wstring& path, const KeyTreeSnapshot& snapshot) {
+    const registry::Key parent(root);
     bool all = true;
     for (auto key = snapshot.keys.rbegin(); key != snapshot.keys.rend(); ++key) {
         if (key->security.empty()) continue;
         const std::wstring full = Join(path, key->path);
-        host::UniqueRegKey opened = OpenNoFollow(root, full, WRITE_DAC | WRITE_OWNER);
-        if (!opened) opened = OpenNoFollow(root, full, WRITE_DAC);
-        if (!opened) {
-            host::UniqueRegKey probe;
-            const LSTATUS status = RegOpenKeyExW(root, full.c_str(), REG_OPTION_OPEN_LINK, 0, probe.Put());
-            if (status != ERROR_FILE_NOT_FOUND) all = false;  // there but out of reach
+        registry::Key opened;
+        if (parent.Open(full, WRITE_DAC | WRITE_OWNER, opened) != ERROR_SUCCESS && parent.Open(full, WRITE_DAC, opened) != ERROR_SUCCESS) {
+            if (parent.TryOpen(full, 0) != ERROR_FILE_NOT_FOUND) all = false;  // there but out of reach
             continue;
         }
-        all = registry::WriteKeySecurity(opened.Get(), key->security) && all;
+        all = opened.SetSecurity(key->security) && all;
     }
     return all;
 }

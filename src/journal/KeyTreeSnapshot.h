@@ -13,15 +13,12 @@
 #include <vector>
 
 #include "host/Variant.h"
+#include "registry/Key.h"
 #include "registry/TreeReader.h"
 
 namespace tarvo::journal {
 
-struct SnapshotValue {
-    std::wstring name;
-    DWORD type = REG_NONE;
-    host::ByteArray data;
-};
+using SnapshotValue = registry::NamedValue;  // its raw type and bytes
 
 struct SnapshotKey {
     std::wstring path;           // below the tree's root key; "" is the root key itself
@@ -76,8 +73,6 @@ private:
     KeyTreeSnapshot snapshot_;
     std::unordered_map<HKEY, std::size_t> byHandle_;                  // an open key -> its index in keys
     std::unordered_map<std::wstring, host::ByteArray> beforeUnlock_;  // descriptors read before an unlock
-    std::wstring name_;                                               // value names and data, reused
-    host::ByteArray data_;
 };
 
 // Reads the tree at root\path. A key whose contents its access list hides is read after adding an

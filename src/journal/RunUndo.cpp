@@ -12,7 +12,7 @@
 #include "journal/KeyTreeSnapshot.h"
 #include "journal/RegistryState.h"
 #include "journal/RunJournal.h"
-#include "registry/RegistryKeyIo.h"
+#include "registry/Key.h"
 #include "registry/RootNames.h"
 
 namespace tarvo::journal {
@@ -196,15 +196,16 @@ void Undo::Run(const Change& change) {
 // stands with another one (a run cut short between the unlock and the tree's record).
 void Undo::UndoUnlock(const Change& change, HKEY root, const std::wstring& where) {
     const std::optional<host::ByteArray> descriptor = FromHex(FieldText(change.record, "descriptor"));
-    host::UniqueRegKey key;
-    const LSTATUS status = registry::OpenKeyNoFollow(root, FieldText(change.record, "key"), READ_CONTROL | WRITE_DAC | WRITE_OWNER, key);
+    const std::wstring path = FieldText(change.record, "key");
+    registry::Key key;
+    const LSTATUS status = registry::Key(root).Open(path, READ_CONTROL | WRITE_DAC | WRITE_OWNER, key);
     if (status == ERROR_FILE_NOT_FOUND || !descriptor) return;  // gone, or put back with its tree
-    if (status != ERROR_SUCCESS && registry::OpenKeyNoFollow(root, FieldText(change.record, "key"), READ_CONTROL | WRITE_DAC, key) != ERROR_SUCCESS) {
+    if (status != ERROR_SUCCESS && registry::Key(root).Open(path, READ_CONTROL | WRITE_DAC, key) != ERROR_SUCCESS) {
         Failed(where + L" (its access list)", ErrorText(static_cast<DWORD>(status)));
         return;
     }
-    if (registry::ReadKeySecurity(key.Get()) == *descriptor) return;
-    if (!registry::WriteKeySecurity(key.Get(), *descriptor)) {
+    if (key.Security() == *descriptor) return;
+    if (!key.SetSecurity(*descriptor)) {
         Failed(where + L" (its access list)", ErrorText(ERROR_ACCESS_DENIED));
         return;
     }
@@ -233,18 +234,14 @@ void Undo::UndoValue(const Change& change, HKEY root, const std::wstring& where)
             Kept(what);
             return;
         }
+        registry::Key opened;
         LSTATUS status = ERROR_SUCCESS;
         if (before->kind == ValueState::Kind::Absent) {
-            host::UniqueRegKey opened;
-            status = RegOpenKeyExW(root, key.c_str(), REG_OPTION_OPEN_LINK, KEY_SET_VALUE, opened.Put());
-            if (status == ERROR_SUCCESS) status = RegDeleteValueW(opened.Get(), name.c_str());
+            status = registry::Key(root).Open(key, KEY_SET_VALUE, opened);
+            if (status == ERROR_SUCCESS) status = opened.DeleteValue(name);
         } else {
-            host::UniqueRegKey opened;
-            status = RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, opened.Put(), nullptr);
-            if (status == ERROR_SUCCESS) {
-                status = RegSetValueExW(opened.Get(), name.c_str(), 0, before->type, before->data.data(),
-                                        static_cast<DWORD>(before->data.size()));
-            }
+            status = registry::Key(root).Create(key, KEY_SET_VALUE, opened);
+            if (status == ERROR_SUCCESS) status = opened.Write(name, before->type, before->data);
         }
         if (status != ERROR_SUCCESS) {
             Failed(what, ErrorText(static_cast<DWORD>(status)));
@@ -258,11 +255,7 @@ void Undo::UndoValue(const Change& change, HKEY root, const std::wstring& where)
 
 void Undo::UndoKey(const Change& change, HKEY root, const std::wstring& where) {
     const std::wstring created = FieldText(change.record, "created");
-    host::UniqueRegKey probe;
-    if (RegOpenKeyExW(root, created.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE, probe.Put()) == ERROR_FILE_NOT_FOUND) {
-        return;  // already gone
-    }
-    probe.Reset();
+    if (registry::Key(root).TryOpen(created, KEY_QUERY_VALUE) == ERROR_FILE_NOT_FOUND) return;  // already gone
     if (DeleteEmptyKeys(root, FieldText(change.record, "key"), created)) {
         Restored(where + L" (created by the run, removed)");
     } else {
@@ -277,20 +270,18 @@ void Undo::UndoTree(const Change& change, HKEY root, const std::wstring& where) 
         return;
     }
     const std::wstring key = FieldText(change.record, "key");
+    const registry::Key parent(root);
     int recreated = 0;
     int kept = 0;
     DWORD firstError = ERROR_SUCCESS;
     for (const SnapshotKey& saved : snapshot->keys) {
         const std::wstring path = saved.path.empty() ? key : key + L"\\" + saved.path;
-        host::UniqueRegKey opened;
-        LSTATUS status = RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | KEY_SET_VALUE, opened.Put());
+        registry::Key opened;
+        LSTATUS status = parent.Open(path, KEY_QUERY_VALUE | KEY_SET_VALUE, opened);
         const bool existed = status != ERROR_FILE_NOT_FOUND;
         if (!existed) {
-            const DWORD options = saved.isLink ? REG_OPTION_CREATE_LINK : 0;
             const REGSAM access = KEY_QUERY_VALUE | KEY_SET_VALUE | (saved.isLink ? KEY_CREATE_LINK : 0);
-            std::wstring keyClass = saved.keyClass;
-            status = RegCreateKeyExW(root, path.c_str(), 0, keyClass.empty() ? nullptr : keyClass.data(), options, access,
-                                     nullptr, opened.Put(), nullptr);
+            status = parent.Create(path, access, opened, saved.keyClass, saved.isLink ? REG_OPTION_CREATE_LINK : 0);
             if ((recreated + 1) % 64 == 0) KeepAlive();
             if (status == ERROR_SUCCESS) ++recreated;
         }
@@ -300,10 +291,7 @@ void Undo::UndoTree(const Change& change, HKEY root, const std::wstring& where) 
             continue;
         }
         if (saved.isLink) {
-            if (!existed) {
-                RegSetValueExW(opened.Get(), L"SymbolicLinkValue", 0, REG_LINK, saved.link.data(),
-                               static_cast<DWORD>(saved.link.size()));
-            }
+            if (!existed) opened.Write(L"SymbolicLinkValue", REG_LINK, saved.link);
             continue;
         }
         for (const SnapshotValue& value : saved.values) {
@@ -312,8 +300,7 @@ void Undo::UndoTree(const Change& change, HKEY root, const std::wstring& where) 
                 if (current.type != value.type || current.data != value.data) ++kept;
                 continue;
             }
-            const LSTATUS set = RegSetValueExW(opened.Get(), value.name.c_str(), 0, value.type, value.data.data(),
-                                               static_cast<DWORD>(value.data.size()));
+            const LSTATUS set = opened.Write(value.name, value.type, value.data);
             if (set != ERROR_SUCCESS && firstError == ERROR_SUCCESS) firstError = static_cast<DWORD>(set);
         }
     }

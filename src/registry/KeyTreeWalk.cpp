@@ -13,7 +13,7 @@ namespace {
 constexpr int kMaxFailedEntriesInARow = 256;
 
 struct Frame {
-    host::UniqueRegKey key;
+    UniqueRegKey key;
     std::wstring path;
     std::vector<std::wstring> names;
     std::size_t next = 0;
@@ -23,10 +23,10 @@ struct Frame {
 
 // A key whose subkeys were all walked: left (and deleted) now, or after everything was read.
 struct KeyTreeWalk::Departure {
-    host::UniqueRegKey key;  // empty: a key that could not be opened, deleted through its parent by name
+    UniqueRegKey key;  // empty: a key that could not be opened, deleted through its parent by name
     std::wstring path;
     int depth = 0;
-    HKEY parent = nullptr;   // still open: a parent departs after its subkeys
+    HKEY parent = nullptr;  // still open: a parent departs after its subkeys
     std::wstring name;
 };
 
@@ -48,7 +48,7 @@ KeyTreeWalk::Opened KeyTreeWalk::Open(HKEY parent, const std::wstring& name, con
         // A key that can be listed but not changed is still walked: the keys below it may be
         // deletable, and it is no unreadable key. Its own grant or delete then fails on its own,
         // unless it lets the walk delete it (DELETE granted while writing is denied).
-        host::UniqueRegKey listable;
+        UniqueRegKey listable;
         if ((deleteKeys_ && OpenKeyNoFollow(parent, name, KEY_ENUMERATE_SUB_KEYS | DELETE, listable) == ERROR_SUCCESS) ||
             OpenKeyNoFollow(parent, name, KEY_ENUMERATE_SUB_KEYS, listable) == ERROR_SUCCESS) {
             opened.key = std::move(listable);
@@ -80,7 +80,7 @@ void KeyTreeWalk::Depart(Departure& departure) {
     }
     if (deleteKeys_ && departure.depth > 0) {
         // Unreadable is not always undeletable: a locked key without subkeys can still go.
-        host::UniqueRegKey bare;
+        UniqueRegKey bare;
         LSTATUS status = OpenKeyNoFollow(departure.parent, departure.name, DELETE, bare);
         if (status == ERROR_SUCCESS) status = DeleteOpenKey(bare.Get());
         if (status != ERROR_SUCCESS && !IsMissingKey(status)) Report(departure.path, WalkFailure::NotDeleted, status);
@@ -116,7 +116,7 @@ int KeyTreeWalk::Run(HKEY root, const std::wstring& path) {
 
     // Opens the key's frame: its subkey names are read now, before anything below it changes. An
     // entry that cannot be read is skipped and reported; the others are still walked.
-    const auto enter = [&](host::UniqueRegKey key, std::wstring keyPath) {
+    const auto enter = [&](UniqueRegKey key, std::wstring keyPath) {
         const DWORD subkeys = Entered(key.Get(), keyPath, static_cast<int>(stack.size()));
         Frame frame{std::move(key), std::move(keyPath), {}, 0};
         int failedInARow = 0;

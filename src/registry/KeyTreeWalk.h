@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/UniqueHandle.h"
+#include "registry/RegistryKeyIo.h"
 
 namespace tarvo::registry {
 
@@ -65,7 +65,7 @@ protected:
 
 private:
     struct Opened {
-        host::UniqueRegKey key;
+        UniqueRegKey key;
         LSTATUS status = ERROR_SUCCESS;
     };
     struct Departure;

@@ -1,6 +1,6 @@
 #include "registry/RegistryKeyIo.h"
 
-#include <algorithm>
+#include "registry/Key.h"
 
 namespace tarvo::registry {
 
@@ -30,14 +30,14 @@ const NtKeyCalls& NtCalls() {
 
 }  // namespace
 
-host::UniqueRegKey OpenKey(HKEY parent, const std::wstring& path, REGSAM access) {
-    host::UniqueRegKey key;
+UniqueRegKey OpenKey(HKEY parent, const std::wstring& path, REGSAM access) {
+    UniqueRegKey key;
     if (RegOpenKeyExW(parent, path.c_str(), 0, access, key.Put()) != ERROR_SUCCESS) key.Release();
     return key;
 }
 
-host::UniqueRegKey CreateKeyPath(HKEY parent, const std::wstring& path) {
-    host::UniqueRegKey key;
+UniqueRegKey CreateKeyPath(HKEY parent, const std::wstring& path) {
+    UniqueRegKey key;
     DWORD disposition = 0;
     wchar_t noClass[] = L"";
     if (RegCreateKeyExW(parent, path.c_str(), 0, noClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.Put(),
@@ -49,22 +49,8 @@ host::UniqueRegKey CreateKeyPath(HKEY parent, const std::wstring& path) {
 
 std::optional<RawValue> QueryRawValue(HKEY key, const std::wstring& name) {
     RawValue value;
-    DWORD size = 0;
-    LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &value.type, nullptr, &size);
-    if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA) return std::nullopt;
-    for (;;) {
-        // Never a null buffer: with one, the call would report success for data it did not copy.
-        value.data.assign(std::max<DWORD>(size, 1), 0);
-        DWORD got = size;
-        status = RegQueryValueExW(key, name.c_str(), nullptr, &value.type, value.data.data(), &got);
-        if (status == ERROR_MORE_DATA) {
-            size = std::max<DWORD>(got, size + 1);  // the value grew meanwhile
-            continue;
-        }
-        if (status != ERROR_SUCCESS) return std::nullopt;
-        value.data.resize(std::min(got, size));
-        return value;
-    }
+    if (Key(key).Read(name, value) != ERROR_SUCCESS) return std::nullopt;
+    return value;
 }
 
 std::vector<std::wstring> SubkeyNames(HKEY key) {
@@ -78,7 +64,7 @@ std::vector<std::wstring> SubkeyNames(HKEY key) {
     return names;
 }
 
-LSTATUS OpenKeyNoFollow(HKEY parent, const std::wstring& path, REGSAM access, host::UniqueRegKey& key) {
+LSTATUS OpenKeyNoFollow(HKEY parent, const std::wstring& path, REGSAM access, UniqueRegKey& key) {
     const LSTATUS status = RegOpenKeyExW(parent, path.c_str(), REG_OPTION_OPEN_LINK, access, key.Put());
     if (status != ERROR_SUCCESS) key.Release();
     return status;
@@ -91,35 +77,11 @@ LSTATUS DeleteOpenKey(HKEY key) {
     return status == 0 ? ERROR_SUCCESS : static_cast<LSTATUS>(nt.toWin32Error(status));
 }
 
-namespace {
-constexpr SECURITY_INFORMATION kSecurityParts = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
-}  // namespace
-
 bool IsRegistryLink(HKEY root, const std::wstring& path) {
-    host::UniqueRegKey key;
-    if (OpenKeyNoFollow(root, path, KEY_QUERY_VALUE, key) != ERROR_SUCCESS) return false;
-    const std::optional<RawValue> link = QueryRawValue(key.Get(), L"SymbolicLinkValue");
-    return link && link->type == REG_LINK;
-}
-
-// One call for the usual descriptor, which fits the first guess; a larger one is read at its size.
-host::ByteArray ReadKeySecurity(HKEY key) {
-    DWORD size = 512;
-    host::ByteArray bytes(size);
-    LSTATUS status = RegGetKeySecurity(key, kSecurityParts, bytes.data(), &size);
-    while (status == ERROR_INSUFFICIENT_BUFFER && size > bytes.size()) {
-        bytes.resize(size);
-        status = RegGetKeySecurity(key, kSecurityParts, bytes.data(), &size);
-    }
-    if (status != ERROR_SUCCESS) return {};
-    bytes.resize(size);
-    return bytes;
-}
-
-bool WriteKeySecurity(HKEY key, const host::ByteArray& descriptor) {
-    auto* bytes = const_cast<std::uint8_t*>(descriptor.data());
-    return RegSetKeySecurity(key, kSecurityParts, bytes) == ERROR_SUCCESS ||
-           RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, bytes) == ERROR_SUCCESS;
+    Key key;
+    RawValue link;
+    return Key(root).Open(path, KEY_QUERY_VALUE, key) == ERROR_SUCCESS &&
+           key.Read(L"SymbolicLinkValue", link) == ERROR_SUCCESS && link.type == REG_LINK;
 }
 
 }  // namespace tarvo::registry

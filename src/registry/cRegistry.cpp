@@ -35,7 +35,7 @@ bool cRegistry::CreateKey() {
 }
 
 bool cRegistry::DeleteValue() {
-    const host::UniqueRegKey key = OpenKey(ToHkey(classKey_), sectionKey_, KEY_ALL_ACCESS);
+    const UniqueRegKey key = OpenKey(ToHkey(classKey_), sectionKey_, KEY_ALL_ACCESS);
     if (!key) {
         throw host::RegistryError(kErrCreateOrDelete, ErrorSource(),
                                   L"Failed to open key '" + KeyDescription() + L"' for delete access");

@@ -1,7 +1,7 @@
 // cRegistry: saving keys to hive files, restoring them, renaming a key through a hive file.
 #include <cwctype>
 
-#include "registry/RegistryKeyIo.h"
+#include "registry/Key.h"
 #include "registry/cRegistry.h"
 
 namespace tarvo::registry {
@@ -11,21 +11,6 @@ namespace {
 bool FileExists(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-struct KeyCounts {
-    DWORD subkeys = 0;
-    DWORD values = 0;
-    bool operator==(const KeyCounts&) const = default;
-};
-
-std::optional<KeyCounts> CountEntries(HKEY key) {
-    KeyCounts counts;
-    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &counts.subkeys, nullptr, nullptr, &counts.values, nullptr,
-                         nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    return counts;
 }
 
 std::wstring Folded(std::wstring path) {
@@ -49,7 +34,7 @@ bool AreNested(const std::wstring& a, const std::wstring& b) { return IsSameOrBe
 std::optional<LSTATUS> cRegistry::SaveHiveFile(RegistryRoot root, const std::wstring& keyName,
                                                const std::wstring& fileName) {
     if (!EnablePrivilege(L"SeBackupPrivilege")) return std::nullopt;
-    const host::UniqueRegKey key = OpenKey(ToHkey(root), keyName, KEY_ALL_ACCESS);
+    const UniqueRegKey key = OpenKey(ToHkey(root), keyName, KEY_ALL_ACCESS);
     // Keep an existing file when there is nothing to save into it.
     if (!key) return ERROR_FILE_NOT_FOUND;
     if (FileExists(fileName)) DeleteFileW(fileName.c_str());
@@ -61,7 +46,7 @@ std::optional<LSTATUS> cRegistry::RestoreHiveFile(RegistryRoot root, const std::
     if (!EnablePrivilege(L"SeRestorePrivilege")) return std::nullopt;
     if (!FileExists(fileName)) return ERROR_FILE_NOT_FOUND;
     if (!CreateKeyPath(ToHkey(root), keyName)) return ERROR_CANTOPEN;
-    const host::UniqueRegKey key = OpenKey(ToHkey(root), keyName, KEY_ALL_ACCESS);
+    const UniqueRegKey key = OpenKey(ToHkey(root), keyName, KEY_ALL_ACCESS);
     if (!key) return ERROR_CANTOPEN;
     return platform_->RestoreHive(key.Get(), fileName);
 }
@@ -86,13 +71,14 @@ bool cRegistry::RenameKey(const std::wstring& keyName, const std::wstring& newKe
     if (saved != ERROR_SUCCESS) return false;  // the hive file is left as it is
 
     bool renamed = false;
-    host::UniqueRegKey oldKey = OpenKey(ToHkey(classKey_), keyName, KEY_QUERY_VALUE);
+    UniqueRegKey oldKey = OpenKey(ToHkey(classKey_), keyName, KEY_QUERY_VALUE);
     const bool newExisted = static_cast<bool>(OpenKey(ToHkey(classKey_), newKeyName, KEY_QUERY_VALUE));
     if (oldKey && RestoreHiveFile(classKey_, newKeyName, hiveFile) == ERROR_SUCCESS) {
         // Delete the old key only when the new one really holds its contents.
-        const host::UniqueRegKey newKey = OpenKey(ToHkey(classKey_), newKeyName, KEY_QUERY_VALUE);
-        const std::optional<KeyCounts> oldCounts = CountEntries(oldKey.Get());
-        if (newKey && oldCounts && CountEntries(newKey.Get()) == oldCounts) {
+        const UniqueRegKey newKey = OpenKey(ToHkey(classKey_), newKeyName, KEY_QUERY_VALUE);
+        const std::optional<KeyInfo> oldInfo = Key(oldKey.Get()).Info();
+        const std::optional<KeyInfo> newInfo = newKey ? Key(newKey.Get()).Info() : std::nullopt;
+        if (oldInfo && newInfo && newInfo->subkeys == oldInfo->subkeys && newInfo->values == oldInfo->values) {
             oldKey.Reset();
             renamed = DeleteKeyTree(classKey_, keyName, false);
         }

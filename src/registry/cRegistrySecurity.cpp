@@ -57,7 +57,7 @@ bool cRegistry::NTFS_Key(HKEY key, const std::wstring& keyPath, const std::wstri
     return GrantEntry(
         L"NTFS_Key", grant,
         [&](AccountAce& ace) {
-            const host::UniqueRegKey opened = OpenKey(key, keyPath, READ_CONTROL | WRITE_DAC);
+            const UniqueRegKey opened = OpenKey(key, keyPath, READ_CONTROL | WRITE_DAC);
             return opened && ApplyKeyDacl(opened.Get(), ace);
         },
         L"The Key: " + keyPath);

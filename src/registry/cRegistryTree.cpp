@@ -5,9 +5,9 @@
 
 #include "host/AppIdentity.h"
 #include "host/RegistryError.h"
+#include "registry/Key.h"
 #include "registry/KeyTreeWalk.h"
 #include "registry/PreparedGrant.h"
-#include "registry/RegistryKeyIo.h"
 #include "registry/RegistryReportText.h"
 #include "registry/TreeReader.h"
 #include "registry/cRegistry.h"
@@ -58,7 +58,7 @@ private:
     // Unlocking this key alone: unlocking its subtree would list this same key again without end.
     bool Unlock(HKEY parent, const std::wstring& name, const std::wstring& path) override {
         if (!Grants()) return false;
-        host::UniqueRegKey key;
+        UniqueRegKey key;
         if (OpenKeyNoFollow(parent, name, READ_CONTROL | WRITE_DAC, key) != ERROR_SUCCESS) return true;
         if (reader_ && !reader_->Locked(key.Get(), path)) return true;  // its unlock could not be recorded
         owner_.GrantOpenKey(UnlockGrant(), key.Get(), path);
@@ -153,14 +153,14 @@ bool cRegistry::DeleteKeyTree(RegistryRoot root, std::wstring path, bool unlock,
                            .complete;
     // The key itself, through its parent opened with full access; without a backslash, under the root.
     const auto slash = path.rfind(L'\\');
-    host::UniqueRegKey parent;
+    UniqueRegKey parent;
     if (slash != std::wstring::npos) {
         parent = OpenKey(ToHkey(root), path.substr(0, slash), KEY_ALL_ACCESS);
         if (!parent) return false;
     }
     const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     if (name.empty()) return false;
-    host::UniqueRegKey key;
+    UniqueRegKey key;
     LSTATUS status = OpenKeyNoFollow(parent ? parent.Get() : ToHkey(root), name, DELETE, key);
     if (status == ERROR_SUCCESS) status = DeleteOpenKey(key.Get());
     return below && (status == ERROR_SUCCESS || IsMissingKey(status));
@@ -169,13 +169,10 @@ bool cRegistry::DeleteKeyTree(RegistryRoot root, std::wstring path, bool unlock,
 bool cRegistry::EnumerateValues(std::vector<std::wstring>& keyNames, std::int32_t& keyCount) {
     keyNames.clear();
     keyCount = 0;
-    const host::UniqueRegKey key = OpenKey(ToHkey(classKey_), sectionKey_, KEY_QUERY_VALUE);
-    if (!key) return true;
-    DWORD longest = 0;
-    if (RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &longest, nullptr,
-                         nullptr, nullptr) != ERROR_SUCCESS) {
-        return true;
-    }
+    const UniqueRegKey key = OpenKey(ToHkey(classKey_), sectionKey_, KEY_QUERY_VALUE);
+    const std::optional<KeyInfo> info = key ? Key(key.Get()).Info() : std::nullopt;
+    if (!info) return true;
+    const DWORD longest = info->longestValueName;
     for (DWORD index = 0;; ++index) {
         std::wstring name(longest + 1, L'\0');
         DWORD length = longest + 1;
@@ -200,7 +197,7 @@ bool cRegistry::EnumerateSections(std::vector<std::wstring>& sections, std::int3
         }
         sectionCount = 0;
         sections.clear();
-        const host::UniqueRegKey key = OpenKey(ToHkey(classKey_), sectionKey_, KEY_ENUMERATE_SUB_KEYS);
+        const UniqueRegKey key = OpenKey(ToHkey(classKey_), sectionKey_, KEY_ENUMERATE_SUB_KEYS);
         if (key) {
             for (const std::wstring& name : SubkeyNames(key.Get())) AppendEntry(sections, sectionCount, name);
         }

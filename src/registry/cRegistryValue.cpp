@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "host/RegistryError.h"
-#include "registry/RegistryKeyIo.h"
+#include "registry/Key.h"
 #include "registry/ValueCodec.h"
 #include "registry/cRegistry.h"
 
@@ -10,12 +10,12 @@ namespace tarvo::registry {
 
 host::Variant cRegistry::Value() {
     HKEY root = ToHkey(classKey_);
-    host::UniqueRegKey remote;
+    UniqueRegKey remote;
     if (!machine_.empty()) {
         if (RegConnectRegistryW(machine_.c_str(), root, remote.Put()) != ERROR_SUCCESS) return default_;
         root = remote.Get();
     }
-    const host::UniqueRegKey key = OpenKey(root, sectionKey_, KEY_QUERY_VALUE);
+    const UniqueRegKey key = OpenKey(root, sectionKey_, KEY_QUERY_VALUE);
     if (!key) return default_;
     const std::optional<RawValue> raw = QueryRawValue(key.Get(), valueKey_);
     if (!raw) return default_;
@@ -31,7 +31,7 @@ void cRegistry::RaiseSetValueFailure(const host::Variant& value) const {
 }
 
 void cRegistry::Value(const host::Variant& value) {
-    const host::UniqueRegKey key = CreateKeyPath(ToHkey(classKey_), sectionKey_);
+    const UniqueRegKey key = CreateKeyPath(ToHkey(classKey_), sectionKey_);
     if (!key) {
         throw host::RegistryError(kErrCreateOrDelete, ErrorSource(),
                                   L"Failed to set registry value Key: '" + KeyDescription() + L"',Key: '" + valueKey_);
@@ -45,33 +45,29 @@ void cRegistry::Value(const host::Variant& value) {
     case EncodedValue::Outcome::Refused: RaiseSetValueFailure(value);
     case EncodedValue::Outcome::Write: break;
     }
-    if (RegSetValueExW(key.Get(), valueKey_.c_str(), 0, encoded.type, encoded.data.data(),
-                       static_cast<DWORD>(encoded.data.size())) != ERROR_SUCCESS) {
-        RaiseSetValueFailure(value);
-    }
+    if (Key(key.Get()).Write(valueKey_, encoded.type, encoded.data) != ERROR_SUCCESS) RaiseSetValueFailure(value);
 }
 
 bool cRegistry::RenameValueKey(const std::wstring& vKeyName, const std::wstring& newVKeyName) {
     // The stored bytes and type are copied as they are: a read through Value() would lose what
     // makes REG_MULTI_SZ and REG_EXPAND_SZ values what they are.
-    const host::UniqueRegKey key = OpenKey(ToHkey(classKey_), sectionKey_, KEY_ALL_ACCESS);
-    if (!key) return false;
-    const std::optional<RawValue> raw = QueryRawValue(key.Get(), vKeyName);
-    if (!raw) return false;
+    Key key;
+    RawValue raw;
+    if (Key(ToHkey(classKey_)).Open(sectionKey_, KEY_ALL_ACCESS, key, LastLink::Follow) != ERROR_SUCCESS ||
+        key.Read(vKeyName, raw) != ERROR_SUCCESS) {
+        return false;
+    }
     const bool sameName = CompareStringOrdinal(vKeyName.c_str(), static_cast<int>(vKeyName.size()), newVKeyName.c_str(),
                                                static_cast<int>(newVKeyName.size()), TRUE) == CSTR_EQUAL;
     if (!sameName) {
-        if (RegSetValueExW(key.Get(), newVKeyName.c_str(), 0, raw->type, raw->data.data(),
-                           static_cast<DWORD>(raw->data.size())) != ERROR_SUCCESS) {
-            return false;
-        }
-        if (RegDeleteValueW(key.Get(), vKeyName.c_str()) != ERROR_SUCCESS) {
-            RegDeleteValueW(key.Get(), newVKeyName.c_str());  // keep one copy only: the original
+        if (key.Write(newVKeyName, raw.type, raw.data) != ERROR_SUCCESS) return false;
+        if (key.DeleteValue(vKeyName) != ERROR_SUCCESS) {
+            key.DeleteValue(newVKeyName);  // keep one copy only: the original
             return false;
         }
     }
     valueKey_ = newVKeyName;
-    valueType_ = raw->type;
+    valueType_ = raw.type;
     return true;
 }
 

@@ -3,19 +3,10 @@
 #include <cwctype>
 
 #include "host/UniqueHandle.h"
-#include "registry/RegistryKeyIo.h"
+#include "registry/Key.h"
 #include "registry/RootNames.h"
 
 namespace tarvo::repairs {
-
-namespace {
-
-LSTATUS OpenStatus(HKEY root, const std::wstring& key, REGSAM access) {
-    host::UniqueRegKey opened;
-    return registry::OpenKeyNoFollow(root, key, access, opened);
-}
-
-}  // namespace
 
 void GroupTally::Failed(const std::wstring& why, const std::wstring& what) {
     ++changes;
@@ -61,23 +52,23 @@ std::wstring RegistryPathText(registry::RegistryRoot root, std::wstring_view key
 }
 
 bool KeyPresent(registry::RegistryRoot root, std::wstring_view key) {
-    const LSTATUS status = OpenStatus(registry::ToHkey(root), std::wstring(key), KEY_QUERY_VALUE);
+    const LSTATUS status = registry::Key(registry::ToHkey(root)).TryOpen(std::wstring(key), KEY_QUERY_VALUE);
     return status != ERROR_FILE_NOT_FOUND && status != ERROR_PATH_NOT_FOUND && status != ERROR_INVALID_HANDLE;
 }
 
 DWORD WhyKeyCannotChange(registry::RegistryRoot root, std::wstring_view key, REGSAM access) {
-    const HKEY rootKey = registry::ToHkey(root);
+    const registry::Key rootKey(registry::ToHkey(root));
     std::wstring path(key);
-    LSTATUS status = OpenStatus(rootKey, path, access);
+    LSTATUS status = rootKey.TryOpen(path, access);
     // A missing key: the write would have created it under its deepest existing ancestor.
     while (status == ERROR_FILE_NOT_FOUND) {
         const auto slash = path.rfind(L'\\');
         if (slash == std::wstring::npos) {
-            status = OpenStatus(rootKey, L"", KEY_CREATE_SUB_KEY);
+            status = rootKey.TryOpen(L"", KEY_CREATE_SUB_KEY, registry::LastLink::Follow);
             break;
         }
         path.resize(slash);
-        status = OpenStatus(rootKey, path, KEY_CREATE_SUB_KEY);
+        status = rootKey.TryOpen(path, KEY_CREATE_SUB_KEY);
     }
     return status == ERROR_SUCCESS ? ERROR_ACCESS_DENIED : static_cast<DWORD>(status);
 }

@@ -99,7 +99,7 @@ TEST_F(RepairRunTest, NoFolderOptionsIsDeletedByEveryRunAndRewrittenAsZeroWithCh
 TEST_F(RepairRunTest, AFailingChangeIsReportedByItsGroupAndTheRunGoesOn) {
     testing::WriteKey(HKEY_LOCAL_MACHINE, kPoliciesSystem);
     const testing::KeyLock locked(HKEY_LOCAL_MACHINE, kPoliciesSystem);
-    host::UniqueRegKey probe;
+    registry::UniqueRegKey probe;
     ASSERT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPoliciesSystem, 0, KEY_SET_VALUE, probe.Put()), ERROR_SUCCESS);
 
     window_.Tick({12, 10, 6, 16, 17});

@@ -177,7 +177,7 @@ TEST(CommandLineJournal, AFixKilledAtAnyMomentIsPutBackByUndo) {
     const std::wstring storage = LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR)";
     const std::wstring locked = storage + L"\\E2EKill\\Locked";
     const auto removeTree = [&] {  // also what an earlier, interrupted run of this test left
-        tarvo::host::UniqueRegKey key;
+        tarvo::registry::UniqueRegKey key;
         if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), 0, WRITE_DAC, key.Put()) == ERROR_SUCCESS) {
             SECURITY_DESCRIPTOR open{};
             InitializeSecurityDescriptor(&open, SECURITY_DESCRIPTOR_REVISION);
@@ -202,7 +202,7 @@ TEST(CommandLineJournal, AFixKilledAtAnyMomentIsPutBackByUndo) {
             lockedDacl = KeyDacl(HKEY_LOCAL_MACHINE, locked);
         }
         {
-            tarvo::host::UniqueRegKey key;
+            tarvo::registry::UniqueRegKey key;
             ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), 0, WRITE_DAC, key.Put()), ERROR_SUCCESS);
             ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, lockedDacl.data()), ERROR_SUCCESS);
         }
@@ -222,7 +222,7 @@ TEST(CommandLineJournal, AFixKilledAtAnyMomentIsPutBackByUndo) {
         EXPECT_EQ(KeyDacl(HKEY_LOCAL_MACHINE, locked), lockedDacl);
         const std::wstring after = ExportTree(HKEY_LOCAL_MACHINE, storage);
         EXPECT_TRUE(after == before) << "the tree differs after undo:\n" << undo.out;
-        tarvo::host::UniqueRegKey key;  // unlocked again for the next round (and the clean-up)
+        tarvo::registry::UniqueRegKey key;  // unlocked again for the next round (and the clean-up)
         ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), 0, WRITE_DAC, key.Put()), ERROR_SUCCESS);
         ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(openDacl.data())), ERROR_SUCCESS);
     }

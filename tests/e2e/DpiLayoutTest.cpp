@@ -180,7 +180,7 @@ public:
     }
 
 private:
-    host::UniqueRegKey key_;
+    registry::UniqueRegKey key_;
     DWORD previous_ = 0;
     bool hadValue_ = false;
 };

@@ -99,7 +99,7 @@ TEST_F(FaithfulJournal, AKeyUnlockedToBeReadIsRecordedFirstAndAKilledRunPutsItBa
         GetSystemTime(&now);
         {
             RunJournal journal(platform_.journal.Path(), now);
-            host::UniqueRegKey key;
+            registry::UniqueRegKey key;
             ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), REG_OPTION_OPEN_LINK, READ_CONTROL | WRITE_DAC, key.Put()),
                       ERROR_SUCCESS);
             host::ByteArray descriptor(4096);
@@ -125,9 +125,9 @@ TEST_F(FaithfulJournal, AKeyUnlockedToBeReadIsRecordedFirstAndAKilledRunPutsItBa
 TEST_F(FaithfulJournal, AFullRunRecordsTheUnlockBeforeTheTreeAndUndoGivesBackClassAndLock) {
     const std::wstring device = std::wstring(kUsbStor) + L"\\Disk";
     {
-        host::UniqueRegKey key;
-        wchar_t keyClass[] = L"MyClass";
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, device.c_str(), 0, keyClass, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr),
+        registry::UniqueRegKey key;
+        std::wstring keyClass(300, L'c');  // longer than the first buffer a class is read into
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, device.c_str(), 0, keyClass.data(), 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr),
                   ERROR_SUCCESS);
     }
     const std::vector<BYTE> openDacl = testing::KeyDacl(HKEY_LOCAL_MACHINE, device);
@@ -153,16 +153,16 @@ TEST_F(FaithfulJournal, AFullRunRecordsTheUnlockBeforeTheTreeAndUndoGivesBackCla
     EXPECT_EQ(Undo(LastFolder(), &keptAlive).failed, 0);
     EXPECT_GT(keptAlive, 0);
     EXPECT_EQ(testing::KeyDacl(HKEY_LOCAL_MACHINE, device), lockedDacl);
-    host::UniqueRegKey key;  // the lock lifted again (the test's lock held the deleted key), then the class read
+    registry::UniqueRegKey key;  // the lock lifted again (the test's lock held the deleted key), then the class read
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, device.c_str(), 0, WRITE_DAC, key.Put()), ERROR_SUCCESS);
     ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(openDacl.data())), ERROR_SUCCESS);
     key.Reset();
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, device.c_str(), 0, KEY_READ, key.Put()), ERROR_SUCCESS);
-    wchar_t keyClass[32] = {};
-    DWORD length = 32;
+    wchar_t keyClass[512] = {};
+    DWORD length = 512;
     ASSERT_EQ(RegQueryInfoKeyW(key.Get(), keyClass, &length, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ(std::wstring(keyClass, length), L"MyClass");
+    EXPECT_EQ(std::wstring(keyClass, length), std::wstring(300, L'c'));
 }
 
 TEST_F(FaithfulJournal, AnUndoThatFailedPartWayIsNotMarkedUndoneAndCanBeRunAgain) {

@@ -17,7 +17,7 @@ class KeyTreeSnapshotTest : public testing::RegistrySandboxTest {};
 TEST_F(KeyTreeSnapshotTest, ALinkIsRecordedAsALinkAndNeverEntered) {
     testing::WriteDword(HKEY_CURRENT_USER, L"Software\\Tree", L"own", 2);
     // A link to a key the sandbox does not hold: were it followed, the walk would fail or leave the tree.
-    host::UniqueRegKey link;
+    registry::UniqueRegKey link;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Tree\\Link", 0, nullptr, REG_OPTION_CREATE_LINK,
                               KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, link.Put(), nullptr),
               ERROR_SUCCESS);

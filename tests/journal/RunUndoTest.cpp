@@ -36,7 +36,7 @@ constexpr wchar_t kMachineSystemPolicies[] = LR"(Software\Microsoft\Windows\Curr
 constexpr wchar_t kUsbStorDevice[] = LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR\Disk&Ven_X)";
 
 void WriteRaw(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type, const host::ByteArray& data) {
-    host::UniqueRegKey opened;
+    registry::UniqueRegKey opened;
     ASSERT_EQ(RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, opened.Put(), nullptr), ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExW(opened.Get(), name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())), ERROR_SUCCESS);
 }
@@ -134,7 +134,7 @@ TEST_F(RunUndoTest, EveryOptionRepairedThenUndoneGivesBackTheSeededRegistryAndFi
         EXPECT_EQ(testing::KeyDacl(HKEY_LOCAL_MACHINE, kUsbStorDevice), lockedDacl);
     }
     // Lift the restored lock (the KeyLock held the deleted key) so the tree can be read.
-    host::UniqueRegKey device;
+    registry::UniqueRegKey device;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUsbStorDevice, 0, WRITE_DAC, device.Put()), ERROR_SUCCESS);
     ASSERT_EQ(RegSetKeySecurity(device.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(openDacl.data())), ERROR_SUCCESS);
     EXPECT_EQ(testing::ExportSandbox(), registryBefore);

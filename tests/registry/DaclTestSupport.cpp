@@ -62,7 +62,7 @@ Strings KeyEntries(HKEY root, const std::wstring& path) {
 }
 
 void SetKeyDacl(HKEY root, const std::wstring& path, const std::wstring& sddl) {
-    host::UniqueRegKey key;
+    registry::UniqueRegKey key;
     if (RegOpenKeyExW(root, path.c_str(), 0, WRITE_DAC, key.Put()) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot open a key to set its DACL");
     }

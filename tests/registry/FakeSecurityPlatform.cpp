@@ -1,6 +1,6 @@
 #include "FakeSecurityPlatform.h"
 
-#include "host/UniqueHandle.h"
+#include "registry/RegistryKeyIo.h"
 
 namespace tarvo::testing {
 
@@ -17,7 +17,7 @@ LSTATUS FakeSecurityPlatform::SaveHive(HKEY key, const std::wstring& fileName) {
     const LSTATUS saved = registry::SystemSecurityPlatform().SaveHive(key, fileName);
     if (saved != ERROR_SUCCESS) return saved;
     RegDeleteTreeW(HKEY_CURRENT_USER, kStaging);
-    host::UniqueRegKey staging;
+    registry::UniqueRegKey staging;
     const LSTATUS created = RegCreateKeyExW(HKEY_CURRENT_USER, kStaging, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                             staging.Put(), nullptr);
     return created != ERROR_SUCCESS ? created : RegCopyTreeW(key, nullptr, staging.Get());
@@ -25,7 +25,7 @@ LSTATUS FakeSecurityPlatform::SaveHive(HKEY key, const std::wstring& fileName) {
 
 LSTATUS FakeSecurityPlatform::RestoreHive(HKEY key, const std::wstring&) {
     if (restoreStatus) return *restoreStatus;
-    host::UniqueRegKey staging;
+    registry::UniqueRegKey staging;
     const LSTATUS opened = RegOpenKeyExW(HKEY_CURRENT_USER, kStaging, 0, KEY_READ, staging.Put());
     return opened != ERROR_SUCCESS ? opened : RegCopyTreeW(staging.Get(), nullptr, key);
 }

@@ -15,7 +15,7 @@ namespace {
 
 // RegQueryValueExW or, with `ansi`, RegQueryValueExA: the raw bytes either one returns.
 std::optional<StoredValue> Query(HKEY root, const std::wstring& path, const std::wstring& name, bool ansi) {
-    host::UniqueRegKey key;
+    registry::UniqueRegKey key;
     if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, key.Put()) != ERROR_SUCCESS) return std::nullopt;
     const std::string ansiName = host::ToAnsi(name);
     StoredValue value;

@@ -60,10 +60,10 @@ TEST_F(Walks, ALinkOutOfTheTreeGoesAndItsTargetIsNeitherUnlockedNorTouched) {
 
 TEST_F(Walks, ATreeNestedBeyondTheBoundFailsCleanly) {
     std::wstring path = L"Deep";
-    host::UniqueRegKey key;
+    registry::UniqueRegKey key;
     ASSERT_EQ(RegCreateKeyExW(kUser, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr), 0);
     for (int level = 1; level <= registry::kMaxKeyDepth + 2; ++level) {
-        host::UniqueRegKey child;
+        registry::UniqueRegKey child;
         if (RegCreateKeyExW(key.Get(), L"K", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, child.Put(), nullptr) != 0) {
             GTEST_SKIP() << "this registry does not nest keys deeper than " << level;
         }
@@ -106,7 +106,7 @@ TEST_F(Walks, InARunEachUnreadableKeyIsLoggedAndOnlyTheFirstShowsTheBox) {
 TEST_F(Walks, ASubkeyEntryThatCannotBeReadIsSkippedAndTheWalkGoesOn) {
     // A name of 256 characters (Wine allows it, Windows does not) cannot be listed into a key name.
     const std::wstring tooLong(256, L'm');
-    host::UniqueRegKey odd;
+    registry::UniqueRegKey odd;
     if (RegCreateKeyExW(kUser, (L"K\\" + tooLong).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, odd.Put(),
                         nullptr) != 0) {
         GTEST_SKIP() << "this registry refuses key names of 256 characters";

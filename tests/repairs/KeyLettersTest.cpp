@@ -39,7 +39,7 @@ void CollectEntries(HKEY key, const std::wstring& path, Strings& entries) {
     const Strings subkeys = registry::SubkeyNames(key);
     if (valueCount == 0 && subkeys.empty() && !path.empty()) entries.push_back(path);
     for (const std::wstring& subkey : subkeys) {
-        const host::UniqueRegKey child = registry::OpenKey(key, subkey, KEY_READ);
+        const registry::UniqueRegKey child = registry::OpenKey(key, subkey, KEY_READ);
         if (child) CollectEntries(child.Get(), path.empty() ? subkey : path + L"\\" + subkey, entries);
     }
 }

@@ -43,7 +43,7 @@ bool KeyPresent(HKEY root, const std::wstring& key) { return RawKeyExists(root, 
 
 // The device records below Enum, listed from the parent so that a locked key shows up too.
 Strings EnumSubkeys() {
-    const host::UniqueRegKey parent = registry::OpenKey(kMachine, L"SYSTEM\\CurrentControlSet\\Enum", KEY_READ);
+    const registry::UniqueRegKey parent = registry::OpenKey(kMachine, L"SYSTEM\\CurrentControlSet\\Enum", KEY_READ);
     return parent ? registry::SubkeyNames(parent.Get()) : Strings{};
 }
 
@@ -113,11 +113,11 @@ TEST_F(UsbRepairs, DriveResetGoesOnPastEveryFailure) {
 // A key that stays is named in the failure line by its own path, not by the tree it stayed in.
 TEST_F(UsbRepairs, AKeyTheDeleteCannotRemoveIsNamedByItsFullPath) {
     std::wstring path = LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR)";
-    host::UniqueRegKey key;
+    registry::UniqueRegKey key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr), 0);
     std::wstring deepest;
     for (int level = 1; level <= registry::kMaxKeyDepth + 1; ++level) {  // one level beyond what a walk enters
-        host::UniqueRegKey child;
+        registry::UniqueRegKey child;
         if (RegCreateKeyExW(key.Get(), L"K", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, child.Put(), nullptr) != 0) {
             GTEST_SKIP() << "this registry does not nest keys deeper than " << level;
         }

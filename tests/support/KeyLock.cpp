@@ -44,7 +44,7 @@ KeyLock::KeyLock(HKEY root, const std::wstring& path, const wchar_t* deniedSid) 
 KeyLock::~KeyLock() { RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, original_.data()); }
 
 std::vector<BYTE> KeyDacl(HKEY root, const std::wstring& path) {
-    host::UniqueRegKey key;
+    registry::UniqueRegKey key;
     if (RegOpenKeyExW(root, path.c_str(), 0, READ_CONTROL, key.Put()) != ERROR_SUCCESS) return {};
     return DaclOf(key.Get());
 }

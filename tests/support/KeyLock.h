@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/UniqueHandle.h"
+#include "registry/RegistryKeyIo.h"
 
 namespace tarvo::testing {
 
@@ -21,7 +21,7 @@ public:
     KeyLock& operator=(const KeyLock&) = delete;
 
 private:
-    host::UniqueRegKey key_;
+    registry::UniqueRegKey key_;
     std::vector<BYTE> original_;
 };
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/UniqueHandle.h"
+#include "registry/RegistryKeyIo.h"
 
 namespace tarvo::testing {
 
@@ -41,7 +41,7 @@ void Export(HKEY key, const std::wstring& path, std::wstring& out) {
     }
     std::sort(names.begin(), names.end());
     for (const std::wstring& name : names) {
-        host::UniqueRegKey child;
+        registry::UniqueRegKey child;
         if (RegOpenKeyExW(key, name.c_str(), 0, KEY_READ, child.Put()) == ERROR_SUCCESS) {
             Export(child.Get(), path + L"\\" + name, out);
         } else {
@@ -53,7 +53,7 @@ void Export(HKEY key, const std::wstring& path, std::wstring& out) {
 }  // namespace
 
 std::wstring ExportTree(HKEY root, const std::wstring& path) {
-    host::UniqueRegKey key;
+    registry::UniqueRegKey key;
     if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return L"<missing>";
     std::wstring out;
     Export(key.Get(), path, out);

@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/UniqueHandle.h"
 #include "registry/RegistryKeyIo.h"
 
 namespace tarvo::testing {
@@ -12,7 +11,7 @@ std::wstring RegistryInternalName(HKEY root, const std::wstring& path) {
     using QueryKey = LONG(NTAPI*)(HANDLE, int, PVOID, ULONG, PULONG);
     const auto query = reinterpret_cast<QueryKey>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryKey")));
-    host::UniqueRegKey key;
+    registry::UniqueRegKey key;
     if (!query || RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, key.Put()) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot open a link's target");
     }
@@ -27,14 +26,14 @@ std::wstring RegistryInternalName(HKEY root, const std::wstring& path) {
 }
 
 bool KeyOrLinkPresent(HKEY root, const std::wstring& path) {
-    host::UniqueRegKey key;
+    registry::UniqueRegKey key;
     return registry::OpenKeyNoFollow(root, path, KEY_QUERY_VALUE, key) == ERROR_SUCCESS;
 }
 
 RegistryLinkKey::RegistryLinkKey(HKEY root, const std::wstring& path, const std::wstring& target)
     : root_(root), path_(path) {
     const std::wstring internalName = RegistryInternalName(root, target);
-    host::UniqueRegKey link;
+    registry::UniqueRegKey link;
     if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK, KEY_ALL_ACCESS | KEY_CREATE_LINK,
                         nullptr, link.Put(), nullptr) != ERROR_SUCCESS ||
         RegSetValueExW(link.Get(), L"SymbolicLinkValue", 0, REG_LINK,
@@ -46,7 +45,7 @@ RegistryLinkKey::RegistryLinkKey(HKEY root, const std::wstring& path, const std:
 
 RegistryLinkKey::~RegistryLinkKey() {
     // Removed as the link: the sandbox's own clean-up would follow it.
-    host::UniqueRegKey link;
+    registry::UniqueRegKey link;
     if (registry::OpenKeyNoFollow(root_, path_, DELETE, link) == ERROR_SUCCESS) registry::DeleteOpenKey(link.Get());
 }
 

@@ -3,12 +3,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/UniqueHandle.h"
+#include "registry/RegistryKeyIo.h"
 
 namespace tarvo::testing {
 
 std::optional<RawValue> ReadRawValue(HKEY root, const std::wstring& key, const std::wstring& name) {
-    host::UniqueRegKey handle;
+    registry::UniqueRegKey handle;
     if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, handle.Put()) != ERROR_SUCCESS) return std::nullopt;
     DWORD type = REG_NONE;
     DWORD size = 0;
@@ -39,12 +39,12 @@ std::optional<std::wstring> ReadString(HKEY root, const std::wstring& key, const
 }
 
 bool RawKeyExists(HKEY root, const std::wstring& key) {
-    host::UniqueRegKey handle;
+    registry::UniqueRegKey handle;
     return RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, handle.Put()) == ERROR_SUCCESS;
 }
 
 void WriteValue(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type, const void* data, DWORD size) {
-    host::UniqueRegKey handle;
+    registry::UniqueRegKey handle;
     if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, handle.Put(), nullptr) != ERROR_SUCCESS ||
         RegSetValueExW(handle.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot seed a registry value");
@@ -52,7 +52,7 @@ void WriteValue(HKEY root, const std::wstring& key, const std::wstring& name, DW
 }
 
 void WriteKey(HKEY root, const std::wstring& key) {
-    host::UniqueRegKey created;
+    registry::UniqueRegKey created;
     if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_READ, nullptr, created.Put(), nullptr) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot seed a key");
     }

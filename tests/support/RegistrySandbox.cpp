@@ -16,8 +16,8 @@ std::wstring NewGuidText() {
     return text;
 }
 
-host::UniqueRegKey CreateSubkey(HKEY parent, const std::wstring& path) {
-    host::UniqueRegKey key;
+registry::UniqueRegKey CreateSubkey(HKEY parent, const std::wstring& path) {
+    registry::UniqueRegKey key;
     if (RegCreateKeyExW(parent, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr) != ERROR_SUCCESS) {
         throw std::runtime_error("cannot create the registry sandbox");
     }

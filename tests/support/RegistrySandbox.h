@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/UniqueHandle.h"
+#include "registry/RegistryKeyIo.h"
 
 namespace tarvo::testing {
 
@@ -21,9 +21,9 @@ public:
     const std::wstring& Name() const { return name_; }
 
 private:
-    host::UniqueRegKey software_;  // the real HKCU\Software, opened before any redirection
+    registry::UniqueRegKey software_;  // the real HKCU\Software, opened before any redirection
     std::wstring name_;
-    host::UniqueRegKey machine_, user_, classes_;
+    registry::UniqueRegKey machine_, user_, classes_;
 };
 
 // A fixture for tests that touch the registry: every test gets its own empty sandbox.
