@@ -40,7 +40,7 @@ private:
 
 ValueProbe ProbeValue(HKEY root, const std::wstring& key, const std::wstring& name) {
     ValueProbe probe;
-    host::UniqueRegKey opened;
+    registry::UniqueRegKey opened;
     probe.status = OpenKeyNoFollow(root, key, KEY_QUERY_VALUE, opened);
     if (probe.status != ERROR_SUCCESS) return probe;
     probe.status = RegQueryValueExW(opened.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr);

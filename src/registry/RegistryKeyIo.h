@@ -51,6 +51,3 @@ bool IsRegistryLink(HKEY root, const std::wstring& path);
 LSTATUS DeleteOpenKey(HKEY key);
 
 }  // namespace tarvo::registry
-
-// The spelling of the repairs files that still use the handle owner directly.
-namespace tarvo::host { using registry::UniqueRegKey; }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "host/UniqueHandle.h"
 #include "registry/RegistryKeyIo.h"
 #include "repairs/ObservedValue.h"
 #include "repairs/RepairKeys.h"
@@ -21,11 +20,11 @@ namespace {
 // Device instances below an Enum key: its subkeys' subkeys. Nothing when the key is absent or closed.
 std::wstring InstanceCountLine(const std::wstring& enumKey, const std::wstring& what) {
     const std::wstring where = L"HKLM\\" + enumKey;
-    const host::UniqueRegKey key = registry::OpenKey(HKEY_LOCAL_MACHINE, enumKey, KEY_READ);
+    const registry::UniqueRegKey key = registry::OpenKey(HKEY_LOCAL_MACHINE, enumKey, KEY_READ);
     if (!key) return L"no " + what + L" (" + where + L" is absent or could not be read)";
     std::size_t count = 0;
     for (const std::wstring& device : registry::SubkeyNames(key.Get())) {
-        const host::UniqueRegKey deviceKey = registry::OpenKey(key.Get(), device, KEY_READ);
+        const registry::UniqueRegKey deviceKey = registry::OpenKey(key.Get(), device, KEY_READ);
         count += deviceKey ? registry::SubkeyNames(deviceKey.Get()).size() : 0;
     }
     return std::to_wstring(count) + L" " + what + L" (" + where + L")";
