@@ -1,6 +1,7 @@
 #include "journal/RegistryState.h"
 
 #include "registry/Key.h"
+#include "registry/KeyProbe.h"
 
 namespace tarvo::journal {
 
@@ -11,13 +12,10 @@ bool IsMissing(LSTATUS status) { return status == ERROR_FILE_NOT_FOUND || status
 }  // namespace
 
 ValueState ReadValueState(HKEY root, const std::wstring& key, const std::wstring& name) {
-    registry::Key opened;
-    registry::RawValue raw;
-    LSTATUS status = registry::Key(root).Open(key, KEY_QUERY_VALUE, opened);
-    if (status == ERROR_SUCCESS) status = opened.Read(name, raw);
-    if (IsMissing(status)) return {};
-    if (status != ERROR_SUCCESS) return {ValueState::Kind::Unreadable, REG_NONE, {}};
-    return {ValueState::Kind::Present, raw.type, std::move(raw.data)};
+    registry::ValueProbe probe = registry::ProbeValue(root, key, name);
+    if (IsMissing(probe.status)) return {};
+    if (probe.status != ERROR_SUCCESS) return {ValueState::Kind::Unreadable, REG_NONE, {}};
+    return {ValueState::Kind::Present, probe.value.type, std::move(probe.value.data)};
 }
 
 std::optional<std::wstring> FirstMissingKey(HKEY root, const std::wstring& path) {

@@ -1,5 +1,6 @@
 #include "registry/KeyProbe.h"
 
+#include "registry/Key.h"
 #include "registry/KeyTreeWalk.h"
 
 namespace tarvo::registry {
@@ -14,14 +15,13 @@ public:
 private:
     DWORD Entered(HKEY key, const std::wstring&, int) override {
         ++count.keys;
-        DWORD subkeys = 0, values = 0;
-        if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
-                             nullptr, nullptr) != ERROR_SUCCESS) {
+        const std::optional<KeyInfo> info = Key(key).Info();
+        if (!info) {
             ++count.unreadable;  // listed only: its values cannot be counted
             return kSubkeysUnknown;
         }
-        count.values += values;
-        return subkeys;
+        count.values += info->values;
+        return info->subkeys;
     }
     void Failed(const std::wstring& path, WalkFailure failure, LSTATUS status) override {
         if (failure != WalkFailure::Unreadable) return;
@@ -40,16 +40,9 @@ private:
 
 ValueProbe ProbeValue(HKEY root, const std::wstring& key, const std::wstring& name) {
     ValueProbe probe;
-    registry::UniqueRegKey opened;
-    probe.status = OpenKeyNoFollow(root, key, KEY_QUERY_VALUE, opened);
-    if (probe.status != ERROR_SUCCESS) return probe;
-    probe.status = RegQueryValueExW(opened.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr);
-    if (probe.status != ERROR_SUCCESS) return probe;
-    if (std::optional<RawValue> raw = QueryRawValue(opened.Get(), name)) {
-        probe.value = std::move(*raw);
-    } else {
-        probe.status = ERROR_READ_FAULT;
-    }
+    Key opened;
+    probe.status = Key(root).Open(key, KEY_QUERY_VALUE, opened);
+    if (probe.status == ERROR_SUCCESS) probe.status = opened.Read(name, probe.value);
     return probe;
 }
 
