@@ -420,10 +420,11 @@ TEST_F(CommandWindowTest, ThePointerOverTheButton) {
     model.MouseIcon(tarvo::testing::SolidPicture(8, 8, 0xFF00FF00));
     const HCURSOR custom = shown();
     ICONINFO info{};
+    BITMAP image{};
     ASSERT_TRUE(custom && GetIconInfo(custom, &info));
-    DeleteObject(info.hbmMask);
-    DeleteObject(info.hbmColor);
-    EXPECT_TRUE(info.xHotspot == 0 && info.yHotspot == 0) << "its hot spot at the top left";
+    GetObjectW(info.hbmColor, sizeof image, &image);
+    DeleteObject(info.hbmMask), DeleteObject(info.hbmColor);
+    EXPECT_TRUE(image.bmWidth == 8 && info.xHotspot == 0 && info.yHotspot == 0) << "the picture, its hot spot at the top left";
     EXPECT_EQ(shown(), custom) << "made once for the picture";
 }
 
