@@ -51,7 +51,9 @@ constexpr Property Number(const wchar_t* key, T P::*member, std::int32_t fallbac
 }
 constexpr Property Flag(const wchar_t* key, bool P::*member, bool fallback) { return Property{key, member, fallback}; }
 constexpr Property Colour(const wchar_t* key, host::OleColor P::*member, host::OleColor fallback) { return Property{key, member, fallback}; }
-constexpr Property Text(const wchar_t* key, std::wstring P::*member, const wchar_t* fallback) { return Property{key, member, 0, fallback}; }
+constexpr Property Text(const wchar_t* key, std::wstring P::*member, const wchar_t* fallback) {
+    return Property{.key = key, .member = member, .text = fallback};
+}
 template <typename T>
 constexpr Property Object(const wchar_t* key, std::shared_ptr<T> P::*member) { return Property{key, member}; }
 
