@@ -288,6 +288,9 @@ TEST(ButtonPicture, PicturesAreBlendedWithTheirKeyEffectOpacityAndShadows) {
          "16,11=C0C0C0 11,6=0000FF 14,9=0000FF 17,12=F8ECD0"},
         {"larger than the button: cut to it", [&](ButtonModel& m) { m.PictureNormal(std::make_shared<StdPicture>(40, 30, large)); },
          ButtonState::Normal, "0,0=00FF00 29,19=0000FF"},
+        {"disabled: faded, the corner pixels in BackColor over it",
+         [&](ButtonModel& m) { m.PictureNormal(std::make_shared<StdPicture>(40, 30, large)), m.Enabled(false); }, ButtonState::Normal,
+         "1,1=808080 2,1=656599 28,18=808080"},
     };
     for (const auto& row : rows) {
         ButtonModel model;

@@ -136,8 +136,13 @@ TEST_F(CommandWindowTest, PressLeaveReturnAndReleaseOutsideRaisesNoClick) {
     EXPECT_EQ(button_->State(), ButtonState::Down);
     MoveTo(-20, 10);
     Release(-20, 10);
-    EXPECT_EQ(events_.Count("Click"), 0);
     EXPECT_NE(GetCapture(), Button());
+    Press();
+    SetCapture(before_);  // another window takes the mouse: the press ends, and its release is no click
+    Pump();
+    EXPECT_EQ(button_->State(), ButtonState::Normal);
+    Release();
+    EXPECT_EQ(events_.Count("Click"), 0);
 }
 
 TEST_F(CommandWindowTest, MouseEventsCarryTheShiftKeysAndOnlyTheLeftButtonTakesTheFocus) {
