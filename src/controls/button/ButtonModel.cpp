@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "controls/button/ButtonColors.h"
 #include "host/VbMath.h"
@@ -12,13 +15,135 @@ namespace tarvo::controls {
 
 namespace {
 
+using P = ButtonProperties;
+
 constexpr host::OleColor kButtonFaceRef = 0x8000000Fu;  // COLOR_BTNFACE
 constexpr host::OleColor kButtonTextRef = 0x80000012u;  // COLOR_BTNTEXT
 constexpr host::OleColor kInfoBackRef = 0x80000018u;    // COLOR_INFOBK
 constexpr host::OleColor kMaskColorDefault = 0xE0E0E0u;
 constexpr std::int32_t kLastStyle = static_cast<std::int32_t>(CommandStyle::SystemTheme);
 
-std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) { return std::clamp(value, low, high); }
+// When an assignment redraws the button.
+enum class Redraws { Always, WithPicture, Never };
+
+// One stored property: its bag key, the default a bag omits on saving and supplies on loading, the
+// range a number is clamped to (from code and from a bag alike), when an assignment redraws, and the
+// name of the container's change notification where it is not the key.
+struct Property {
+    using Member = std::variant<std::int32_t P::*, std::int16_t P::*, std::uint8_t P::*, bool P::*, host::OleColor P::*,
+                                std::wstring P::*, std::shared_ptr<host::StdFont> P::*, std::shared_ptr<host::StdPicture> P::*>;
+    const wchar_t* key;
+    Member member;
+    std::int64_t fallback = 0;  // numbers, Booleans and colours (a system colour is translated when used)
+    const wchar_t* text = L"";  // texts
+    std::int32_t low = 0, high = 0;
+    Redraws redraw = Redraws::Always;
+    const wchar_t* notice = nullptr;
+
+    constexpr Property Redrawn(Redraws when) const { return Property{key, member, fallback, text, low, high, when, notice}; }
+    constexpr Property Notified(const wchar_t* name) const { return Property{key, member, fallback, text, low, high, redraw, name}; }
+    const wchar_t* Notice() const { return notice ? notice : key; }
+};
+
+template <typename T>
+constexpr Property Number(const wchar_t* key, T P::*member, std::int32_t fallback, std::int32_t low, std::int32_t high) {
+    return Property{key, member, fallback, L"", low, high};
+}
+constexpr Property Flag(const wchar_t* key, bool P::*member, bool fallback) { return Property{key, member, fallback}; }
+constexpr Property Colour(const wchar_t* key, host::OleColor P::*member, host::OleColor fallback) { return Property{key, member, fallback}; }
+constexpr Property Text(const wchar_t* key, std::wstring P::*member, const wchar_t* fallback) {
+    return Property{.key = key, .member = member, .text = fallback};
+}
+template <typename T>
+constexpr Property Object(const wchar_t* key, std::shared_ptr<T> P::*member) { return Property{key, member}; }
+
+// Every stored property, in the order a bag is written.
+constexpr Property kProperties[] = {
+    Number(L"ButtonStyle", &P::buttonStyle, 1, 0, kLastStyle),
+    Flag(L"ShowFocusRect", &P::showFocusRect, false).Redrawn(Redraws::Never),
+    Flag(L"Enabled", &P::enabled, true),
+    Object(L"Font", &P::font),  // a font is always stored; an absent one is the container's
+    Colour(L"BackColor", &P::backColor, kButtonFaceRef),
+    Text(L"Caption", &P::caption, kCaptionDefault),
+    Colour(L"ForeColor", &P::foreColor, kButtonTextRef),
+    Colour(L"ForeColorHover", &P::foreColorHover, kButtonTextRef),
+    Number(L"Mode", &P::mode, 0, 0, 2),
+    Flag(L"Value", &P::value, false),
+    Number(L"MousePointer", &P::mousePointer, 0, -32768, 32767).Redrawn(Redraws::Never),
+    Flag(L"HandPointer", &P::handPointer, false),
+    Object(L"MouseIcon", &P::mouseIcon).Redrawn(Redraws::Never),
+    Object(L"PictureNormal", &P::pictureNormal).Redrawn(Redraws::WithPicture),
+    Object(L"PictureHot", &P::pictureHot),
+    Object(L"PictureDown", &P::pictureDown),
+    Number(L"PictureAlign", &P::pictureAlign, 1, 0, 8).Redrawn(Redraws::WithPicture),
+    Number(L"PictureEffectOnOver", &P::pictureEffectOnOver, 1, 0, 2),
+    Number(L"PictureEffectOnDown", &P::pictureEffectOnDown, 2, 0, 2),
+    Flag(L"PicturePushOnHover", &P::picturePushOnHover, false),
+    Flag(L"PictureShadow", &P::pictureShadow, false),
+    Number(L"PictureOpacity", &P::pictureOpacity, 255, 0, 255),
+    Number(L"PictureOpacityOnOver", &P::pictureOpacityOnOver, 255, 0, 255),
+    Number(L"DisabledPictureMode", &P::disabledPictureMode, 0, 0, 1),
+    Number(L"CaptionEffects", &P::captionEffects, 0, 0, 5),
+    Flag(L"UseMaskColor", &P::useMaskColor, true).Redrawn(Redraws::WithPicture),
+    Colour(L"MaskColor", &P::maskColor, kMaskColorDefault),
+    Number(L"CaptionAlign", &P::captionAlign, 1, 0, 2),
+    Text(L"ToolTip", &P::toolTip, L""),
+    Number(L"TooltipType", &P::toolTipType, 0, 0, 1).Notified(L"ToolTipType"),
+    Number(L"TooltipIcon", &P::toolTipIcon, 0, 0, 3),
+    Text(L"TooltipTitle", &P::tooltipTitle, L""),
+    Colour(L"TooltipBackColor", &P::tooltipBackColor, kInfoBackRef).Notified(L"TooltipBackcolor"),
+    Flag(L"RightToLeft", &P::rightToLeft, false),
+    Number(L"DropDownSymbol", &P::dropDownSymbol, 0, 0, std::numeric_limits<std::int32_t>::max()),
+    Flag(L"DropDownSeparator", &P::dropDownSeparator, false),
+    Number(L"ColorScheme", &P::colorScheme, 0, 0, kCustomColorScheme),
+};
+
+template <typename T>
+const Property& PropertyOf(T P::*member) {
+    for (const Property& property : kProperties) {
+        if (const auto* candidate = std::get_if<T P::*>(&property.member); candidate && *candidate == member) return property;
+    }
+    throw std::logic_error("a button property without a row");
+}
+
+template <typename T>
+constexpr bool kIsNumber = std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::uint8_t>;
+
+template <typename T, typename V>
+T Clamped(const Property& property, V&& value) {
+    if constexpr (kIsNumber<T>) return static_cast<T>(std::clamp<std::int32_t>(value, property.low, property.high));
+    else return T(std::forward<V>(value));
+}
+
+// Property-bag values: numbers of any kind, Booleans as -1 / 0.
+std::int32_t IntegerOf(const host::Variant& value) {
+    if (value.IsInteger()) return value.IntegerValue();
+    if (value.GetKind() == host::Variant::Kind::Double) return host::VbRound(value.AsDouble());
+    if (value.GetKind() == host::Variant::Kind::Empty) return 0;
+    throw std::invalid_argument("a number was expected");
+}
+
+template <typename T>
+host::Variant Saved(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) return host::Variant(static_cast<std::int16_t>(value ? -1 : 0));
+    else if constexpr (std::is_same_v<T, std::wstring>) return host::Variant(value);
+    else return host::Variant(static_cast<std::int32_t>(value));  // numbers and colours
+}
+
+template <typename T>
+host::Variant DefaultOf(const Property& property) {
+    if constexpr (std::is_same_v<T, std::wstring>) return host::Variant(property.text);
+    else if constexpr (std::is_same_v<T, host::OleColor>) return Saved(Rgb(static_cast<host::OleColor>(property.fallback)));
+    else return Saved(static_cast<T>(property.fallback));
+}
+
+template <typename T>
+T Loaded(const Property& property, const host::Variant& value) {
+    if constexpr (std::is_same_v<T, std::wstring>) return value.TextForm();
+    else if constexpr (std::is_same_v<T, bool>) return IntegerOf(value) != 0;
+    else if constexpr (std::is_same_v<T, host::OleColor>) return static_cast<T>(IntegerOf(value));
+    else return Clamped<T>(property, IntegerOf(value));
+}
 
 bool IsStyle(std::int32_t style, CommandStyle which) { return style == static_cast<std::int32_t>(which); }
 
@@ -43,265 +168,181 @@ std::optional<host::OleColor> SchemeBackColor(std::int32_t style, std::int32_t s
     }
 }
 
-// Property-bag values: numbers of any kind, Booleans as -1 / 0.
-std::int32_t IntegerOf(const host::Variant& value) {
-    if (value.IsInteger()) return value.IntegerValue();
-    if (value.GetKind() == host::Variant::Kind::Double) return host::VbRound(value.AsDouble());
-    if (value.GetKind() == host::Variant::Kind::Empty) return 0;
-    throw std::invalid_argument("a number was expected");
-}
-
-host::Variant Int(std::int32_t value) { return host::Variant(value); }
-host::Variant Bool(bool value) { return host::Variant(static_cast<std::int16_t>(value ? -1 : 0)); }
-host::Variant Color(host::OleColor value) { return host::Variant(static_cast<std::int32_t>(value)); }
-
 }  // namespace
 
-ButtonModel::ButtonModel() : font_(host::StdFont::Create()) {
+ButtonModel::ButtonModel() {
     for (std::uint32_t v = 0u; v < 256u; ++v) {
         lightenTable_[v] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, v * 293 / 255));
         darkenTable_[v] = static_cast<std::uint8_t>(v * 217 / 255);
     }
+    properties_.font = host::StdFont::Create();
     WatchFont();
 }
 
-void ButtonModel::Notify(std::wstring_view name) {
-    if (observer_) observer_->PropertyChanged(name);
+template <typename T, typename V>
+void ButtonModel::Put(T P::*member, V&& value) {
+    properties_.*member = Clamped<T>(PropertyOf(member), std::forward<V>(value));
+}
+
+template <typename T>
+void ButtonModel::Announce(T P::*member) {
+    if (observer_) observer_->PropertyChanged(PropertyOf(member).Notice());
+}
+
+template <typename T, typename V, typename Then>
+void ButtonModel::Assign(T P::*member, V&& value, Then then) {
+    Put(member, std::forward<V>(value));
+    if constexpr (!std::is_null_pointer_v<Then>) then();
+    const Redraws redraw = PropertyOf(member).redraw;
+    if (redraw == Redraws::Always || (redraw == Redraws::WithPicture && properties_.pictureNormal)) Redraw();
+    Announce(member);
 }
 
 void ButtonModel::Redraw() {
     if (observer_) observer_->RedrawRequested();
 }
 
-template <typename T, typename V>
-void ButtonModel::Assign(T& member, V&& value, const wchar_t* name) {
-    member = std::forward<V>(value);
-    Redraw();
-    Notify(name);
-}
-
 void ButtonModel::WatchFont() {
-    fontSubscription_ = font_->Subscribe([this] {
+    fontSubscription_ = properties_.font->Subscribe([this] {
         Redraw();
-        Notify(L"Font");
+        Announce(&P::font);
     });
 }
 
-// Properties.
+// Properties. Most only store, redraw as their row says and notify.
+
+void ButtonModel::CaptionAlign(std::int32_t align) { Assign(&P::captionAlign, align); }
+void ButtonModel::CaptionEffects(std::int32_t effect) { Assign(&P::captionEffects, effect); }
+void ButtonModel::DisabledPictureMode(std::int32_t mode) { Assign(&P::disabledPictureMode, mode); }
+void ButtonModel::DropDownSeparator(bool shown) { Assign(&P::dropDownSeparator, shown); }
+void ButtonModel::DropDownSymbol(std::int32_t symbol) { Assign(&P::dropDownSymbol, symbol); }
+void ButtonModel::ForeColor(host::OleColor color) { Assign(&P::foreColor, color); }
+void ButtonModel::ForeColorHover(host::OleColor color) { Assign(&P::foreColorHover, color); }
+void ButtonModel::MaskColor(host::OleColor color) { Assign(&P::maskColor, color); }
+void ButtonModel::MousePointer(std::int16_t pointer) { Assign(&P::mousePointer, pointer); }
+void ButtonModel::PictureAlign(std::int32_t align) { Assign(&P::pictureAlign, align); }
+void ButtonModel::PictureEffectOnDown(std::int32_t effect) { Assign(&P::pictureEffectOnDown, effect); }
+void ButtonModel::PictureEffectOnOver(std::int32_t effect) { Assign(&P::pictureEffectOnOver, effect); }
+void ButtonModel::PictureOpacity(std::uint8_t opacity) { Assign(&P::pictureOpacity, opacity); }
+void ButtonModel::PictureOpacityOnOver(std::uint8_t opacity) { Assign(&P::pictureOpacityOnOver, opacity); }
+void ButtonModel::PicturePushOnHover(bool push) { Assign(&P::picturePushOnHover, push); }
+void ButtonModel::PictureShadow(bool shadow) { Assign(&P::pictureShadow, shadow); }
+void ButtonModel::RightToLeft(bool rightToLeft) { Assign(&P::rightToLeft, rightToLeft); }
+void ButtonModel::ShowFocusRect(bool show) { Assign(&P::showFocusRect, show); }
+void ButtonModel::ToolTip(std::wstring text) { Assign(&P::toolTip, std::move(text)); }
+void ButtonModel::TooltipBackColor(host::OleColor color) { Assign(&P::tooltipBackColor, color); }
+void ButtonModel::ToolTipIcon(std::int32_t icon) { Assign(&P::toolTipIcon, icon); }
+void ButtonModel::TooltipTitle(std::wstring title) { Assign(&P::tooltipTitle, std::move(title)); }
+void ButtonModel::ToolTipType(std::int32_t type) { Assign(&P::toolTipType, type); }
+void ButtonModel::UseMaskColor(bool use) { Assign(&P::useMaskColor, use); }
+void ButtonModel::ColorScheme(std::int32_t scheme) { Assign(&P::colorScheme, scheme, [this] { ApplyColorScheme(); }); }
 
 void ButtonModel::BackColor(host::OleColor color) {
-    backColor_ = color;
-    if (!IsStyle(buttonStyle_, CommandStyle::ToolbarBox)) colorScheme_ = kCustomColorScheme;
-    Redraw();
-    Notify(L"BackColor");
+    Assign(&P::backColor, color, [this] {
+        if (!IsStyle(properties_.buttonStyle, CommandStyle::ToolbarBox)) properties_.colorScheme = kCustomColorScheme;
+    });
 }
 
 void ButtonModel::ButtonStyle(std::int32_t style) {
-    buttonStyle_ = Clamp(style, 0, kLastStyle);
-    DefaultSchemeForStyle();
-    ApplyColorScheme();
-    if (observer_) observer_->RegionRequested();
-    Redraw();
-    Notify(L"ButtonStyle");
+    Assign(&P::buttonStyle, style, [this] {
+        DefaultSchemeForStyle();
+        ApplyColorScheme();
+        if (observer_) observer_->RegionRequested();
+    });
 }
 
 void ButtonModel::Caption(std::wstring caption) {
-    caption_ = std::move(caption);
-    UpdateAccessKey();
-    if (observer_) observer_->CaptionChanged();
-    Redraw();
-    Notify(L"Caption");
+    Assign(&P::caption, std::move(caption), [this] {
+        UpdateAccessKey();
+        if (observer_) observer_->CaptionChanged();
+    });
 }
-
-void ButtonModel::CaptionAlign(std::int32_t align) { Assign(captionAlign_, Clamp(align, 0, 2), L"CaptionAlign"); }
-
-void ButtonModel::CaptionEffects(std::int32_t effect) { Assign(captionEffects_, Clamp(effect, 0, 5), L"CaptionEffects"); }
-
-void ButtonModel::ColorScheme(std::int32_t scheme) {
-    colorScheme_ = Clamp(scheme, 0, kCustomColorScheme);
-    ApplyColorScheme();
-    Redraw();
-    Notify(L"ColorScheme");
-}
-
-void ButtonModel::DisabledPictureMode(std::int32_t mode) { Assign(disabledPictureMode_, Clamp(mode, 0, 1), L"DisabledPictureMode"); }
-
-void ButtonModel::DropDownSeparator(bool shown) { Assign(dropDownSeparator_, shown, L"DropDownSeparator"); }
-
-void ButtonModel::DropDownSymbol(std::int32_t symbol) { Assign(dropDownSymbol_, std::max(symbol, 0), L"DropDownSymbol"); }
 
 void ButtonModel::Enabled(bool enabled) {
-    enabled_ = enabled;
-    if (observer_) observer_->EnabledChanged(enabled);
-    Redraw();
-    Notify(L"Enabled");
+    Assign(&P::enabled, enabled, [this] {
+        if (observer_) observer_->EnabledChanged(properties_.enabled);
+    });
 }
 
 void ButtonModel::Font(std::shared_ptr<host::StdFont> font) {
-    font_ = font ? std::move(font) : host::StdFont::Create();
-    WatchFont();
-    Redraw();
-    Notify(L"Font");
-}
-
-void ButtonModel::ForeColor(host::OleColor color) {
-    foreColor_ = color;
-    Redraw();
-    Notify(L"ForeColor");
-}
-
-void ButtonModel::ForeColorHover(host::OleColor color) {
-    foreColorHover_ = color;
-    Redraw();
-    Notify(L"ForeColorHover");
+    Assign(&P::font, std::move(font), [this] {
+        if (!properties_.font) properties_.font = host::StdFont::Create();
+        WatchFont();
+    });
 }
 
 void ButtonModel::HandPointer(bool hand) {
-    handPointer_ = hand;
-    if (hand) {
-        mousePointer_ = kDefaultPointer;
+    Assign(&P::handPointer, hand, [this] {
+        if (!properties_.handPointer) return;
+        properties_.mousePointer = kDefaultPointer;
         if (observer_) observer_->HandCursorRequested();
-    }
-    Redraw();
-    Notify(L"HandPointer");
+    });
 }
 
-void ButtonModel::MaskColor(host::OleColor color) { Assign(maskColor_, color, L"MaskColor"); }
-
 void ButtonModel::Mode(std::int32_t mode) {
-    mode_ = Clamp(mode, 0, 2);
-    if (mode_ == 0 && observer_) observer_->ButtonStateReset();
+    Put(&P::mode, mode);
+    if (properties_.mode == 0 && observer_) observer_->ButtonStateReset();
     Redraw();
-    Notify(L"Value");
-    Notify(L"Mode");
+    Announce(&P::value);
+    Announce(&P::mode);
 }
 
 void ButtonModel::MouseIcon(std::shared_ptr<host::StdPicture> icon) {
-    mouseIcon_ = std::move(icon);
-    if (mouseIcon_) {
-        handPointer_ = false;
-        mousePointer_ = kCustomPointer;
-    } else {
-        mousePointer_ = kDefaultPointer;
-    }
-    Notify(L"MouseIcon");
-}
-
-void ButtonModel::MousePointer(std::int16_t pointer) {
-    mousePointer_ = pointer;
-    Notify(L"MousePointer");
-}
-
-void ButtonModel::PictureAlign(std::int32_t align) {
-    pictureAlign_ = Clamp(align, 0, 8);
-    if (pictureNormal_) Redraw();
-    Notify(L"PictureAlign");
-}
-
-void ButtonModel::ClearPictures() {
-    pictureHot_.reset();
-    Notify(L"PictureHot");
-    pictureDown_.reset();
-    Notify(L"PictureDown");
+    Assign(&P::mouseIcon, std::move(icon), [this] {
+        if (properties_.mouseIcon) properties_.handPointer = false;
+        properties_.mousePointer = properties_.mouseIcon ? kCustomPointer : kDefaultPointer;
+    });
 }
 
 void ButtonModel::PictureNormal(std::shared_ptr<host::StdPicture> picture) {
-    pictureNormal_ = std::move(picture);
-    if (!pictureNormal_) {
+    Assign(&P::pictureNormal, std::move(picture), [this] {
+        if (properties_.pictureNormal) return;
         if (observer_) observer_->ResizeRequested();
-        ClearPictures();
-    } else {
-        Redraw();
-    }
-    Notify(L"PictureNormal");
+        properties_.pictureHot.reset();
+        Announce(&P::pictureHot);
+        properties_.pictureDown.reset();
+        Announce(&P::pictureDown);
+    });
 }
 
-void ButtonModel::AssignStatePicture(std::shared_ptr<host::StdPicture>& member, std::shared_ptr<host::StdPicture> picture,
-                                     const wchar_t* name) {
-    if (!pictureNormal_) {  // the first picture is the normal one, whichever property it came through
-        pictureNormal_ = std::move(picture);
-        Notify(L"PictureNormal");
-        return;
-    }
-    member = std::move(picture);
-    Notify(name);
-    Redraw();
-}
+void ButtonModel::PictureHot(std::shared_ptr<host::StdPicture> picture) { AssignStatePicture(&P::pictureHot, std::move(picture)); }
+void ButtonModel::PictureDown(std::shared_ptr<host::StdPicture> picture) { AssignStatePicture(&P::pictureDown, std::move(picture)); }
 
-void ButtonModel::PictureHot(std::shared_ptr<host::StdPicture> picture) { AssignStatePicture(pictureHot_, std::move(picture), L"PictureHot"); }
-
-void ButtonModel::PictureDown(std::shared_ptr<host::StdPicture> picture) {
-    AssignStatePicture(pictureDown_, std::move(picture), L"PictureDown");
-}
-
-void ButtonModel::PictureEffectOnDown(std::int32_t effect) { Assign(pictureEffectOnDown_, Clamp(effect, 0, 2), L"PictureEffectOnDown"); }
-
-void ButtonModel::PictureEffectOnOver(std::int32_t effect) { Assign(pictureEffectOnOver_, Clamp(effect, 0, 2), L"PictureEffectOnOver"); }
-
-void ButtonModel::PictureOpacity(std::uint8_t opacity) { Assign(pictureOpacity_, opacity, L"PictureOpacity"); }
-
-void ButtonModel::PictureOpacityOnOver(std::uint8_t opacity) { Assign(pictureOpacityOnOver_, opacity, L"PictureOpacityOnOver"); }
-
-void ButtonModel::PicturePushOnHover(bool push) { Assign(picturePushOnHover_, push, L"PicturePushOnHover"); }
-
-void ButtonModel::PictureShadow(bool shadow) { Assign(pictureShadow_, shadow, L"PictureShadow"); }
-
-void ButtonModel::RightToLeft(bool rightToLeft) { Assign(rightToLeft_, rightToLeft, L"RightToLeft"); }
-
-void ButtonModel::ShowFocusRect(bool show) {
-    showFocusRect_ = show;
-    Notify(L"ShowFocusRect");
-}
-
-void ButtonModel::ToolTip(std::wstring text) { Assign(toolTip_, std::move(text), L"ToolTip"); }
-
-void ButtonModel::TooltipBackColor(host::OleColor color) { Assign(tooltipBackColor_, color, L"TooltipBackcolor"); }
-
-void ButtonModel::ToolTipIcon(std::int32_t icon) { Assign(toolTipIcon_, Clamp(icon, 0, 3), L"TooltipIcon"); }
-
-void ButtonModel::TooltipTitle(std::wstring title) { Assign(tooltipTitle_, std::move(title), L"TooltipTitle"); }
-
-void ButtonModel::ToolTipType(std::int32_t type) { Assign(toolTipType_, Clamp(type, 0, 1), L"ToolTipType"); }
-
-void ButtonModel::UseMaskColor(bool use) {
-    useMaskColor_ = use;
-    if (pictureNormal_) Redraw();
-    Notify(L"UseMaskColor");
+void ButtonModel::AssignStatePicture(std::shared_ptr<host::StdPicture> P::*member, std::shared_ptr<host::StdPicture> picture) {
+    if (!properties_.pictureNormal) member = &P::pictureNormal;  // the first picture is the normal one, whichever property it came through
+    Put(member, std::move(picture));
+    Announce(member);
+    if (member != &P::pictureNormal) Redraw();
 }
 
 void ButtonModel::Value(bool value) {
-    if (mode_ == 0) {
-        if (observer_) observer_->ButtonStateReset();
-        Redraw();
-        return;
-    }
-    value_ = value;
-    if (!value && observer_) observer_->ButtonStateReset();
+    if (properties_.mode != 0) Put(&P::value, value);  // a push button keeps no Value
+    if ((properties_.mode == 0 || !value) && observer_) observer_->ButtonStateReset();
     Redraw();
-    Notify(L"Value");
+    if (properties_.mode != 0) Announce(&P::value);
 }
 
 // Algorithms.
 
 void ButtonModel::ApplyColorScheme() {
-    if (const auto back = SchemeBackColor(buttonStyle_, colorScheme_)) backColor_ = *back;
-    foreColor_ = Rgb(kButtonTextRef);
-    showFocusRect_ = IsStyle(buttonStyle_, CommandStyle::Standard) || IsStyle(buttonStyle_, CommandStyle::Flat) ||
-                     IsStyle(buttonStyle_, CommandStyle::TintedGradient);
-    if (IsStyle(buttonStyle_, CommandStyle::ToolbarBox)) picturePushOnHover_ = true;
+    if (const auto back = SchemeBackColor(properties_.buttonStyle, properties_.colorScheme)) properties_.backColor = *back;
+    properties_.foreColor = Rgb(kButtonTextRef);
+    properties_.showFocusRect = IsStyle(properties_.buttonStyle, CommandStyle::Standard) || IsStyle(properties_.buttonStyle, CommandStyle::Flat) ||
+                     IsStyle(properties_.buttonStyle, CommandStyle::TintedGradient);
+    if (IsStyle(properties_.buttonStyle, CommandStyle::ToolbarBox)) properties_.picturePushOnHover = true;
 }
 
 void ButtonModel::FallBackFromSystemTheme() {
-    buttonStyle_ = static_cast<std::int32_t>(CommandStyle::RoundedBlue);
-    colorScheme_ = 0;
+    properties_.buttonStyle = static_cast<std::int32_t>(CommandStyle::RoundedBlue);
+    properties_.colorScheme = 0;
     ApplyColorScheme();
 }
 
 void ButtonModel::DefaultSchemeForStyle() {
-    switch (static_cast<CommandStyle>(buttonStyle_)) {
+    switch (static_cast<CommandStyle>(properties_.buttonStyle)) {
     case CommandStyle::Glass:
     case CommandStyle::TintedGradient:
-        colorScheme_ = 2;
+        properties_.colorScheme = 2;
         break;
     case CommandStyle::OrangeGradient:
     case CommandStyle::Classic:
@@ -309,7 +350,7 @@ void ButtonModel::DefaultSchemeForStyle() {
     case CommandStyle::SystemTheme:
         break;
     default:
-        colorScheme_ = 0;
+        properties_.colorScheme = 0;
         break;
     }
 }
@@ -328,7 +369,7 @@ wchar_t ButtonModel::AccessKeyOf(std::wstring_view caption) {
     return key;
 }
 
-void ButtonModel::UpdateAccessKey() { accessKey_ = AccessKeyOf(caption_); }
+void ButtonModel::UpdateAccessKey() { accessKey_ = AccessKeyOf(properties_.caption); }
 
 SIZE ButtonModel::MinimumSize(SIZE pixels, int dpi) {
     const std::int32_t minimum = host::TwipsToPixels(kMinimumSizeTwips, dpi);
@@ -367,160 +408,61 @@ void ButtonModel::UnsetPopupMenu() {
 // Persistence.
 
 void ButtonModel::InitProperties(const ButtonAmbient& ambient) {
-    enabled_ = true;
-    buttonStyle_ = kLastStyle;
-    caption_ = ambient.displayName;
+    ButtonProperties& p = properties_;
+    p.enabled = true;
+    p.buttonStyle = kLastStyle;
+    p.caption = ambient.displayName;
     host::FontDescription description = ambient.font ? ambient.font->Description() : host::FontDescription{};
     description.name = L"Tahoma";
-    font_ = host::StdFont::Create(description);
+    p.font = host::StdFont::Create(description);
     WatchFont();
-    pictureOpacity_ = 255;
-    pictureOpacityOnOver_ = 255;
-    pictureAlign_ = 1;
-    captionAlign_ = 1;
-    useMaskColor_ = true;
-    maskColor_ = kMaskColorDefault;
+    p.pictureOpacity = 255;
+    p.pictureOpacityOnOver = 255;
+    p.pictureAlign = 1;
+    p.captionAlign = 1;
+    p.useMaskColor = true;
+    p.maskColor = kMaskColorDefault;
     DefaultSchemeForStyle();
     ApplyColorScheme();  // also ShowFocusRect, which a new control sets True first: False for style 13
     UpdateAccessKey();
 }
 
 void ButtonModel::ReadProperties(const host::PropertyBag& bag, const ButtonAmbient& ambient) {
-    const auto number = [&bag](const wchar_t* key, std::int32_t absent) { return IntegerOf(bag.ReadProperty(key, Int(absent))); };
-    const auto flag = [&bag](const wchar_t* key, bool absent) { return IntegerOf(bag.ReadProperty(key, Bool(absent))) != 0; };
-    const auto color = [&number](const wchar_t* key, host::OleColor absent) {
-        return static_cast<host::OleColor>(number(key, static_cast<std::int32_t>(absent)));
-    };
-    const auto text = [&bag](const wchar_t* key, const wchar_t* absent) { return bag.ReadProperty(key, host::Variant(absent)).TextForm(); };
-    const host::OleColor buttonText = Rgb(kButtonTextRef);
-
     // Everything is read before anything is stored, so a malformed value leaves the model as it was.
-    const std::int32_t style = Clamp(number(L"ButtonStyle", 1), 0, kLastStyle);
-    const bool showFocusRect = flag(L"ShowFocusRect", false);
-    std::shared_ptr<host::StdFont> font = bag.ReadFont(L"Font");
-    if (!font) font = host::StdFont::Create(ambient.font ? ambient.font->Description() : host::FontDescription{});
-    const host::OleColor backColor = color(L"BackColor", Rgb(kButtonFaceRef));
-    const bool enabled = flag(L"Enabled", true);
-    std::wstring caption = text(L"Caption", kCaptionDefault);
-    const bool value = flag(L"Value", false);
-    const auto mousePointer = static_cast<std::int16_t>(Clamp(number(L"MousePointer", 0), -32768, 32767));
-    const bool handPointer = flag(L"HandPointer", false);
-    auto mouseIcon = bag.ReadPicture(L"MouseIcon");
-    auto pictureNormal = bag.ReadPicture(L"PictureNormal");
-    auto pictureHot = bag.ReadPicture(L"PictureHot");
-    auto pictureDown = bag.ReadPicture(L"PictureDown");
-    const bool pictureShadow = flag(L"PictureShadow", false);
-    const auto opacity = static_cast<std::uint8_t>(Clamp(number(L"PictureOpacity", 255), 0, 255));
-    const auto opacityOnOver = static_cast<std::uint8_t>(Clamp(number(L"PictureOpacityOnOver", 255), 0, 255));
-    const std::int32_t disabledPictureMode = Clamp(number(L"DisabledPictureMode", 0), 0, 1);
-    const bool pushOnHover = flag(L"PicturePushOnHover", false);
-    const std::int32_t effectOnOver = Clamp(number(L"PictureEffectOnOver", 1), 0, 2);
-    const std::int32_t effectOnDown = Clamp(number(L"PictureEffectOnDown", 2), 0, 2);
-    const host::OleColor maskColor = color(L"MaskColor", kMaskColorDefault);
-    const bool useMaskColor = flag(L"UseMaskColor", true);
-    const std::int32_t captionEffects = Clamp(number(L"CaptionEffects", 0), 0, 5);
-    const std::int32_t mode = Clamp(number(L"Mode", 0), 0, 2);
-    const std::int32_t pictureAlign = Clamp(number(L"PictureAlign", 1), 0, 8);
-    const std::int32_t captionAlign = Clamp(number(L"CaptionAlign", 1), 0, 2);
-    const host::OleColor foreColor = color(L"ForeColor", buttonText);
-    const host::OleColor foreColorHover = color(L"ForeColorHover", buttonText);
-    const bool dropDownSeparator = flag(L"DropDownSeparator", false);
-    std::wstring tooltipTitle = text(L"TooltipTitle", L"");
-    std::wstring toolTip = text(L"ToolTip", L"");
-    const std::int32_t toolTipIcon = Clamp(number(L"TooltipIcon", 0), 0, 3);
-    const std::int32_t toolTipType = Clamp(number(L"TooltipType", 0), 0, 1);
-    const host::OleColor tooltipBackColor = color(L"TooltipBackColor", Rgb(kInfoBackRef));
-    const bool rightToLeft = flag(L"RightToLeft", false);
-    const std::int32_t dropDownSymbol = std::max(number(L"DropDownSymbol", 0), 0);
-    const std::int32_t colorScheme = Clamp(number(L"ColorScheme", 0), 0, kCustomColorScheme);
-
-    buttonStyle_ = style;
-    showFocusRect_ = showFocusRect;
-    font_ = std::move(font);
+    // Value is kept as saved whatever Mode is: a push button ignores it (never drawn or reported
+    // checked), as the running control keeps its Value when Mode is set back to 0.
+    ButtonProperties loaded = properties_;
+    for (const Property& property : kProperties) {
+        std::visit([&](auto member) {
+            auto& field = loaded.*member;
+            using T = std::remove_reference_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, std::shared_ptr<host::StdFont>>) {
+                field = bag.ReadFont(property.key);
+                if (!field) field = host::StdFont::Create(ambient.font ? ambient.font->Description() : host::FontDescription{});
+            } else if constexpr (std::is_same_v<T, std::shared_ptr<host::StdPicture>>) {
+                field = bag.ReadPicture(property.key);
+            } else {
+                field = Loaded<T>(property, bag.ReadProperty(property.key, DefaultOf<T>(property)));
+            }
+        }, property.member);
+    }
+    // The picture rule: a hot or pressed picture without a normal one is the normal one.
+    if (!loaded.pictureNormal) std::swap(loaded.pictureNormal, loaded.pictureHot ? loaded.pictureHot : loaded.pictureDown);
+    properties_ = std::move(loaded);
     WatchFont();
-    backColor_ = backColor;
-    enabled_ = enabled;
-    caption_ = std::move(caption);
-    mode_ = mode;
-    // Stored as saved, whatever Mode is: a push button ignores its Value (never drawn or reported
-    // checked) until Mode makes it a toggle or option button, as in the running control, where a
-    // Mode set back to 0 keeps the Value it had. So a save and reload changes nothing.
-    value_ = value;
-    mousePointer_ = mousePointer;
-    handPointer_ = handPointer;
-    mouseIcon_ = std::move(mouseIcon);
-    // Through the picture rule: a hot or pressed picture without a normal one becomes the normal one.
-    pictureNormal_.reset();
-    pictureHot_.reset();
-    pictureDown_.reset();
-    if (pictureNormal) pictureNormal_ = std::move(pictureNormal);
-    if (pictureHot) (pictureNormal_ ? pictureHot_ : pictureNormal_) = std::move(pictureHot);
-    if (pictureDown) (pictureNormal_ ? pictureDown_ : pictureNormal_) = std::move(pictureDown);
-    pictureShadow_ = pictureShadow;
-    pictureOpacity_ = opacity;
-    pictureOpacityOnOver_ = opacityOnOver;
-    disabledPictureMode_ = disabledPictureMode;
-    picturePushOnHover_ = pushOnHover;
-    pictureEffectOnOver_ = effectOnOver;
-    pictureEffectOnDown_ = effectOnDown;
-    maskColor_ = maskColor;
-    useMaskColor_ = useMaskColor;
-    captionEffects_ = captionEffects;
-    pictureAlign_ = pictureAlign;
-    captionAlign_ = captionAlign;
-    foreColor_ = foreColor;
-    foreColorHover_ = foreColorHover;
-    dropDownSeparator_ = dropDownSeparator;
-    tooltipTitle_ = std::move(tooltipTitle);
-    toolTip_ = std::move(toolTip);
-    toolTipIcon_ = toolTipIcon;
-    toolTipType_ = toolTipType;
-    tooltipBackColor_ = tooltipBackColor;
-    rightToLeft_ = rightToLeft;
-    dropDownSymbol_ = dropDownSymbol;
-    colorScheme_ = colorScheme;
     UpdateAccessKey();
 }
 
 void ButtonModel::WriteProperties(host::PropertyBag& bag, const ButtonAmbient& /*ambient*/) const {
-    const host::OleColor buttonText = Rgb(kButtonTextRef);
-    bag.WriteProperty(L"ButtonStyle", Int(buttonStyle_), Int(1));
-    bag.WriteProperty(L"ShowFocusRect", Bool(showFocusRect_), Bool(false));
-    bag.WriteProperty(L"Enabled", Bool(enabled_), Bool(true));
-    bag.WriteFont(L"Font", font_.get());  // a font is always stored
-    bag.WriteProperty(L"BackColor", Color(backColor_), Color(Rgb(kButtonFaceRef)));
-    bag.WriteProperty(L"Caption", host::Variant(caption_), host::Variant(kCaptionDefault));
-    bag.WriteProperty(L"ForeColor", Color(foreColor_), Color(buttonText));
-    bag.WriteProperty(L"ForeColorHover", Color(foreColorHover_), Color(buttonText));
-    bag.WriteProperty(L"Mode", Int(mode_), Int(0));
-    bag.WriteProperty(L"Value", Bool(value_), Bool(false));
-    bag.WriteProperty(L"MousePointer", Int(mousePointer_), Int(0));
-    bag.WriteProperty(L"HandPointer", Bool(handPointer_), Bool(false));
-    bag.WritePicture(L"MouseIcon", mouseIcon_);
-    bag.WritePicture(L"PictureNormal", pictureNormal_);
-    bag.WritePicture(L"PictureHot", pictureHot_);
-    bag.WritePicture(L"PictureDown", pictureDown_);
-    bag.WriteProperty(L"PictureAlign", Int(pictureAlign_), Int(1));
-    bag.WriteProperty(L"PictureEffectOnOver", Int(pictureEffectOnOver_), Int(1));
-    bag.WriteProperty(L"PictureEffectOnDown", Int(pictureEffectOnDown_), Int(2));
-    bag.WriteProperty(L"PicturePushOnHover", Bool(picturePushOnHover_), Bool(false));
-    bag.WriteProperty(L"PictureShadow", Bool(pictureShadow_), Bool(false));
-    bag.WriteProperty(L"PictureOpacity", Int(pictureOpacity_), Int(255));
-    bag.WriteProperty(L"PictureOpacityOnOver", Int(pictureOpacityOnOver_), Int(255));
-    bag.WriteProperty(L"DisabledPictureMode", Int(disabledPictureMode_), Int(0));
-    bag.WriteProperty(L"CaptionEffects", Int(captionEffects_), Int(0));
-    bag.WriteProperty(L"UseMaskColor", Bool(useMaskColor_), Bool(true));
-    bag.WriteProperty(L"MaskColor", Color(maskColor_), Color(kMaskColorDefault));
-    bag.WriteProperty(L"CaptionAlign", Int(captionAlign_), Int(1));
-    bag.WriteProperty(L"ToolTip", host::Variant(toolTip_), host::Variant(L""));
-    bag.WriteProperty(L"TooltipType", Int(toolTipType_), Int(0));
-    bag.WriteProperty(L"TooltipIcon", Int(toolTipIcon_), Int(0));
-    bag.WriteProperty(L"TooltipTitle", host::Variant(tooltipTitle_), host::Variant(L""));
-    bag.WriteProperty(L"TooltipBackColor", Color(tooltipBackColor_), Color(Rgb(kInfoBackRef)));
-    bag.WriteProperty(L"RightToLeft", Bool(rightToLeft_), Bool(false));
-    bag.WriteProperty(L"DropDownSymbol", Int(dropDownSymbol_), Int(0));
-    bag.WriteProperty(L"DropDownSeparator", Bool(dropDownSeparator_), Bool(false));
-    bag.WriteProperty(L"ColorScheme", Int(colorScheme_), Int(0));
+    for (const Property& property : kProperties) {
+        std::visit([&](auto member) {
+            const auto& field = properties_.*member;
+            using T = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, std::shared_ptr<host::StdFont>>) bag.WriteFont(property.key, field.get());
+            else if constexpr (std::is_same_v<T, std::shared_ptr<host::StdPicture>>) bag.WritePicture(property.key, field);
+            else bag.WriteProperty(property.key, Saved(field), DefaultOf<T>(property));
+        }, property.member);
+    }
 }
 
 void ClearOptionGroup(const ButtonModel& self, std::span<ButtonModel* const> sameContainer) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -136,6 +137,48 @@ public:
     virtual void PopupMenuRemoved() {}
 };
 
+// The stored properties of a Command button, as a property bag keeps them. The initial values are
+// those of a blank control, before InitProperties or ReadProperties.
+struct ButtonProperties {
+    host::OleColor backColor = 0;
+    std::int32_t buttonStyle = static_cast<std::int32_t>(CommandStyle::SystemTheme);
+    std::wstring caption;
+    std::int32_t captionAlign = 1;
+    std::int32_t captionEffects = 0;
+    std::int32_t colorScheme = 0;
+    std::int32_t disabledPictureMode = 0;
+    bool dropDownSeparator = false;
+    std::int32_t dropDownSymbol = 0;
+    bool enabled = true;
+    std::shared_ptr<host::StdFont> font;
+    host::OleColor foreColor = 0;
+    host::OleColor foreColorHover = 0;
+    bool handPointer = false;
+    host::OleColor maskColor = 0xE0E0E0u;
+    std::int32_t mode = 0;
+    std::shared_ptr<host::StdPicture> mouseIcon;
+    std::int16_t mousePointer = kDefaultPointer;
+    std::int32_t pictureAlign = 1;
+    std::shared_ptr<host::StdPicture> pictureDown;
+    std::int32_t pictureEffectOnDown = 0;
+    std::int32_t pictureEffectOnOver = 0;
+    std::shared_ptr<host::StdPicture> pictureHot;
+    std::shared_ptr<host::StdPicture> pictureNormal;
+    std::uint8_t pictureOpacity = 255;
+    std::uint8_t pictureOpacityOnOver = 255;
+    bool picturePushOnHover = false;
+    bool pictureShadow = false;
+    bool rightToLeft = false;
+    bool showFocusRect = false;
+    std::wstring toolTip;
+    host::OleColor tooltipBackColor = 0;
+    std::int32_t toolTipIcon = 0;
+    std::wstring tooltipTitle;
+    std::int32_t toolTipType = 0;
+    bool useMaskColor = true;
+    bool value = false;
+};
+
 class ButtonModel {
 public:
     // Initialize: the lighten and darken tables; properties as a form host has them before
@@ -148,87 +191,87 @@ public:
     void Observer(ButtonModelObserver* observer) noexcept { observer_ = observer; }
 
     // Properties (getter P(), setter P(value)). Setters run the side effects in the control's order.
-    host::OleColor BackColor() const noexcept { return backColor_; }
+    host::OleColor BackColor() const noexcept { return properties_.backColor; }
     void BackColor(host::OleColor color);  // ColorScheme becomes 3 unless ButtonStyle is 4; Redraw
-    std::int32_t ButtonStyle() const noexcept { return buttonStyle_; }
+    std::int32_t ButtonStyle() const noexcept { return properties_.buttonStyle; }
     void ButtonStyle(std::int32_t style);  // DefaultSchemeForStyle, ApplyColorScheme, region, Redraw
-    const std::wstring& Caption() const noexcept { return caption_; }
+    const std::wstring& Caption() const noexcept { return properties_.caption; }
     void Caption(std::wstring caption);  // UpdateAccessKey, Redraw
-    std::int32_t CaptionAlign() const noexcept { return captionAlign_; }
+    std::int32_t CaptionAlign() const noexcept { return properties_.captionAlign; }
     void CaptionAlign(std::int32_t align);
-    std::int32_t CaptionEffects() const noexcept { return captionEffects_; }
+    std::int32_t CaptionEffects() const noexcept { return properties_.captionEffects; }
     void CaptionEffects(std::int32_t effect);
-    std::int32_t ColorScheme() const noexcept { return colorScheme_; }
+    std::int32_t ColorScheme() const noexcept { return properties_.colorScheme; }
     void ColorScheme(std::int32_t scheme);  // ApplyColorScheme, Redraw
-    std::int32_t DisabledPictureMode() const noexcept { return disabledPictureMode_; }
+    std::int32_t DisabledPictureMode() const noexcept { return properties_.disabledPictureMode; }
     void DisabledPictureMode(std::int32_t mode);
-    bool DropDownSeparator() const noexcept { return dropDownSeparator_; }
+    bool DropDownSeparator() const noexcept { return properties_.dropDownSeparator; }
     void DropDownSeparator(bool shown);
-    std::int32_t DropDownSymbol() const noexcept { return dropDownSymbol_; }
+    std::int32_t DropDownSymbol() const noexcept { return properties_.dropDownSymbol; }
     void DropDownSymbol(std::int32_t symbol);  // 0 none; negative codes clamp to 0
-    bool Enabled() const noexcept { return enabled_; }
+    bool Enabled() const noexcept { return properties_.enabled; }
     void Enabled(bool enabled);
     // Never null.
-    const std::shared_ptr<host::StdFont>& Font() const noexcept { return font_; }
+    const std::shared_ptr<host::StdFont>& Font() const noexcept { return properties_.font; }
     void Font(std::shared_ptr<host::StdFont> font);  // null: a new default font
-    host::OleColor ForeColor() const noexcept { return foreColor_; }
+    host::OleColor ForeColor() const noexcept { return properties_.foreColor; }
     void ForeColor(host::OleColor color);
-    host::OleColor ForeColorHover() const noexcept { return foreColorHover_; }
+    host::OleColor ForeColorHover() const noexcept { return properties_.foreColorHover; }
     void ForeColorHover(host::OleColor color);
-    bool HandPointer() const noexcept { return handPointer_; }
+    bool HandPointer() const noexcept { return properties_.handPointer; }
     void HandPointer(bool hand);
     // The host could not load the hand cursor: HandPointer becomes False without a notification.
-    void HandPointerUnavailable() noexcept { handPointer_ = false; }
-    host::OleColor MaskColor() const noexcept { return maskColor_; }
+    void HandPointerUnavailable() noexcept { properties_.handPointer = false; }
+    host::OleColor MaskColor() const noexcept { return properties_.maskColor; }
     void MaskColor(host::OleColor color);
-    std::int32_t Mode() const noexcept { return mode_; }
+    std::int32_t Mode() const noexcept { return properties_.mode; }
     void Mode(std::int32_t mode);  // 0 resets ButtonState; notifies "Value" and "Mode"
-    const std::shared_ptr<host::StdPicture>& MouseIcon() const noexcept { return mouseIcon_; }
+    const std::shared_ptr<host::StdPicture>& MouseIcon() const noexcept { return properties_.mouseIcon; }
     void MouseIcon(std::shared_ptr<host::StdPicture> icon);  // HandPointer False, pointer 99 (0 for none)
-    std::int16_t MousePointer() const noexcept { return mousePointer_; }
+    std::int16_t MousePointer() const noexcept { return properties_.mousePointer; }
     void MousePointer(std::int16_t pointer);  // no redraw
-    std::int32_t PictureAlign() const noexcept { return pictureAlign_; }
+    std::int32_t PictureAlign() const noexcept { return properties_.pictureAlign; }
     void PictureAlign(std::int32_t align);  // Redraw only with a normal picture
-    const std::shared_ptr<host::StdPicture>& PictureDown() const noexcept { return pictureDown_; }
+    const std::shared_ptr<host::StdPicture>& PictureDown() const noexcept { return properties_.pictureDown; }
     void PictureDown(std::shared_ptr<host::StdPicture> picture);  // the picture rule
-    std::int32_t PictureEffectOnDown() const noexcept { return pictureEffectOnDown_; }
+    std::int32_t PictureEffectOnDown() const noexcept { return properties_.pictureEffectOnDown; }
     void PictureEffectOnDown(std::int32_t effect);
-    std::int32_t PictureEffectOnOver() const noexcept { return pictureEffectOnOver_; }
+    std::int32_t PictureEffectOnOver() const noexcept { return properties_.pictureEffectOnOver; }
     void PictureEffectOnOver(std::int32_t effect);
-    const std::shared_ptr<host::StdPicture>& PictureHot() const noexcept { return pictureHot_; }
+    const std::shared_ptr<host::StdPicture>& PictureHot() const noexcept { return properties_.pictureHot; }
     void PictureHot(std::shared_ptr<host::StdPicture> picture);  // the picture rule
-    const std::shared_ptr<host::StdPicture>& PictureNormal() const noexcept { return pictureNormal_; }
+    const std::shared_ptr<host::StdPicture>& PictureNormal() const noexcept { return properties_.pictureNormal; }
     void PictureNormal(std::shared_ptr<host::StdPicture> picture);  // the picture rule
-    std::uint8_t PictureOpacity() const noexcept { return pictureOpacity_; }
+    std::uint8_t PictureOpacity() const noexcept { return properties_.pictureOpacity; }
     void PictureOpacity(std::uint8_t opacity);
-    std::uint8_t PictureOpacityOnOver() const noexcept { return pictureOpacityOnOver_; }
+    std::uint8_t PictureOpacityOnOver() const noexcept { return properties_.pictureOpacityOnOver; }
     void PictureOpacityOnOver(std::uint8_t opacity);
-    bool PicturePushOnHover() const noexcept { return picturePushOnHover_; }
+    bool PicturePushOnHover() const noexcept { return properties_.picturePushOnHover; }
     void PicturePushOnHover(bool push);
-    bool PictureShadow() const noexcept { return pictureShadow_; }
+    bool PictureShadow() const noexcept { return properties_.pictureShadow; }
     void PictureShadow(bool shadow);
-    bool RightToLeft() const noexcept { return rightToLeft_; }
+    bool RightToLeft() const noexcept { return properties_.rightToLeft; }
     void RightToLeft(bool rightToLeft);
-    bool ShowFocusRect() const noexcept { return showFocusRect_; }
+    bool ShowFocusRect() const noexcept { return properties_.showFocusRect; }
     void ShowFocusRect(bool show);  // no redraw
-    const std::wstring& ToolTip() const noexcept { return toolTip_; }
+    const std::wstring& ToolTip() const noexcept { return properties_.toolTip; }
     void ToolTip(std::wstring text);
-    host::OleColor TooltipBackColor() const noexcept { return tooltipBackColor_; }
+    host::OleColor TooltipBackColor() const noexcept { return properties_.tooltipBackColor; }
     void TooltipBackColor(host::OleColor color);  // notified as "TooltipBackcolor"
-    std::int32_t ToolTipIcon() const noexcept { return toolTipIcon_; }
+    std::int32_t ToolTipIcon() const noexcept { return properties_.toolTipIcon; }
     void ToolTipIcon(std::int32_t icon);  // notified as "TooltipIcon"
-    const std::wstring& TooltipTitle() const noexcept { return tooltipTitle_; }
+    const std::wstring& TooltipTitle() const noexcept { return properties_.tooltipTitle; }
     void TooltipTitle(std::wstring title);
-    std::int32_t ToolTipType() const noexcept { return toolTipType_; }
+    std::int32_t ToolTipType() const noexcept { return properties_.toolTipType; }
     void ToolTipType(std::int32_t type);  // notified as "ToolTipType"
-    bool UseMaskColor() const noexcept { return useMaskColor_; }
+    bool UseMaskColor() const noexcept { return properties_.useMaskColor; }
     void UseMaskColor(bool use);  // Redraw only with a normal picture
-    bool Value() const noexcept { return value_; }
+    bool Value() const noexcept { return properties_.value; }
     void Value(bool value);  // the Value rule: not stored on a push button
 
     // Typed views of the numeric properties (already clamped into range).
-    CommandStyle Style() const noexcept { return static_cast<CommandStyle>(buttonStyle_); }
-    bool Checked() const noexcept { return mode_ != 0 && value_; }  // a toggle or option button that is set
+    CommandStyle Style() const noexcept { return static_cast<CommandStyle>(properties_.buttonStyle); }
+    bool Checked() const noexcept { return properties_.mode != 0 && properties_.value; }  // a toggle or option button that is set
 
     // The caption's access key, lower-cased; 0 for none. Kept by UpdateAccessKey.
     wchar_t AccessKey() const noexcept { return accessKey_; }
@@ -241,7 +284,7 @@ public:
     // The property stays changed; no notification (the redraw that runs this draws the result).
     void FallBackFromSystemTheme();
     // Style 6 sets ForeColor itself on every drawing (white when pressed); no notification.
-    void StyleForeColor(host::OleColor color) noexcept { foreColor_ = color; }
+    void StyleForeColor(host::OleColor color) noexcept { properties_.foreColor = color; }
     // The access key UpdateAccessKey finds in a caption (0 for none).
     static wchar_t AccessKeyOf(std::wstring_view caption);
     // LightenTable[v] = min(255, v * 293 \ 255), DarkenTable[v] = v * 217 \ 255.
@@ -271,60 +314,26 @@ public:
     void WriteProperties(host::PropertyBag& bag, const ButtonAmbient& ambient) const;
 
 private:
-    void Notify(std::wstring_view name);
-    void Redraw();
-    // Stores, redraws and notifies: what most assignments do.
+    // Stores the value clamped into its property's range (the table in ButtonModel.cpp).
     template <typename T, typename V>
-    void Assign(T& member, V&& value, const wchar_t* name);
-    void ClearPictures();
+    void Put(T ButtonProperties::*member, V&& value);
+    // The container's change notification under the property's name.
+    template <typename T>
+    void Announce(T ButtonProperties::*member);
+    // What most assignments do: Put, then `then` (unless null), a redraw as the property asks, and Announce.
+    template <typename T, typename V, typename Then = std::nullptr_t>
+    void Assign(T ButtonProperties::*member, V&& value, Then then = nullptr);
+    void Redraw();
     // The picture rule of PictureHot and PictureDown.
-    void AssignStatePicture(std::shared_ptr<host::StdPicture>& member, std::shared_ptr<host::StdPicture> picture,
-                            const wchar_t* name);
+    void AssignStatePicture(std::shared_ptr<host::StdPicture> ButtonProperties::*member, std::shared_ptr<host::StdPicture> picture);
     void WatchFont();
 
     ButtonModelObserver* observer_ = nullptr;
     std::array<std::uint8_t, 256> lightenTable_{};
     std::array<std::uint8_t, 256> darkenTable_{};
-
-    host::OleColor backColor_ = 0;
-    std::int32_t buttonStyle_ = static_cast<std::int32_t>(CommandStyle::SystemTheme);
-    std::wstring caption_;
-    wchar_t accessKey_ = 0;
-    std::int32_t captionAlign_ = 1;
-    std::int32_t captionEffects_ = 0;
-    std::int32_t colorScheme_ = 0;
-    std::int32_t disabledPictureMode_ = 0;
-    bool dropDownSeparator_ = false;
-    std::int32_t dropDownSymbol_ = 0;
-    bool enabled_ = true;
-    std::shared_ptr<host::StdFont> font_;
+    ButtonProperties properties_;
     host::FontSubscription fontSubscription_;
-    host::OleColor foreColor_ = 0;
-    host::OleColor foreColorHover_ = 0;
-    bool handPointer_ = false;
-    host::OleColor maskColor_ = 0xE0E0E0u;
-    std::int32_t mode_ = 0;
-    std::shared_ptr<host::StdPicture> mouseIcon_;
-    std::int16_t mousePointer_ = kDefaultPointer;
-    std::int32_t pictureAlign_ = 1;
-    std::shared_ptr<host::StdPicture> pictureDown_;
-    std::int32_t pictureEffectOnDown_ = 0;
-    std::int32_t pictureEffectOnOver_ = 0;
-    std::shared_ptr<host::StdPicture> pictureHot_;
-    std::shared_ptr<host::StdPicture> pictureNormal_;
-    std::uint8_t pictureOpacity_ = 255;
-    std::uint8_t pictureOpacityOnOver_ = 255;
-    bool picturePushOnHover_ = false;
-    bool pictureShadow_ = false;
-    bool rightToLeft_ = false;
-    bool showFocusRect_ = false;
-    std::wstring toolTip_;
-    host::OleColor tooltipBackColor_ = 0;
-    std::int32_t toolTipIcon_ = 0;
-    std::wstring tooltipTitle_;
-    std::int32_t toolTipType_ = 0;
-    bool useMaskColor_ = true;
-    bool value_ = false;
+    wchar_t accessKey_ = 0;
     std::optional<PopupMenuAttachment> popupMenu_;
 };
 

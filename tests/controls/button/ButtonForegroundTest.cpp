@@ -69,7 +69,6 @@ TEST(ButtonForeground, WhereTheCaptionThePictureAndTheSymbolGo) {
     const auto with = [](Setup a, Setup b) { return Setup([a, b](ButtonModel& m) { a(m), b(m); }); };
     const Setup left = [](ButtonModel& m) { m.CaptionAlign(0); };
     const Setup right = [](ButtonModel& m) { m.CaptionAlign(2); };
-    const Setup none = [](ButtonModel&) {};
     const Setup separator = [](ButtonModel& m) { m.DropDownSeparator(true); };
     const Setup symbol = [](ButtonModel& m) { m.DropDownSymbol(6); };
     ButtonModel measured;
@@ -79,18 +78,19 @@ TEST(ButtonForeground, WhereTheCaptionThePictureAndTheSymbolGo) {
         const char* what;
         Setup setup;
         int captionLeft, captionTop, pictureLeft, pictureTop;  // picture -1: not looked at
+        int wider = 0;  // the caption's rectangle beyond its block's width: stretched to the picture's side
     } rows[] = {
         {"left", left, 2, Y, -1, -1},
         {"right", right, X - 4, Y, -1, -1},
-        {"centre", none, X / 2, Y, -1, -1},
+        {"centre", nullptr, X / 2, Y, -1, -1},
         {"centre, separator", separator, X / 2 - 8, Y, -1, -1},
         {"right, separator", with(right, separator), X - 20, Y, -1, -1},
         {"picture left of the centred caption", picture(1), C, Y, C - 14, 17},
         {"picture at the left edge", picture(0), C, Y, 3, 17},
-        {"picture left of a left caption", with(left, picture(1)), 14, Y, 0, 17},
+        {"picture left of a left caption", with(left, picture(1)), 14, Y, 0, 17, 2},
         {"picture at the left edge, caption right", with(right, picture(0)), X - 4, Y, 3, 17},
         {"picture at the right edge", picture(2), C - 12, Y, 87, 17},
-        {"picture right of a right caption", with(right, picture(3)), X - 18, Y, 90, 17},
+        {"picture right of a right caption", with(right, picture(3)), X - 18, Y, 90, 17, 4},
         {"picture behind", picture(4), C - 16, Y, 45, 17},
         {"picture at the top edge", picture(5), C - 5, Y + 3, 45, 4},
         {"picture above", picture(6), C - 5, Y + 3, 45, Y - 5},
@@ -99,18 +99,19 @@ TEST(ButtonForeground, WhereTheCaptionThePictureAndTheSymbolGo) {
         {"symbol, picture behind", with(symbol, picture(4)), C - 24, Y, 37, 17},
         {"symbol, picture at the right edge", with(symbol, picture(2)), C - 20, Y, 71, 17},
         {"symbol, picture at the top edge", with(symbol, picture(5)), C - 13, Y + 3, 37, 4},
-        {"symbol, picture right of a right caption", with(right, with(symbol, picture(3))), X - 34, Y, 72, 17},
+        {"symbol, picture right of a right caption", with(right, with(symbol, picture(3))), X - 34, Y, 72, 17, 4},
     };
     for (const auto& row : rows) {
         ButtonModel model;
         SoftGrey(model);
         model.Caption(L"Go");
-        row.setup(model);
+        if (row.setup) row.setup(model);
         const DibCanvas canvas(100, 40);
         const ButtonPaintResult result = DrawButton(canvas, model);
         const RECT caption = result.captionRect, pic = result.pictureRect;
-        EXPECT_EQ(std::vector<LONG>({caption.left, caption.top, caption.bottom - caption.top}),
-                  std::vector<LONG>({row.captionLeft, row.captionTop, text.cy}))
+        EXPECT_EQ(IsRectEmpty(&result.dropDownRect) != FALSE, model.DropDownSymbol() == 0) << row.what;
+        EXPECT_EQ(std::vector<LONG>({caption.left, caption.top, caption.right - caption.left, caption.bottom - caption.top}),
+                  std::vector<LONG>({row.captionLeft, row.captionTop, text.cx + row.wider, text.cy}))
             << row.what;
         if (row.pictureLeft < 0) continue;
         EXPECT_EQ(std::vector<LONG>({pic.left, pic.top, pic.right - pic.left, pic.bottom - pic.top}),
@@ -183,7 +184,7 @@ TEST(ButtonForeground, TheSymbolIsTheFirstDigitInMarlettAndTheSeparatorTwoLinesS
     EXPECT_EQ(canvas.Pixel(kW - 16, 10), kGrey) << "a symbol has no separator";
     model.DropDownSeparator(true);
     DrawButton(canvas, model);
-    tarvo::testing::ExpectPixels(canvas, "14,3=666666 14,16=666666 14,17=808080 15,10=9A9A9A 14,2=808080",
+    tarvo::testing::ExpectPixels(canvas, "14,3=666666 14,16=666666 14,17=808080 14,2=808080 15,3=9A9A9A 15,16=9A9A9A 15,17=808080",
                                  "128 - 25.5 rounds to 102, 128 + 25.5 to 154; the end point is not painted");
     model.ButtonStyle(3);  // Glass: the pixel at (7, 7) is 0xECECEC, not its BackColor 0xE3E3E3
     DrawButton(canvas, model);
@@ -238,7 +239,7 @@ TEST(ButtonPicture, PicturesAreBlendedWithTheirKeyEffectOpacityAndShadows) {
     const auto bitmap = [](std::vector<std::uint32_t> pixels, PictureType type = PictureType::Bitmap) {
         return std::make_shared<StdPicture>(static_cast<int>(pixels.size()), 1, std::move(pixels), type);
     };
-    const auto rgbw = bitmap({0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFF0064});  // red, green, blue, (255, 0, 100)
+    const auto rgbw = bitmap({0xFFFF0000, 0xFF009716, 0xFF0000FF, 0xFFFF0064});  // red, (0, 151, 22), blue, (255, 0, 100)
     const std::vector<std::uint32_t> keys{0xFFC0C0C0, 0xFFE0E0E0, 0x80FF0000};
     std::vector<std::uint32_t> large(40 * 30, kRedPixel);
     large[5 * 40 + 5] = 0xFF00FF00;  // lands on (0, 0)
@@ -253,9 +254,9 @@ TEST(ButtonPicture, PicturesAreBlendedWithTheirKeyEffectOpacityAndShadows) {
          "13,8=0000FF 16,11=0000FF 12,8=808080 13,7=808080 17,9=808080 14,12=808080 11,6=808080"},
         {"disabled: opacity 52, (128 x 203 + 255 x 52) \\ 256 = 153, 128 x 203 \\ 256 = 101",
          [&](ButtonModel& m) { m.PictureNormal(rgbw), m.Enabled(false); }, ButtonState::Normal, "13,9=656599"},
-        {"disabled grey: round(0.3 r + 0.59 g + 0.11 b) 76, 150, 28, 88 at round(191.25): (128 x 64 + grey x 191) \\ 256",
+        {"disabled grey: round(0.3 r + 0.59 g + 0.11 b) 76, 92 (91.51), 28, 88 at round(191.25): (128 x 64 + grey x 191) \\ 256",
          [&](ButtonModel& m) { m.PictureNormal(rgbw), m.Enabled(false), m.DisabledPictureMode(1); }, ButtonState::Normal,
-         "13,9=585858 14,9=8F8F8F 15,9=343434 16,9=616161"},
+         "13,9=585858 14,9=646464 15,9=343434 16,9=616161"},
         {"icon over silver, keyed on it; alpha 128: (255 x 128 + 192 x 127) \\ 255 = 223, 95",
          [&](ButtonModel& m) { m.PictureNormal(bitmap(keys, PictureType::Icon)); }, ButtonState::Normal,
          "13,9=808080 14,9=E0E0E0 15,9=5F5FDF"},
@@ -287,6 +288,9 @@ TEST(ButtonPicture, PicturesAreBlendedWithTheirKeyEffectOpacityAndShadows) {
          "16,11=C0C0C0 11,6=0000FF 14,9=0000FF 17,12=F8ECD0"},
         {"larger than the button: cut to it", [&](ButtonModel& m) { m.PictureNormal(std::make_shared<StdPicture>(40, 30, large)); },
          ButtonState::Normal, "0,0=00FF00 29,19=0000FF"},
+        {"disabled: faded, the corner pixels in BackColor over it",
+         [&](ButtonModel& m) { m.PictureNormal(std::make_shared<StdPicture>(40, 30, large)), m.Enabled(false); }, ButtonState::Normal,
+         "1,1=808080 2,1=656599 28,18=808080"},
     };
     for (const auto& row : rows) {
         ButtonModel model;

@@ -209,13 +209,11 @@ TEST(ButtonModel, AMalformedBagLeavesTheModelAsItWas) {
 }
 
 TEST(ButtonModel, AccessKeys) {
-    const std::pair<const wchar_t*, wchar_t> captions[] = {
-        {L"A&&B", 0},     {L"&File", L'f'}, {L"A&&B&C", L'c'}, {L"A&&B&&C", 0}, {L"AB&", 0}, {L"&", 0},
-        {L"A&&&C&", L'c'}, {L"&F", L'f'},    {L"A", 0},        {L"", 0}};
-    for (const auto& [caption, key] : captions) EXPECT_EQ(ButtonModel::AccessKeyOf(caption), key) << caption;
-    ButtonModel model;
-    model.Caption(L"&Fix");
-    EXPECT_EQ(model.AccessKey(), L'f');
+    // The last two end at an ampersand with more text behind them in memory: nothing past the end is read.
+    const std::pair<std::wstring_view, wchar_t> captions[] = {
+        {L"A&&B", 0}, {L"&File", L'f'}, {L"A&&B&C", L'c'}, {L"A&&B&&C", 0}, {L"AB&", 0}, {L"&", 0}, {L"A&&&C&", L'c'},
+        {L"&F", L'f'}, {L"A", 0},       {L"", 0},          {std::wstring_view(L"AB&C", 3), 0}, {std::wstring_view(L"&C", 1), 0}};
+    for (const auto& [caption, key] : captions) EXPECT_EQ(ButtonModel::AccessKeyOf(caption), key) << std::wstring(caption);
 }
 
 TEST(ButtonModel, ASideSmallerThan220TwipsGrowsBackTo220) {
@@ -233,7 +231,7 @@ TEST(ButtonModel, ColourArithmeticRoundsHalfToEven) {
     EXPECT_EQ(AverageColors(0x000001, 0x000002), 0x000002u) << "1.5 rounds to 2";
 }
 
-TEST(ButtonModel, AboutOpenWebsiteAndThePopupMenu) {
+TEST(ButtonModel, AboutAndThePopupMenu) {
     tarvo::testing::RecordingMessageBoxes boxes;
     ButtonModel model;
     model.About(boxes, nullptr);
@@ -241,21 +239,10 @@ TEST(ButtonModel, AboutOpenWebsiteAndThePopupMenu) {
     const auto& box = boxes.Boxes()[0];
     EXPECT_TRUE(box.title == L"About" && (box.style & MB_ICONMASK) == MB_ICONINFORMATION && box.text.starts_with(L"Corvel v 1.02\r\n"));
 
-    struct Shell final : tarvo::host::ShellOpener {
-        std::wstring opened;
-        bool Open(HWND, const std::wstring& address) override {
-            opened = address;
-            return true;
-        }
-    } shell;
-    EXPECT_TRUE(model.OpenWebsite(shell, nullptr, L"https://example.invalid/"));
-    EXPECT_EQ(shell.opened, L"https://example.invalid/");
 
     EXPECT_FALSE(model.SetPopupMenu(reinterpret_cast<HMENU>(0x1234), 0, 0) || model.PopupMenu().has_value());
     const HMENU menu = CreatePopupMenu();
-    EXPECT_TRUE(model.SetPopupMenu(menu, 5, TPM_LEFTBUTTON, 7u));
-    ASSERT_TRUE(model.PopupMenu().has_value());
-    EXPECT_EQ(model.PopupMenu()->defaultItem, 7u);
+    EXPECT_TRUE(model.SetPopupMenu(menu, 5, TPM_LEFTBUTTON, 7u) && model.PopupMenu().has_value());
     model.UnsetPopupMenu();
     EXPECT_FALSE(model.PopupMenu().has_value());
     DestroyMenu(menu);
@@ -267,7 +254,8 @@ TEST(ButtonPersistence, ANewControlDiffersFromABlankLoadedOneInItsStyleColoursCa
     loaded.ReadProperties(PropertyBag{}, ButtonAmbient{});
     loaded.WriteProperties(blank, ButtonAmbient{});
     EXPECT_EQ(SortedKeys(blank), (std::vector<std::wstring>{L"font"})) << "every absent key loads its default";
-    EXPECT_EQ(loaded.Caption(), L"Command1");
+    EXPECT_TRUE(loaded.Caption() == L"Command1" && loaded.ButtonStyle() == 1 && loaded.PictureEffectOnOver() == 1 &&
+                loaded.PictureEffectOnDown() == 2);
 
     ButtonModel placed;
     PlaceNew(placed);

@@ -136,8 +136,13 @@ TEST_F(CommandWindowTest, PressLeaveReturnAndReleaseOutsideRaisesNoClick) {
     EXPECT_EQ(button_->State(), ButtonState::Down);
     MoveTo(-20, 10);
     Release(-20, 10);
-    EXPECT_EQ(events_.Count("Click"), 0);
     EXPECT_NE(GetCapture(), Button());
+    Press();
+    SetCapture(before_);  // another window takes the mouse: the press ends, and its release is no click
+    Pump();
+    EXPECT_EQ(button_->State(), ButtonState::Normal);
+    Release();
+    EXPECT_EQ(events_.Count("Click"), 0);
 }
 
 TEST_F(CommandWindowTest, MouseEventsCarryTheShiftKeysAndOnlyTheLeftButtonTakesTheFocus) {
@@ -420,10 +425,11 @@ TEST_F(CommandWindowTest, ThePointerOverTheButton) {
     model.MouseIcon(tarvo::testing::SolidPicture(8, 8, 0xFF00FF00));
     const HCURSOR custom = shown();
     ICONINFO info{};
+    BITMAP image{};
     ASSERT_TRUE(custom && GetIconInfo(custom, &info));
-    DeleteObject(info.hbmMask);
-    DeleteObject(info.hbmColor);
-    EXPECT_TRUE(info.xHotspot == 0 && info.yHotspot == 0) << "its hot spot at the top left";
+    GetObjectW(info.hbmColor, sizeof image, &image);
+    DeleteObject(info.hbmMask), DeleteObject(info.hbmColor);
+    EXPECT_TRUE(image.bmWidth == 8 && info.xHotspot == 0 && info.yHotspot == 0) << "the picture, its hot spot at the top left";
     EXPECT_EQ(shown(), custom) << "made once for the picture";
 }
 
