@@ -209,10 +209,16 @@ TEST(CommandLineJournal, AFixKilledAtAnyMomentIsPutBackByUndo) {
         const std::wstring before = ExportTree(HKEY_LOCAL_MACHINE, storage);
 
         std::wstring commandLine = L"\"" + tarvo::host::ExecutableFolder() + L"\\tarvo-repair.exe\" fix usb-drives";
+        // No console of its own: a console host started for it could outlive the killed program and hold
+        // the test's output open.
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        const tarvo::host::UniqueFileHandle nul(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = nul.Get();
         PROCESS_INFORMATION info{};
-        ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info));
+        ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr, &startup, &info));
         const tarvo::host::UniqueKernelHandle process(info.hProcess), thread(info.hThread);
         if (WaitForSingleObject(process.Get(), killAfterMs) == WAIT_TIMEOUT) TerminateProcess(process.Get(), 9);
         WaitForSingleObject(process.Get(), 60000);
