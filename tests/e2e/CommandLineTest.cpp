@@ -38,7 +38,8 @@ struct CliResult {
     std::string out;  // UTF-8
 };
 
-// Runs tarvo-repair.exe with `arguments`, collects its standard output and waits for it.
+// Runs tarvo-repair.exe with `arguments`, collects its standard output and waits for it. It runs without
+// a console (DETACHED_PROCESS): no console host is started that could outlive it.
 CliResult RunCli(const std::wstring& arguments) {
     CliResult result;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -54,7 +55,7 @@ CliResult RunCli(const std::wstring& arguments) {
     startup.hStdOutput = writeEnd.Get();
     startup.hStdError = nul.Get();
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr, &startup, &info)) {
         return result;
     }
     const tarvo::host::UniqueKernelHandle process(info.hProcess), thread(info.hThread);
