@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                    L"line 2: malformed key"},
         Corruption{"an empty key name", Lines({kHeader, ValueWith(R"(Policies\\System)", R"(Policies\\\\System)")}),
                    L"line 2: malformed key"},
+        Corruption{"a key with an empty first name", Lines({kHeader, ValueWith(R"("key":"Software)", R"("key":"\\Software)")}),
+                   L"line 2: malformed key"},
         Corruption{"an unknown root", Lines({kHeader, ValueWith(R"("HKLM")", R"("HKXX")")}), L"line 2: unknown root"},
         Corruption{"a value no repair sets", Lines({kHeader, ValueWith(R"(Policies\\System)", R"(Run)")}),
                    L"line 2: no repair changes the value HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
