@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "RunningProgram.h"
+#include "TarvoVersion.h"
 #include "host/AppIdentity.h"
 #include "host/TextCodec.h"
 #include "host/UniqueHandle.h"
@@ -239,35 +238,6 @@ TEST(CommandLineArguments, BadArgumentsExit87HelpExitsZeroAndTheVersionIsTheFile
     EXPECT_EQ(help.exitCode, 0u);
     EXPECT_EQ(help.out.rfind("Usage:", 0), 0u);
 
-    const std::wstring path = tarvo::host::ExecutableFolder() + L"\\tarvo-repair.exe";
-    std::vector<BYTE> record(GetFileVersionInfoSizeW(path.c_str(), nullptr));
-    ASSERT_FALSE(record.empty());
-    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(record.size()), record.data()));
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT size = 0;
-    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
-    const std::string version = std::to_string(HIWORD(fixed->dwProductVersionMS)) + "." + std::to_string(LOWORD(fixed->dwProductVersionMS)) +
-                                "." + std::to_string(HIWORD(fixed->dwProductVersionLS)) + "." + std::to_string(LOWORD(fixed->dwProductVersionLS));
-    EXPECT_EQ(RunCli(L"--version").out, "tarvo-repair " + version + "\r\n");
-}
-
-// A console program (its output reaches the caller's console or pipe), 64-bit, run as the caller.
-TEST(CommandLineImage, IsA64BitConsoleProgramThatAsksForNoElevation) {
-    const std::wstring path = tarvo::host::ExecutableFolder() + L"\\tarvo-repair.exe";
-    std::ifstream file(path.c_str(), std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    ASSERT_GT(bytes.size(), sizeof(IMAGE_DOS_HEADER));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
-    ASSERT_LE(static_cast<std::size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS64), bytes.size());
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(bytes.data() + dos->e_lfanew);
-    EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
-    EXPECT_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_CUI);
-
-    const HMODULE image = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    ASSERT_TRUE(image);
-    const HRSRC resource = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
-    ASSERT_TRUE(resource);
-    const std::string manifest(static_cast<const char*>(LockResource(LoadResource(image, resource))), SizeofResource(image, resource));
-    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
-    FreeLibrary(image);
+    // The files' version records carry this version too (ExecutableResourcesTest).
+    EXPECT_EQ(RunCli(L"--version").out, "tarvo-repair " TARVO_VERSION_STRING "\r\n");
 }
