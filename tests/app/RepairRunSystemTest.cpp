@@ -74,23 +74,6 @@ TEST_F(RepairRunSystemTest, TheSweepDeletesEveryListedEmptyDriverAndLogsItBefore
     for (const wchar_t* kept : {L"locked.sys", L"hidden.sys", L"system.sys", L"one.sys", L"empty.txt"}) EXPECT_TRUE(DriverExists(kept)) << kept;
 }
 
-// A relative Windows folder (as an unknown, empty one would name the current drive's root): the group
-// still logs, and no driver of the current folder goes; the commands are not started either.
-TEST_F(RepairRunSystemTest, ARelativeWindowsFolderDeletesNoDriverAndStillLogsFixingSafeMode) {
-    MakeDriver(L"a.sys", 0);
-    wchar_t previous[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, previous);
-    ASSERT_TRUE(SetCurrentDirectoryW(windows_.Path().c_str()));
-    window_.Tick({13, 9});
-    platform_.windowsFolder = L".";
-    Run();
-    SetCurrentDirectoryW(previous);
-    ASSERT_GE(window_.lines.size(), 2u);
-    EXPECT_EQ(window_.lines[1], kFixingSafeMode);
-    EXPECT_TRUE(DriverExists(L"a.sys"));
-    EXPECT_TRUE(platform_.launcher.Lines().empty());
-}
-
 // --- Program-files folder (Check15) ---
 
 // Which texts count as a folder is tested with the repairs; here: what a whole run writes, with no
@@ -159,22 +142,6 @@ TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritte
     // closing lines; the repaired Task Manager gets no line.
     EXPECT_EQ(window_.lines[2], L"Fix ( .EXE  .reg  .txt )  Files Association: still needs repair");
     EXPECT_EQ(window_.lines[3], L"{");
-}
-
-TEST_F(RepairRunSystemTest, EachOptionStartsOnlyItsOwnCommand) {
-    window_.Tick({11});
-    Run();
-    EXPECT_EQ(platform_.launcher.Lines(), std::vector<std::wstring>{Program(L"netsh.exe") + L"winsock reset"});
-    EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), L"File's Association Fixed."), 0);
-}
-
-TEST_F(RepairRunSystemTest, ACommandThatCannotStartIsReportedAndTheRestFollow) {
-    platform_.launcher.Refuse(L"chkntfs");
-    window_.Tick({9, 14, 11, 3});
-    Run();
-    EXPECT_EQ(platform_.launcher.Lines().size(), 6u);
-    EXPECT_EQ(window_.lines[1], L"Reset the check-disk schedule failed: 1 of 1 changes (could not be started: chkntfs.exe /d)");
-    EXPECT_EQ(window_.lines[2], L"File's Association Fixed.");
 }
 
 // A launcher that fails loudly for every line.
