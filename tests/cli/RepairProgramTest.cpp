@@ -64,6 +64,12 @@ protected:
         return RunRepairProgram(arguments, environment);
     }
 
+    // Whether the document on standard output holds `text`; it is shown when not.
+    ::testing::AssertionResult JsonHas(const std::string& text) const {
+        if (console_.json.find(text) != std::string::npos) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no " << text << " in " << console_.json;
+    }
+
     std::size_t JournaledRuns() const {
         std::size_t runs = 0;
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(journalRoot_))) runs += entry.is_directory();
@@ -98,16 +104,14 @@ TEST_F(RepairProgramTest, FixRunsTheOptionVerifiesItAndASecondFixHasNothingToCha
     EXPECT_TRUE(Contains(console_.out, L"Nothing to change: everything was already as wanted."));
     EXPECT_FALSE(StartsWithAny(console_.out, L"Journal: "));
     EXPECT_EQ(Run({L"fix", L"task-manager", L"--json"}), kExitSuccess);
-    EXPECT_NE(console_.json.find(R"("exitCode":0,"outcome":"nothing-to-change","error":null,"logError":null,"journal":null,)"), std::string::npos)
-        << console_.json;
-    EXPECT_NE(console_.json.find(R"({"number":6,"name":"task-manager","status":"already-as-wanted","verification":"verified","changes":0,)"),
-              std::string::npos);
+    EXPECT_TRUE(JsonHas(R"("exitCode":0,"outcome":"nothing-to-change","error":null,"logError":null,"journal":null,)"));
+    EXPECT_TRUE(JsonHas(R"({"number":6,"name":"task-manager","status":"already-as-wanted","verification":"verified","changes":0,)"));
 }
 
 TEST_F(RepairProgramTest, ARestartIsAskedForOnlyWhenTheResetCommandSucceeded) {
     EXPECT_EQ(Run({L"fix", L"tcpip", L"11", L"--json"}), kExitRestartNeeded);
     EXPECT_EQ(launcher_.Lines().size(), 2u);
-    EXPECT_NE(console_.json.find(R"("exitCode":3010,"outcome":"restart-needed",)"), std::string::npos) << console_.json;
+    EXPECT_TRUE(JsonHas(R"("exitCode":3010,"outcome":"restart-needed",)"));
     launcher_.ExitWith(L"winsock", 1);
     EXPECT_EQ(Run({L"fix", L"tcpip", L"11"}), kExitFailed);
     EXPECT_TRUE(Contains(console_.out, L"11 winsock: failed: Reset Winsock failed: 1 of 1 changes (exit code 1: netsh.exe winsock reset)"));
@@ -121,10 +125,8 @@ TEST_F(RepairProgramTest, AFailedChangeIsNamedAndItsOptionStillNeedsRepair) {
         EXPECT_EQ(Run({L"fix", L"drives", L"--json"}), kExitFailed);
     }
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesExplorer, L"NoDrives"), 4u);
-    EXPECT_NE(console_.json.find(R"j({"number":18,"name":"drives","status":"failed","verification":"needs-repair","changes":4,"note":"All Drives Enabled and Visible... failed: 2 of 4 changes (access denied: HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer)","stillNeedsRepair":["HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\NoDrives is )j"),
-              std::string::npos)
-        << console_.json;
-    EXPECT_NE(console_.json.find(R"("exitCode":1,"outcome":"failed",)"), std::string::npos);
+    EXPECT_TRUE(JsonHas(R"j({"number":18,"name":"drives","status":"failed","verification":"needs-repair","changes":4,"note":"All Drives Enabled and Visible... failed: 2 of 4 changes (access denied: HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer)","stillNeedsRepair":["HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\NoDrives is )j"));
+    EXPECT_TRUE(JsonHas(R"("exitCode":1,"outcome":"failed",)"));
     EXPECT_TRUE(console_.out.empty());  // --json: the document alone on standard output
 }
 
@@ -145,8 +147,7 @@ TEST_F(RepairProgramTest, WithoutAdministratorRightsNothingIsChangedAndTheLogSay
     EXPECT_EQ(ExportSandbox(), before);
     EXPECT_TRUE(launcher_.Lines().empty());
     EXPECT_TRUE(console_.error.empty());  // --json: nothing on standard error
-    EXPECT_NE(console_.json.find(R"("exitCode":740,"outcome":"not-elevated","error":"fix changes HKEY_LOCAL_MACHINE and needs administrator rights)"),
-              std::string::npos) << console_.json;
+    EXPECT_TRUE(JsonHas(R"("exitCode":740,"outcome":"not-elevated","error":"fix changes HKEY_LOCAL_MACHINE and needs administrator rights)"));
     EXPECT_NE(ReadFile(log).find("needs administrator rights"), std::string::npos);
 }
 
@@ -168,8 +169,8 @@ TEST_F(RepairProgramTest, BadArgumentsChangeNothingAndGetTheirDocument) {
         std::vector<std::wstring> arguments = c.arguments;
         arguments.push_back(L"--json");
         EXPECT_EQ(Run(arguments), kExitBadArguments);
-        EXPECT_NE(console_.json.find(R"("exitCode":87,"outcome":"bad-arguments","error":")"), std::string::npos) << console_.json;
-        EXPECT_NE(console_.json.find(c.error), std::string::npos) << console_.json;
+        EXPECT_TRUE(JsonHas(R"("exitCode":87,"outcome":"bad-arguments","error":")"));
+        EXPECT_TRUE(JsonHas(c.error));
         EXPECT_TRUE(console_.error.empty());
     }
     EXPECT_EQ(ExportSandbox(), before);
@@ -212,9 +213,9 @@ TEST_F(RepairProgramTest, CancellingStopsAtTheNextStepAndStillWritesTheJournalTh
     EXPECT_EQ(Run({L"fix", L"tcpip", L"check-disk", L"winsock", L"--log", log, L"--json"}), kExitCancelled);
     ASSERT_EQ(launcher_.Lines().size(), 1u);
     EXPECT_NE(launcher_.Lines()[0].find(L"int ip reset"), std::wstring::npos);
-    EXPECT_NE(console_.json.find(R"("exitCode":1602,"outcome":"cancelled",)"), std::string::npos) << console_.json;
-    EXPECT_NE(console_.json.find(R"({"number":9,"name":"tcpip","status":"done",)"), std::string::npos);
-    EXPECT_NE(console_.json.find(R"({"number":14,"name":"check-disk","status":"cancelled",)"), std::string::npos);
+    EXPECT_TRUE(JsonHas(R"("exitCode":1602,"outcome":"cancelled",)"));
+    EXPECT_TRUE(JsonHas(R"({"number":9,"name":"tcpip","status":"done",)"));
+    EXPECT_TRUE(JsonHas(R"({"number":14,"name":"check-disk","status":"cancelled",)"));
     EXPECT_NE(ReadFile(log).find("Cancelled after "), std::string::npos);
     EXPECT_EQ(JournaledRuns(), 1u);
 }
@@ -222,8 +223,7 @@ TEST_F(RepairProgramTest, CancellingStopsAtTheNextStepAndStillWritesTheJournalTh
 TEST_F(RepairProgramTest, AnExceptionEndsTheProgramWithItsOwnCodeAndDocument) {
     windowsFolder_ = []() -> std::wstring { throw std::runtime_error("no Windows folder"); };
     EXPECT_EQ(Run({L"fix", L"6", L"--json-compact"}), kExitInternalError);
-    EXPECT_NE(console_.json.find(R"("exitCode":1603,"outcome":"internal-error","error":"internal error: no Windows folder")"),
-              std::string::npos) << console_.json;
+    EXPECT_TRUE(JsonHas(R"("exitCode":1603,"outcome":"internal-error","error":"internal error: no Windows folder")"));
     EXPECT_EQ(Run({L"fix", L"6"}), kExitInternalError);
     EXPECT_TRUE(StartsWithAny(console_.error, L"tarvo-repair: internal error: no Windows folder"));
 }
@@ -248,8 +248,8 @@ TEST_F(RepairProgramTest, VersionAndScanDocumentsCarryTheSchemaAndTheVersion) {
     elevated_ = false;  // a scan needs no rights
     EXPECT_EQ(Run({L"scan", L"--json"}), kExitFailed);
     EXPECT_EQ(ExportSandbox(), before);
-    EXPECT_NE(console_.json.find(R"({"number":10,"name":"registry-editor","verdict":"needs-repair","details":[)"), std::string::npos);
-    EXPECT_NE(console_.json.find(R"("elevated":false,"exitCode":1,"outcome":"needs-repair",)"), std::string::npos);
+    EXPECT_TRUE(JsonHas(R"({"number":10,"name":"registry-editor","verdict":"needs-repair","details":[)"));
+    EXPECT_TRUE(JsonHas(R"("elevated":false,"exitCode":1,"outcome":"needs-repair",)"));
 }
 
 TEST_F(RepairProgramTest, AScanOfNamedOptionsJudgesOnlyThose) {
@@ -260,7 +260,7 @@ TEST_F(RepairProgramTest, AScanOfNamedOptionsJudgesOnlyThose) {
     EXPECT_EQ(console_.out[2], L"Nothing needs repair.");
     EXPECT_EQ(Run({L"scan", L"10"}), kExitFailed);
     EXPECT_EQ(Run({L"scan", L"6", L"--json"}), kExitSuccess);
-    EXPECT_NE(console_.json.find(R"("exitCode":0,"outcome":"healthy",)"), std::string::npos) << console_.json;
+    EXPECT_TRUE(JsonHas(R"("exitCode":0,"outcome":"healthy",)"));
 }
 
 TEST_F(RepairProgramTest, JournalListsTheRunAndUndoPutsItBackOnceWithAdministratorRightsOnly) {
@@ -269,9 +269,8 @@ TEST_F(RepairProgramTest, JournalListsTheRunAndUndoPutsItBackOnceWithAdministrat
     WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDrives", 4);
     const std::wstring before = ExportSandbox();
     ASSERT_EQ(Run({L"fix", L"task-manager", L"drives", L"--json"}), kExitSuccess);
-    EXPECT_NE(console_.json.find(R"("exitCode":0,"outcome":"done",)"), std::string::npos);
-    EXPECT_NE(console_.json.find(R"("kind":"value","target":"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\DisableTaskMgr","outcome":"done")"),
-              std::string::npos) << console_.json;
+    EXPECT_TRUE(JsonHas(R"("exitCode":0,"outcome":"done",)"));
+    EXPECT_TRUE(JsonHas(R"("kind":"value","target":"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\DisableTaskMgr","outcome":"done")"));
 
     EXPECT_EQ(Run({L"journal"}), kExitSuccess);
     ASSERT_EQ(console_.out.size(), 1u);
@@ -285,8 +284,8 @@ TEST_F(RepairProgramTest, JournalListsTheRunAndUndoPutsItBackOnceWithAdministrat
     EXPECT_EQ(Run({L"undo"}), kExitSuccess);
     EXPECT_EQ(ExportSandbox(), before);
     EXPECT_EQ(Run({L"undo", L"--json"}), kExitSuccess);
-    EXPECT_NE(console_.json.find(R"("outcome":"nothing-to-change",)"), std::string::npos);
-    EXPECT_NE(console_.json.find(R"("alreadyUndone":true)"), std::string::npos);
+    EXPECT_TRUE(JsonHas(R"("outcome":"nothing-to-change",)"));
+    EXPECT_TRUE(JsonHas(R"("alreadyUndone":true)"));
 }
 
 TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndHowItEndedAndUndoRefusesARunItCannotTrust) {
@@ -315,7 +314,7 @@ TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndHowItEndedAndUndoRef
         ASSERT_EQ(console_.out.size(), 1u);
         EXPECT_NE(console_.out[0].find(c.listed), std::wstring::npos) << console_.out[0];
         EXPECT_EQ(Run({L"journal", L"--json"}), kExitSuccess);
-        EXPECT_EQ(console_.json.find("untrustedRoot"), std::string::npos);
+        EXPECT_FALSE(JsonHas("untrustedRoot"));
     }
     // A run whose manifest changes what no repair changes is refused, and nothing is changed.
     TempFolder root;
@@ -325,7 +324,7 @@ TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndHowItEndedAndUndoRef
         << R"({"change":1,"kind":"value","root":"HKLM","key":"Software\\Elsewhere","name":"x","before":"present","type":1,"data":"6100"})" "\n";
     journalRoot_ = root.Path();
     EXPECT_EQ(Run({L"undo", L"20260101T000000Z", L"--json"}), kExitJournalRefused);
-    EXPECT_NE(console_.json.find(R"("refused":"line 2: no repair changes the value HKLM\\Software\\Elsewhere)"), std::string::npos) << console_.json;
+    EXPECT_TRUE(JsonHas(R"("refused":"line 2: no repair changes the value HKLM\\Software\\Elsewhere)"));
 }
 
 // A journal that cannot be written stops a fix before its first change; --no-journal runs without one.
