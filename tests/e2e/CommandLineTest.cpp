@@ -186,25 +186,24 @@ TEST(CommandLineJournal, AFixKilledAtAnyMomentIsPutBackByUndo) {
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, (storage + L"\\E2EKill").c_str());
     };
     removeTree();
-    {
-        for (int device = 0; device < 1500; ++device) {
-            WriteDword(HKEY_LOCAL_MACHINE, storage + L"\\E2EKill\\Device" + std::to_wstring(device), L"Capabilities", device);
-        }
-        WriteString(HKEY_LOCAL_MACHINE, locked, L"FriendlyName", L"locked");
+    for (int device = 0; device < 1500; ++device) {
+        WriteDword(HKEY_LOCAL_MACHINE, storage + L"\\E2EKill\\Device" + std::to_wstring(device), L"Capabilities", device);
     }
+    WriteString(HKEY_LOCAL_MACHINE, locked, L"FriendlyName", L"locked");
+    const auto setDacl = [&](const std::vector<BYTE>& dacl) {
+        tarvo::host::UniqueRegKey key;
+        return RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), 0, WRITE_DAC, key.Put()) == ERROR_SUCCESS &&
+               RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(dacl.data())) == ERROR_SUCCESS;
+    };
     const std::vector<BYTE> openDacl = KeyDacl(HKEY_LOCAL_MACHINE, locked);
+    std::vector<BYTE> lockedDacl;
+    {
+        const KeyLock lock(HKEY_LOCAL_MACHINE, locked);  // its descriptor, set again for each round
+        lockedDacl = KeyDacl(HKEY_LOCAL_MACHINE, locked);
+    }
     for (const DWORD killAfterMs : {0u, 40u, 120u, 250u, 500u, 900u}) {
         SCOPED_TRACE(killAfterMs);
-        std::vector<BYTE> lockedDacl;
-        {
-            const KeyLock lock(HKEY_LOCAL_MACHINE, locked);  // held by its handle: let go at once, the lock stays
-            lockedDacl = KeyDacl(HKEY_LOCAL_MACHINE, locked);
-        }
-        {
-            tarvo::host::UniqueRegKey key;
-            ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), 0, WRITE_DAC, key.Put()), ERROR_SUCCESS);
-            ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, lockedDacl.data()), ERROR_SUCCESS);
-        }
+        ASSERT_TRUE(setDacl(lockedDacl));
         const std::wstring before = ExportTree(HKEY_LOCAL_MACHINE, storage);
 
         std::wstring commandLine = L"\"" + tarvo::host::ExecutableFolder() + L"\\tarvo-repair.exe\" fix usb-drives";
@@ -221,9 +220,7 @@ TEST(CommandLineJournal, AFixKilledAtAnyMomentIsPutBackByUndo) {
         EXPECT_EQ(KeyDacl(HKEY_LOCAL_MACHINE, locked), lockedDacl);
         const std::wstring after = ExportTree(HKEY_LOCAL_MACHINE, storage);
         EXPECT_TRUE(after == before) << "the tree differs after undo:\n" << undo.out;
-        tarvo::host::UniqueRegKey key;  // unlocked again for the next round (and the clean-up)
-        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), 0, WRITE_DAC, key.Put()), ERROR_SUCCESS);
-        ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(openDacl.data())), ERROR_SUCCESS);
+        ASSERT_TRUE(setDacl(openDacl));  // unlocked again for the next round (and the clean-up)
     }
     removeTree();
     EXPECT_NE(RunCli(L"fix all --usb-devices-yes").exitCode, 1u);  // leave the prefix healthy
