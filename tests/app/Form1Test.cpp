@@ -111,6 +111,7 @@ TEST_F(Form1Test, Check15TogglesText1WithoutChangingItsTextAndAGrayedBoxCountsAs
     EXPECT_EQ(form_->Text1(), L"D:\\Apps");
 
     form_->CheckValue(4, 2);
+    EXPECT_EQ(form_->CheckValue(4), 2);
     EXPECT_FALSE(form_->IsTicked(4));
     form_->CheckValue(4, 1);
     EXPECT_TRUE(form_->IsTicked(4));

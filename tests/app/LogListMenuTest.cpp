@@ -81,6 +81,8 @@ TEST_F(LogListMenuTest, CopiesTheSelectedLinesInOrderNothingWhenNoneIsAndCtrlASe
 
     SendMessageW(list_, LB_SETSEL, TRUE, 3);
     SendMessageW(list_, LB_SETSEL, TRUE, 1);
+    SendMessageW(list_, WM_KEYDOWN, 'C', 0);  // without Ctrl
+    EXPECT_EQ(tarvo::system::ClipboardText(list_), L"kept");
     ASSERT_TRUE(menu_.Run(LogMenuCommand::CopySelected));
     EXPECT_EQ(tarvo::system::ClipboardText(list_), L"Autorun Completly Disabled\r\n}");
     {
@@ -90,6 +92,8 @@ TEST_F(LogListMenuTest, CopiesTheSelectedLinesInOrderNothingWhenNoneIsAndCtrlASe
     }
     EXPECT_EQ(SendMessageW(list_, LB_GETSELCOUNT, 0, 0), 4);
     EXPECT_EQ(tarvo::system::ClipboardText(list_), L"Please wait\r\nAutorun Completly Disabled\r\n{\r\n}");
+    SendMessageW(list_, WM_CHAR, 'A', 0);  // not a control character: the list's own type-ahead
+    EXPECT_EQ(SendMessageW(list_, LB_GETCARETINDEX, 0, 0), 1);
 }
 
 TEST_F(LogListMenuTest, SaveAsWritesTheLogFormatToTheChosenFileAndSaysWhereItFailedButNothingOnCancel) {

@@ -55,6 +55,7 @@ TEST(PropertyBag, TextRoundTripsEveryKindFontsAndPictures) {
     const PropertyBag loaded = PropertyBag::Parse(text);
     EXPECT_EQ(loaded, bag);
     EXPECT_NE(loaded, PropertyBag());
+    EXPECT_NE(text.find(L"next"), std::wstring::npos) << "printable characters are written as they are";
     EXPECT_EQ(loaded.Serialize(), text);
     EXPECT_EQ(loaded.ReadProperty(L"double"), Variant(0.1 + 0.2));
     const auto loadedFont = loaded.ReadFont(L"font");
@@ -88,6 +89,7 @@ TEST(PropertyBag, MalformedTextIsRefused) {
         EXPECT_THROW(PropertyBag::Parse(text), std::invalid_argument) << text;
     }
     EXPECT_EQ(PropertyBag::Parse(L"\r\n\nA=i32:5\r\n").ReadProperty(L"a"), Variant(5));
+    EXPECT_EQ(PropertyBag::Parse(L"a=\"\\u004A\\u004a\"\n").ReadProperty(L"a"), Variant(L"JJ"));
 }
 
 TEST(PropertyBag, PicturesKeepTheirTypeAndTheThreeItemFormIsABitmap) {

@@ -77,6 +77,7 @@ TEST(RefreshShellTest, BroadcastsTheMetricsChangeAndRefreshesOnlyFolderWindows) 
 }
 
 TEST(EnumShellWindowsProcTest, AWindowWhoseClassCannotBeReadDoesNotMatchAndEnumerationGoesOn) {
+    EXPECT_EQ(GetWindowClassName(ClassedWindow(L"X").Get()), L"X");  // the shortest name, whole
     const HWND gone = ClassedWindow(L"TarvoTestCabinetWClassGone").Get();
     EXPECT_EQ(GetWindowClassName(gone), L"");
     EXPECT_TRUE(EnumShellWindowsProc(gone, 0));
