@@ -188,8 +188,11 @@ TEST_F(Form1RunTest, TheSystemMenuUndoesTheLastRunAfterAConfirmationWhileTheWind
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 2u);
     const std::vector<std::wstring> lines = ListLines(form_->Control(kList1Id));
     EXPECT_TRUE(lines.back().starts_with(L"Undo finished: "));
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::wstring& line) { return line.starts_with(L"Not offered for undo: "); }), 1);
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::wstring& line) { return line.starts_with(L"Not offered for undo: 20990101T000000Z ("); }), lines.end());
+    const auto starting = [&](const wchar_t* start) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::wstring& line) { return line.starts_with(start); });
+    };
+    EXPECT_EQ(starting(L"Not offered for undo: "), 1);
+    EXPECT_EQ(starting(L"Not offered for undo: 20990101T000000Z ("), 1);
     EXPECT_TRUE(IsWindowEnabled(form_->Control(kCommand1Id)));
     EXPECT_FALSE(form_->UndoMenuItemEnabled());
     PumpMessages();

@@ -92,6 +92,7 @@ TEST_F(LogListMenuTest, CopiesTheSelectedLinesInOrderNothingWhenNoneIsAndCtrlASe
     }
     EXPECT_EQ(SendMessageW(list_, LB_GETSELCOUNT, 0, 0), 4);
     EXPECT_EQ(tarvo::system::ClipboardText(list_), L"Please wait\r\nAutorun Completly Disabled\r\n{\r\n}");
+    SendMessageW(list_, LB_SETCARETINDEX, 0, FALSE);
     SendMessageW(list_, WM_CHAR, 'A', 0);  // not a control character: the list's own type-ahead
     EXPECT_EQ(SendMessageW(list_, LB_GETCARETINDEX, 0, 0), 1);
 }

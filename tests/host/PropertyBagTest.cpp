@@ -84,8 +84,8 @@ TEST(PropertyBag, ObjectsAndValuesDoNotReadAsEachOther) {
 
 TEST(PropertyBag, MalformedTextIsRefused) {
     for (const wchar_t* text : {L"novalue\n", L"a=i32:\n", L"a=i32:12x\n", L"a=i16:40000\n", L"a=\"open\n", L"a=[1,2\n",
-                                L"a=i32:1 trailing\n", L"a=what\n", L"a=\"bad \\q escape\"\n", L"a=font:[\"Arial\"]\n",
-                                L"a=picture:[i32:2,i32:2,bytes:00]\n"}) {
+                                L"a=i32:1 trailing\n", L"a=what\n", L"a=\"bad \\q escape\"\n", L"a=\"\\u00G1\"\n",
+                                L"a=font:[\"Arial\"]\n", L"a=picture:[i32:2,i32:2,bytes:00]\n"}) {
         EXPECT_THROW(PropertyBag::Parse(text), std::invalid_argument) << text;
     }
     EXPECT_EQ(PropertyBag::Parse(L"\r\n\nA=i32:5\r\n").ReadProperty(L"a"), Variant(5));
