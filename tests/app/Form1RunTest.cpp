@@ -66,12 +66,12 @@ using Form1RunTest = ShownForm1Test;
 
 }  // namespace
 
-TEST_F(Form1RunTest, ClickingFixOnAFreshWindowRunsItsAutorunGroupRestoresTheWindowAndASecondRunAppends) {
+TEST_F(Form1RunTest, ClickingFixOnAFreshWindowRunsItsAutorunGroupAndRestoresTheWindow) {
     EXPECT_EQ(GetDlgItem(form_->hwnd(), kProgressBar1Id), form_->ProgressBar().Window());
     EXPECT_EQ(form_->ProgressBar().Max(), 2100);
     const HWND list = form_->Control(kList1Id);
     SendMessageW(form_->Control(kCommand1Id), BM_CLICK, 0, 0);
-    std::vector<std::wstring> lines = ListLines(list);
+    const std::vector<std::wstring> lines = ListLines(list);
     ASSERT_EQ(lines.size(), 6u);
     // Check2 is the one option ticked when the window opens; "Please wait..." is blanked at the end.
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"", L"Autorun Completly Disabled", L"{", lines[3],
@@ -83,19 +83,20 @@ TEST_F(Form1RunTest, ClickingFixOnAFreshWindowRunsItsAutorunGroupRestoresTheWind
     EXPECT_TRUE(IsWindowEnabled(form_->Control(kCommand1Id)));
     EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
     EXPECT_FALSE(form_->RunInProgress());
-
-    form_->Command1_Click();
-    lines = ListLines(list);
-    ASSERT_EQ(lines.size(), 12u);
-    EXPECT_EQ(lines[6], kPleaseWait);
-    EXPECT_EQ(lines.front(), L"");
 }
 
-TEST_F(Form1RunTest, ACloseRequestDuringARunIsCarriedOutWhenTheRunHasEnded) {
+// The run's first pause handles what was posted before it: Tab moves between the options, and a close
+// request is carried out only when the run has ended.
+TEST_F(Form1RunTest, TabWorksWhileTheRunPausesAndACloseRequestWaitsForItsEnd) {
     const HWND window = form_->hwnd();
-    PostMessageW(window, WM_CLOSE, 0, 0);  // handled by the run's first pause
+    const HWND check6 = form_->Control(CheckDesign(6).id);
+    SetFocus(check6);
+    ASSERT_EQ(GetFocus(), check6);
+    PostMessageW(check6, WM_KEYDOWN, VK_TAB, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
     form_->Command1_Click();
     ASSERT_TRUE(IsWindow(window)) << "the window was torn down under the run";
+    EXPECT_EQ(GetFocus(), form_->Control(CheckDesign(7).id));
     EXPECT_EQ(ListLines(form_->Control(kList1Id)).back(), L"}");  // the run went to its end
     PumpMessages();
     EXPECT_FALSE(IsWindow(window));
@@ -132,10 +133,8 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     EXPECT_EQ(probe.title, L"Tarvo USB Fixer");
     EXPECT_EQ(probe.text, L"Are You Sure About Clear All Of Your USB Device Driver's Information \r\n"
                           L"Include USB Keyboard , USB Modems or Printers ?");
-    EXPECT_EQ(probe.style & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
-    EXPECT_EQ(probe.style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
-    EXPECT_EQ(probe.style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON1));
-    EXPECT_EQ(probe.style & MB_MODEMASK, static_cast<UINT>(MB_APPLMODAL));
+    EXPECT_EQ(probe.style & (MB_TYPEMASK | MB_ICONMASK | MB_DEFMASK | MB_MODEMASK),
+              static_cast<UINT>(MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON1 | MB_APPLMODAL));
     // Asked mid-run: the status label shows and FIX is disabled; both are restored at the end.
     EXPECT_TRUE(probe.labelVisible);
     EXPECT_FALSE(probe.fixEnabled);
@@ -155,16 +154,7 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     EXPECT_EQ(std::count(lines.begin(), lines.end(), L"Clearing USB Device Driver's Information .."), 0);
 }
 
-TEST_F(Form1RunTest, TabMovesBetweenTheOptionsWhileTheRunPauses) {
-    const HWND check6 = form_->Control(CheckDesign(6).id);
-    SetFocus(check6);
-    ASSERT_EQ(GetFocus(), check6);
-    PostMessageW(check6, WM_KEYDOWN, VK_TAB, 0);  // handled by the run's first pause
-    form_->Command1_Click();
-    EXPECT_EQ(GetFocus(), form_->Control(CheckDesign(7).id));
-}
-
-TEST_F(Form1RunTest, TheSystemMenuUndoesTheLastRunAfterAConfirmationThenHasNothingToUndo) {
+TEST_F(Form1RunTest, TheSystemMenuUndoesTheLastRunAfterAConfirmationWhileTheWindowAnswersThenHasNothingToUndo) {
     using namespace tarvo::testing;
     EXPECT_FALSE(form_->UndoMenuItemEnabled());  // nothing journaled yet
     WriteDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden", 2);
@@ -180,20 +170,14 @@ TEST_F(Form1RunTest, TheSystemMenuUndoesTheLastRunAfterAConfirmationThenHasNothi
     EXPECT_TRUE(question.ends_with(L" UTC?")) << question.c_str();
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);  // No changes nothing
 
+    // A newer run the journal refuses is passed over, and the log says so.
+    const std::string planted = "{\"journal\":2,\"run\":\"20990101T000000Z\",\"started\":\"2099-01-01 00:00:00 UTC\"}\r\n"
+        R"({"change":1,"kind":"value","root":"HKLM","key":"Software\\Elsewhere","name":"x","before":"present","type":1,"data":"6100"})" "\r\n";
+    ASSERT_TRUE(tarvo::journal::WriteWholeFile(platform_.journal.MakeFolder(L"20990101T000000Z") + L"\\manifest.jsonl",
+                                               tarvo::host::ByteArray(planted.begin(), planted.end())));
+    // Undo keeps the window answering, and like a run it carries out a close request only at its end.
     boxes_.Answer(IDYES);
-    SendMessageW(form_->hwnd(), WM_SYSCOMMAND, kUndoLastRunCommand, 0);
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 2u);
-    EXPECT_TRUE(ListLines(form_->Control(kList1Id)).back().starts_with(L"Undo finished: "));
-    EXPECT_FALSE(form_->UndoMenuItemEnabled());
-}
-
-// Undo keeps the window answering, and like a run it carries out a close request only at its end.
-TEST_F(Form1RunTest, ACloseRequestDuringAnUndoIsCarriedOutWhenTheUndoHasEnded) {
-    using namespace tarvo::testing;
-    WriteDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden", 2);
-    form_->Command1_Click();
     const HWND window = form_->hwnd();
-    boxes_.Answer(IDYES);
     const HWND check6 = form_->Control(CheckDesign(6).id);
     SetFocus(check6);
     PostMessageW(check6, WM_KEYDOWN, VK_TAB, 0);  // both handled while the undo goes on
@@ -202,7 +186,15 @@ TEST_F(Form1RunTest, ACloseRequestDuringAnUndoIsCarriedOutWhenTheUndoHasEnded) {
     ASSERT_TRUE(IsWindow(window)) << "the window was torn down under the undo";
     EXPECT_EQ(GetFocus(), form_->Control(CheckDesign(7).id));
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 2u);
+    const std::vector<std::wstring> lines = ListLines(form_->Control(kList1Id));
+    EXPECT_TRUE(lines.back().starts_with(L"Undo finished: "));
+    const auto starting = [&](const wchar_t* start) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::wstring& line) { return line.starts_with(start); });
+    };
+    EXPECT_EQ(starting(L"Not offered for undo: "), 1);
+    EXPECT_EQ(starting(L"Not offered for undo: 20990101T000000Z ("), 1);
     EXPECT_TRUE(IsWindowEnabled(form_->Control(kCommand1Id)));
+    EXPECT_FALSE(form_->UndoMenuItemEnabled());
     PumpMessages();
     EXPECT_FALSE(IsWindow(window));
 }
@@ -222,13 +214,24 @@ TEST_F(Form1RunTest, AnUndoWhoseSavedTreeFailsItsCheckChangesNothingAndSaysWhy) 
     ASSERT_TRUE(found);
     ASSERT_TRUE(tarvo::journal::WriteWholeFile(last->folder + L"\\" + tree.cFileName, {1, 2, 3}));
 
+    int settingsChanges = 0;  // the shell refresh's broadcast reaches this window too
+    tarvo::host::WindowSubclass watch;
+    watch.Install(form_->hwnd(), [&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        settingsChanges += m == WM_WININICHANGE;
+        return tarvo::host::WindowSubclass::CallPrevious(w, m, wp, lp);
+    });
     boxes_.Answer(IDYES);
     SendMessageW(form_->hwnd(), WM_SYSCOMMAND, kUndoLastRunCommand, 0);
+    EXPECT_EQ(settingsChanges, 1);
     ASSERT_EQ(boxes_.Boxes().size(), 2u);  // the question, then the refusal
     const std::wstring refusal = boxes_.Boxes()[1].text;
     EXPECT_TRUE(refusal.starts_with(L"The journal of this run was refused (line ")) << refusal.c_str();
     EXPECT_EQ(ListLines(form_->Control(kList1Id)).back(), refusal);
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
     EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR)"));
+    watch.Remove();
+    form_->Command1_Click();  // no close request is left over from the undo
+    PumpMessages();
+    EXPECT_TRUE(IsWindow(form_->hwnd()));
 }
 

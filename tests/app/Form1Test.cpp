@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 
 #include "Form1TestSupport.h"
 #include "host/UniqueHandle.h"
@@ -37,7 +36,9 @@ TEST_F(Form1Test, OpensWithItsDesignTimeValues) {
         EXPECT_EQ(WindowText(check), tarvo::repairs::OptionCaption(number)) << number;
         EXPECT_EQ(form_->CheckValue(number), number == 2 ? 1 : 0) << number;
     }
+    // A few captions written out apart from the table the window is built from.
     EXPECT_EQ(WindowText(form_->Control(CheckDesign(9).id)), L"Reset and Reinstall TCP/IP ");  // trailing blank
+    EXPECT_EQ(WindowText(form_->Control(CheckDesign(13).id)), L"Fix Safe Mod");
     EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
     EXPECT_EQ(WindowText(form_->Control(kLabel4Id)), L"Working...");
     EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 0);
@@ -49,35 +50,15 @@ TEST_F(Form1Test, OpensWithItsDesignTimeValues) {
     EXPECT_FALSE(WindowText(form_->Control(kText2Id)).empty());
 }
 
-// A few rows of the design written out apart from the table the window is built from, so that a slip
-// in that table shows up here: FIX, a caption that keeps its original slip, the one tall check box.
-TEST(Form1Design, ControlsHaveTheirDesignedCaptionPlaceAndTabIndex) {
-    using Row = std::tuple<std::wstring, int, int, int, int, int, std::wstring>;  // name, left, top, width, height, tab index, caption
-    const Row expected[] = {
-        {L"Command1", 3555, 870, 2445, 585, 0, L"FIX"},
-        {L"Check13", 6840, 3360, 2355, 345, 11, L"Fix Safe Mod"},
-        {L"Check17", 6840, 3585, 2535, 855, 21, L"Enable Display properties, CPL, Background properties, Screen saver and setting page"},
-    };
-    const auto controls = Form1Controls();
-    ASSERT_EQ(controls.size(), 24u);
-    for (const Row& want : expected) {
-        const ControlDesign& c = controls[std::get<5>(want)];  // the table is in tab order
-        EXPECT_EQ(Row(c.name, c.left, c.top, c.width, c.height, c.tabIndex, c.caption), want);
-    }
-    for (int number = 1; number <= tarvo::repairs::kOptionCount; ++number) {
-        EXPECT_EQ(CheckDesign(number).name, L"Check" + std::to_wstring(number));
-    }
-    EXPECT_EQ(kClientWidthTwips, 9555);
-    EXPECT_EQ(kClientHeightTwips, 8625);
-}
-
-TEST_F(Form1Test, ClientAreaAndControlsArePlacedInTwipsAtTheWindowsDpi) {
+// Every control where its design puts it, in twips at the window's DPI, with its designed font: the
+// Arabic character set except on FIX.
+TEST_F(Form1Test, ClientAreaAndControlsArePlacedInTwipsAtTheWindowsDpiWithTheirFonts) {
     ASSERT_TRUE(form_);
     const int dpi = form_->Dpi();
     RECT client{};
     GetClientRect(form_->hwnd(), &client);
-    EXPECT_EQ(client.right, TwipsToPixels(kClientWidthTwips, dpi));
-    EXPECT_EQ(client.bottom, TwipsToPixels(kClientHeightTwips, dpi));
+    EXPECT_EQ(client.right, TwipsToPixels(9555, dpi));
+    EXPECT_EQ(client.bottom, TwipsToPixels(8625, dpi));
     for (const ControlDesign& design : Form1Controls()) {
         const HWND control = form_->Control(design.id);
         if (design.kind == ControlKind::ProgressBar && !control) continue;
@@ -89,19 +70,11 @@ TEST_F(Form1Test, ClientAreaAndControlsArePlacedInTwipsAtTheWindowsDpi) {
         EXPECT_EQ(box.top, TwipsToPixels(design.top, dpi)) << design.name;
         EXPECT_EQ(box.right - box.left, TwipsToPixels(design.width, dpi)) << design.name;
         EXPECT_EQ(box.bottom - box.top, TwipsToPixels(design.height, dpi)) << design.name;
-    }
-}
-
-TEST_F(Form1Test, FontsUseTheArabicCharacterSetExceptTheFixButtons) {
-    ASSERT_TRUE(form_);
-    for (const ControlDesign& design : Form1Controls()) {
-        const HWND control = form_->Control(design.id);
-        if (!control) continue;
         LOGFONTW font{};
         ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font)) << design.name;
         EXPECT_EQ(font.lfCharSet, design.id == kCommand1Id ? 0 : 178) << design.name;
         EXPECT_STREQ(font.lfFaceName, design.font->face) << design.name;
-        EXPECT_EQ(font.lfHeight, -tarvo::host::VbRound(design.font->points * form_->Dpi() / 72.0)) << design.name;
+        EXPECT_EQ(font.lfHeight, -tarvo::host::VbRound(design.font->points * dpi / 72.0)) << design.name;
         EXPECT_EQ(font.lfWeight, design.font->bold ? FW_BOLD : FW_NORMAL) << design.name;
     }
 }
@@ -124,7 +97,7 @@ TEST_F(Form1Test, TabOrderFollowsTheTabIndexes) {
     EXPECT_EQ(walked, expected);
 }
 
-TEST_F(Form1Test, Check15TogglesText1WithoutChangingItsText) {
+TEST_F(Form1Test, Check15TogglesText1WithoutChangingItsTextAndAGrayedBoxCountsAsUnticked) {
     ASSERT_TRUE(form_);
     form_->Show(SW_SHOW);
     PumpMessages();
@@ -136,10 +109,7 @@ TEST_F(Form1Test, Check15TogglesText1WithoutChangingItsText) {
     EXPECT_EQ(form_->CheckValue(15), 0);
     EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
     EXPECT_EQ(form_->Text1(), L"D:\\Apps");
-}
 
-TEST_F(Form1Test, AGrayedCheckBoxCountsAsUnticked) {
-    ASSERT_TRUE(form_);
     form_->CheckValue(4, 2);
     EXPECT_EQ(form_->CheckValue(4), 2);
     EXPECT_FALSE(form_->IsTicked(4));
@@ -162,22 +132,12 @@ TEST_F(Form1Test, FirstActivationShowsTheProgramFilesFolderInText1) {
     EXPECT_EQ(form_->Registry().ValueKey(), L"ProgramFilesDir");
 }
 
-TEST_F(Form1Test, AMissingProgramFilesFolderLeavesText1Empty) {
+TEST_F(Form1Test, AMissingProgramFilesFolderEmptiesText1) {
     ASSERT_TRUE(form_);
+    form_->Text1(L"F:\\Typed");
     form_->Show(SW_SHOW);
     PumpMessages();
     EXPECT_EQ(form_->Text1(), L"");
-}
-
-TEST_F(Form1Test, ReactivationFromOutsideTheProgramKeepsWhatTheUserTyped) {
-    SetProgramFilesDir(L"E:\\Programs");
-    ASSERT_TRUE(form_);
-    form_->Show(SW_SHOW);
-    PumpMessages();
-    form_->Text1(L"F:\\Typed");
-    // Activation from another application (no window of this program) is not a new activation.
-    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_EQ(form_->Text1(), L"F:\\Typed");
 }
 
 // A top-level window of this program that is not Form1, optionally of the dialog class or owned by Form1.
@@ -186,7 +146,7 @@ tarvo::host::UniqueWindow OtherWindow(const wchar_t* className, HWND owner = nul
                                                      GetModuleHandleW(nullptr), nullptr));
 }
 
-TEST_F(Form1Test, ActivationFromAnotherWindowOfTheProgramReadsTheFolderAgainUnlessItIsADialog) {
+TEST_F(Form1Test, OnlyActivationFromAnotherWindowOfTheProgramThatIsNoDialogReadsTheFolderAgain) {
     SetProgramFilesDir(L"E:\\Programs");
     ASSERT_TRUE(form_);
     form_->Show(SW_SHOW);
@@ -195,6 +155,10 @@ TEST_F(Form1Test, ActivationFromAnotherWindowOfTheProgramReadsTheFolderAgainUnle
     const tarvo::host::UniqueWindow owned = OtherWindow(L"Static", form_->hwnd());  // a form the window owns
     const tarvo::host::UniqueWindow dialog = OtherWindow(L"#32770", form_->hwnd());  // a message box is one
     ASSERT_TRUE(other && owned && dialog);
+    // Activation from another application (no window of this program) is not a new activation.
+    form_->Text1(L"F:\\Typed");
+    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(form_->Text1(), L"F:\\Typed");
     for (const HWND previous : {other.Get(), owned.Get()}) {
         for (const WPARAM how : {WPARAM{WA_ACTIVE}, WPARAM{WA_CLICKACTIVE}}) {
             form_->Text1(L"F:\\Typed");

@@ -74,7 +74,17 @@ protected:
 
 }  // namespace
 
-TEST_F(LogListMenuTest, CtrlAThenCtrlCCopiesEveryLine) {
+TEST_F(LogListMenuTest, CopiesTheSelectedLinesInOrderNothingWhenNoneIsAndCtrlASelectsEveryLine) {
+    ASSERT_TRUE(tarvo::system::CopyTextToClipboard(list_, L"kept"));
+    EXPECT_FALSE(menu_.Run(LogMenuCommand::CopySelected));
+    EXPECT_EQ(tarvo::system::ClipboardText(list_), L"kept");
+
+    SendMessageW(list_, LB_SETSEL, TRUE, 3);
+    SendMessageW(list_, LB_SETSEL, TRUE, 1);
+    SendMessageW(list_, WM_KEYDOWN, 'C', 0);  // without Ctrl
+    EXPECT_EQ(tarvo::system::ClipboardText(list_), L"kept");
+    ASSERT_TRUE(menu_.Run(LogMenuCommand::CopySelected));
+    EXPECT_EQ(tarvo::system::ClipboardText(list_), L"Autorun Completly Disabled\r\n}");
     {
         ControlKeyHeld control;
         SendMessageW(list_, WM_KEYDOWN, 'A', 0);
@@ -82,32 +92,20 @@ TEST_F(LogListMenuTest, CtrlAThenCtrlCCopiesEveryLine) {
     }
     EXPECT_EQ(SendMessageW(list_, LB_GETSELCOUNT, 0, 0), 4);
     EXPECT_EQ(tarvo::system::ClipboardText(list_), L"Please wait\r\nAutorun Completly Disabled\r\n{\r\n}");
+    SendMessageW(list_, LB_SETCARETINDEX, 0, FALSE);
+    SendMessageW(list_, WM_CHAR, 'A', 0);  // not a control character: the list's own type-ahead
+    EXPECT_EQ(SendMessageW(list_, LB_GETCARETINDEX, 0, 0), 1);
 }
 
-TEST_F(LogListMenuTest, CopySelectedTakesOnlyTheSelectedLinesInOrderAndNothingWhenNoneIs) {
-    ASSERT_TRUE(tarvo::system::CopyTextToClipboard(list_, L"kept"));
-    EXPECT_FALSE(menu_.Run(LogMenuCommand::CopySelected));
-    EXPECT_EQ(tarvo::system::ClipboardText(list_), L"kept");
-
-    SendMessageW(list_, LB_SETSEL, TRUE, 3);
-    SendMessageW(list_, LB_SETSEL, TRUE, 1);
-    ASSERT_TRUE(menu_.Run(LogMenuCommand::CopySelected));
-    EXPECT_EQ(tarvo::system::ClipboardText(list_), L"Autorun Completly Disabled\r\n}");
-}
-
-TEST_F(LogListMenuTest, SaveAsWritesTheLogFormatToTheChosenFile) {
+TEST_F(LogListMenuTest, SaveAsWritesTheLogFormatToTheChosenFileAndSaysWhereItFailedButNothingOnCancel) {
     tarvo::testing::TempFolder folder;
+    EXPECT_FALSE(menu_.Run(LogMenuCommand::SaveAs));  // cancelled
+    EXPECT_EQ(chooser_.suggested.rfind(L"Tarvo USB Repair log ", 0), 0u);
     chooser_.answer = folder.Path() + L"\\ticket.txt";
     ASSERT_TRUE(menu_.Run(LogMenuCommand::SaveAs));
     EXPECT_EQ(FileBytes(*chooser_.answer), tarvo::system::LogFileBytes(ListLines(list_)));
-    EXPECT_EQ(chooser_.suggested.rfind(L"Tarvo USB Repair log ", 0), 0u);
     EXPECT_TRUE(boxes_.Boxes().empty());
-}
 
-TEST_F(LogListMenuTest, ASaveThatFailsSaysWhereAndCancelSaysNothing) {
-    tarvo::testing::TempFolder folder;
-    EXPECT_FALSE(menu_.Run(LogMenuCommand::SaveAs));  // cancelled
-    EXPECT_TRUE(boxes_.Boxes().empty());
     chooser_.answer = folder.Path() + L"\\gone\\ticket.txt";
     EXPECT_FALSE(menu_.Run(LogMenuCommand::SaveAs));
     ASSERT_EQ(boxes_.Boxes().size(), 1u);

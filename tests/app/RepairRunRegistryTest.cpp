@@ -11,10 +11,8 @@
 #include "app/RepairRun.h"
 #include "registry/KeyTreeWalk.h"
 #include "support/KeyLock.h"
-#include "support/RecordingMessageBoxes.h"
 #include "support/RegistryLinkKey.h"
 #include "support/RegistryProbe.h"
-#include "support/RegistrySandbox.h"
 
 namespace tarvo::app {
 namespace {
@@ -23,20 +21,14 @@ const HKEY kMachine = HKEY_LOCAL_MACHINE;
 const std::wstring kUsbStor = L"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR";
 const std::wstring kUsb = L"SYSTEM\\CurrentControlSet\\Enum\\USB";
 
-class RepairRunRegistryTest : public testing::RegistrySandboxTest {
+class RepairRunRegistryTest : public RepairRunTestBase {
 protected:
-    void Run() { RepairRun(window_, registry_, platform_.platform).Run(); }
     std::vector<std::wstring> LinesStartingWith(const std::wstring& prefix) const {
         std::vector<std::wstring> found;
         std::copy_if(window_.lines.begin(), window_.lines.end(), std::back_inserter(found),
                      [&](const std::wstring& line) { return line.starts_with(prefix); });
         return found;
     }
-
-    testing::RecordingMessageBoxes boxes_;
-    TestRunPlatform platform_;
-    RepairRunRecorder window_;
-    registry::cRegistry registry_{boxes_};
 };
 
 TEST_F(RepairRunRegistryTest, UnreadableDeviceKeysAreLoggedByPathWithOneBoxForTheRun) {

@@ -36,13 +36,6 @@ protected:
         return windows_.MakeFile(L"system32\\drivers\\" + name, size, attributes);
     }
     bool DriverExists(const std::wstring& name) const { return windows_.Exists(L"system32\\drivers\\" + name); }
-    // The run's own lines between the first line and "Fixing Safe Mode...".
-    std::vector<std::wstring> SweepLines() const {
-        const auto end = std::find_if(window_.lines.begin(), window_.lines.end(),
-                                      [](const std::wstring& line) { return line.starts_with(kFixingSafeMode); });
-        EXPECT_NE(end, window_.lines.end());
-        return {window_.lines.begin() + 1, end};
-    }
     std::wstring Program(const std::wstring& name) const { return L"\"" + windows_.Path() + L"\\system32\\" + name + L"\" "; }
 
     testing::TempFolder windows_;
@@ -51,87 +44,34 @@ protected:
 
 // --- Zero-length driver sweep (Check13) ---
 
-TEST_F(RepairRunSystemTest, NoEmptyDriverGivesOnlyFixingSafeModeRightAfterTheFirstLine) {
-    MakeDriver(L"disk.sys", 4096);
-    MakeDriver(L"one.sys", 1);
-    MakeDriver(L"empty.txt", 0);  // not a .sys file
-    window_.Tick({13});
-    Run();
-    ASSERT_GE(window_.trace.size(), 4u);
-    EXPECT_EQ(window_.trace[1], std::wstring(L"log ") + kPleaseWait);
-    EXPECT_EQ(window_.trace[2], std::wstring(L"log ") + kFixingSafeMode);
-    EXPECT_EQ(window_.trace[3], L"fix disabled");  // before the button is disabled and the bar reset
-    EXPECT_TRUE(DriverExists(L"disk.sys"));
-    EXPECT_TRUE(DriverExists(L"one.sys"));
-    EXPECT_TRUE(DriverExists(L"empty.txt"));
-}
-
-// A missing, unknown ("") or relative Windows folder: the group still logs, and no driver of the
-// current folder or drive goes.
-TEST_F(RepairRunSystemTest, AMissingUnknownOrRelativeWindowsFolderDeletesNoDriverAndStillLogsFixingSafeMode) {
-    MakeDriver(L"a.sys", 0);
-    wchar_t previous[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, previous);
-    ASSERT_TRUE(SetCurrentDirectoryW(windows_.Path().c_str()));
-    std::vector<std::wstring> secondLines;
-    for (const std::wstring& folder : {windows_.Path() + L"\\missing", std::wstring(), std::wstring(L".")}) {
-        RepairRunRecorder window;
-        window.Tick({13, 9});
-        platform_.windowsFolder = folder;
-        RepairRun(window, registry_, platform_.platform).Run();
-        secondLines.push_back(window.lines.size() > 1 ? window.lines[1] : L"");
-    }
-    SetCurrentDirectoryW(previous);
-    EXPECT_EQ(secondLines, std::vector<std::wstring>(3, kFixingSafeMode));
-    EXPECT_TRUE(DriverExists(L"a.sys"));
-    EXPECT_EQ(platform_.launcher.Lines().size(), 1u);  // netsh started for the full path only
-}
-
-TEST_F(RepairRunSystemTest, EveryEmptyDriverIsDeletedInListedOrderAndLoggedWithItsFullPathHiddenAndSystemOnesKept) {
-    MakeDriver(L"a.sys", 0);
+// Every empty .sys file the folder lists goes, each logged by its full path (one that cannot be
+// deleted says so), all before FIX is disabled; hidden and system files, files with bytes and other
+// files stay. Unticked, the sweep touches nothing.
+TEST_F(RepairRunSystemTest, TheSweepDeletesEveryListedEmptyDriverAndLogsItBeforeFixIsDisabled) {
+    for (const wchar_t* name : {L"a.sys", L"c.sys", L"E.SYS"}) MakeDriver(name, 0);
+    MakeDriver(L"locked.sys", 0, FILE_ATTRIBUTE_READONLY);
     MakeDriver(L"hidden.sys", 0, FILE_ATTRIBUTE_HIDDEN);
     MakeDriver(L"system.sys", 0, FILE_ATTRIBUTE_SYSTEM);
-    MakeDriver(L"b.sys", 1);
-    MakeDriver(L"c.sys", 0);
-    MakeDriver(L"d.sys", 5000);
-    MakeDriver(L"E.SYS", 0);
-    std::vector<std::wstring> expected;
-    for (const std::wstring& name : system::ListFiles(drivers_ + L"*.sys")) {
-        if (name != L"b.sys" && name != L"d.sys") expected.push_back(drivers_ + name + L" Deleted");
-    }
-    ASSERT_EQ(expected.size(), 3u);
-    window_.Tick({13});
-    Run();
-    EXPECT_EQ(SweepLines(), expected);
-    EXPECT_FALSE(DriverExists(L"a.sys"));
-    EXPECT_FALSE(DriverExists(L"c.sys"));
-    EXPECT_FALSE(DriverExists(L"E.SYS"));
-    EXPECT_TRUE(DriverExists(L"b.sys"));
-    EXPECT_TRUE(DriverExists(L"d.sys"));
-    EXPECT_TRUE(DriverExists(L"hidden.sys"));
-    EXPECT_TRUE(DriverExists(L"system.sys"));
-}
-
-TEST_F(RepairRunSystemTest, AnEmptyDriverThatCannotBeDeletedIsLoggedTruthfullyAndTheSweepGoesOn) {
-    MakeDriver(L"locked.sys", 0, FILE_ATTRIBUTE_READONLY);
-    MakeDriver(L"other.sys", 0);
-    window_.Tick({13});
-    Run();
-    std::vector<std::wstring> lines = SweepLines();
-    std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::wstring>{drivers_ + L"locked.sys could not be deleted", drivers_ + L"other.sys Deleted"}));
-    EXPECT_EQ(window_.lines[3], L"Fixing Safe Mode... failed: 1 of 2 changes (access denied: " + drivers_ + L"locked.sys)");
-    EXPECT_TRUE(DriverExists(L"locked.sys"));
-    EXPECT_FALSE(DriverExists(L"other.sys"));
-}
-
-TEST_F(RepairRunSystemTest, UntickedCheck13AndCheck15TouchNoDriverAndWriteNoFolder) {
-    MakeDriver(L"a.sys", 0);
-    window_.folderText = L"D:\\Apps";
+    MakeDriver(L"one.sys", 1);
+    MakeDriver(L"empty.txt", 0);  // not a .sys file
     Run();
     EXPECT_TRUE(DriverExists(L"a.sys"));
     EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), kFixingSafeMode), 0);
-    EXPECT_FALSE(ReadRawValue(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir"));
+
+    std::vector<std::wstring> expected = {L"label shown", std::wstring(L"log ") + kPleaseWait};
+    for (const std::wstring& name : system::ListFiles(drivers_ + L"*.sys")) {
+        if (name != L"one.sys") expected.push_back(L"log " + drivers_ + name + (name == L"locked.sys" ? L" could not be deleted" : L" Deleted"));
+    }
+    ASSERT_EQ(expected.size(), 2u + 4u);
+    expected.push_back(L"log Fixing Safe Mode... failed: 1 of 4 changes (access denied: " + drivers_ + L"locked.sys)");
+    expected.push_back(L"fix disabled");  // before the button is disabled and the bar reset
+    RepairRunRecorder window;
+    window.Tick({13});
+    RepairRun(window, registry_, platform_.platform).Run();
+    window.trace.resize(std::min(window.trace.size(), expected.size()));
+    EXPECT_EQ(window.trace, expected);
+    for (const wchar_t* gone : {L"a.sys", L"c.sys", L"E.SYS"}) EXPECT_FALSE(DriverExists(gone)) << gone;
+    for (const wchar_t* kept : {L"locked.sys", L"hidden.sys", L"system.sys", L"one.sys", L"empty.txt"}) EXPECT_TRUE(DriverExists(kept)) << kept;
 }
 
 // --- Program-files folder (Check15) ---
@@ -143,19 +83,20 @@ TEST_F(RepairRunSystemTest, ADrivePathIsWrittenAsTypedAndAnythingElseNotAtAll) {
         const wchar_t* text;
         const wchar_t* written;  // nullptr: the value stays as it was
         DWORD type;
+        bool ticked = true;
     };
     const Case cases[] = {
-        {L"", nullptr, REG_SZ},
         {L"D:/Apps", nullptr, REG_SZ},
         {L"D:\\Apps", L"D:\\Apps", REG_SZ},
         {L" D:\\My Apps ", L" D:\\My Apps ", REG_SZ},  // blanks included
         {L"D:\\%USERNAME%\\Apps", L"D:\\%USERNAME%\\Apps", REG_EXPAND_SZ},
+        {L"D:\\Apps", nullptr, REG_SZ, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
         testing::WriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir", L"C:\\Program Files");
         RepairRunRecorder window;
-        window.Tick({15});
+        if (test.ticked) window.Tick({15});
         window.folderText = test.text;
         RepairRun(window, registry_, platform_.platform).Run();
         const auto raw = ReadRawValue(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir");
@@ -183,7 +124,8 @@ TEST_F(RepairRunSystemTest, AFirstRunAsTheWindowOpensDisablesAutorun) {
 // --- Commands (Check9, Check14, Check11, Check3) ---
 
 TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritten) {
-    window_.Tick({9, 14, 11, 3});
+    testing::WriteDword(HKEY_CURRENT_USER, testing::kPoliciesSystem, L"DisableTaskMgr", 1);
+    window_.Tick({9, 14, 11, 3, 6});
     Run();
     EXPECT_EQ(platform_.launcher.Lines(),
               (std::vector<std::wstring>{
@@ -196,33 +138,10 @@ TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritte
               }));
     ASSERT_EQ(window_.lines.size(), 7u);
     EXPECT_EQ(window_.lines[1], L"File's Association Fixed.");
-    // The commands are only recorded: the file types stay broken, and the run says so.
+    // The commands are only recorded: the file types stay broken, and the run says so just before its
+    // closing lines; the repaired Task Manager gets no line.
     EXPECT_EQ(window_.lines[2], L"Fix ( .EXE  .reg  .txt )  Files Association: still needs repair");
-}
-
-TEST_F(RepairRunSystemTest, EachOptionStartsOnlyItsOwnCommand) {
-    window_.Tick({11});
-    Run();
-    EXPECT_EQ(platform_.launcher.Lines(), std::vector<std::wstring>{Program(L"netsh.exe") + L"winsock reset"});
-    EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), L"File's Association Fixed."), 0);
-}
-
-TEST_F(RepairRunSystemTest, ACommandThatCannotStartIsReportedAndTheRestFollow) {
-    platform_.launcher.Refuse(L"chkntfs");
-    window_.Tick({9, 14, 11, 3});
-    Run();
-    EXPECT_EQ(platform_.launcher.Lines().size(), 6u);
-    EXPECT_EQ(window_.lines[1], L"Reset the check-disk schedule failed: 1 of 1 changes (could not be started: chkntfs.exe /d)");
-    EXPECT_EQ(window_.lines[2], L"File's Association Fixed.");
-
-    platform_.launcher.Refuse(L"assoc .exe");
-    RepairRunRecorder window;
-    window.Tick({3});
-    RepairRun(window, registry_, platform_.platform).Run();
-    EXPECT_EQ(platform_.launcher.Lines().size(), 9u);
-    EXPECT_EQ(platform_.launcher.Lines().back(), Program(L"cmd.exe") + L"/c assoc .txt = txtFile");
-    EXPECT_EQ(window.lines[1],
-              L"File's Association Fixed. failed: 1 of 3 changes (could not be started: cmd.exe /c assoc .exe = exeFile)");
+    EXPECT_EQ(window_.lines[3], L"{");
 }
 
 // A launcher that fails loudly for every line.

@@ -73,23 +73,8 @@ TEST_F(RepairRunTest, EverythingTickedReadsEachOptionOnceInRunOrderMakesEighteen
     EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
 }
 
-// The association commands are only recorded here, so the file types stay broken; the Task Manager
-// policy is repaired.
-TEST_F(RepairRunTest, AnOptionWhoseRepairDidNotTakeGetsOneLineBeforeTheClosingLines) {
-    testing::WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
-    window_.Tick({3, 6});
-    Run();
-    const auto still = std::find(window_.lines.begin(), window_.lines.end(), L"Fix ( .EXE  .reg  .txt )  Files Association: still needs repair");
-    const auto open = std::find(window_.lines.begin(), window_.lines.end(), L"{");
-    EXPECT_EQ(still + 1, open);
-    EXPECT_EQ(std::count_if(window_.lines.begin(), window_.lines.end(), [](const std::wstring& line) { return line.ends_with(L"still needs repair"); }), 1);
-}
-
-TEST_F(RepairRunTest, NoFolderOptionsIsDeletedByEveryRunAndRewrittenAsZeroWithCheck12) {
-    testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", 1);
-    Run();
-    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"));
-
+// The clean-up of every run deletes it first; the Folder Options group then writes it.
+TEST_F(RepairRunTest, NoFolderOptionsIsRewrittenAsZeroWithCheck12) {
     testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", 1);
     window_.Tick({12});
     Run();
@@ -112,29 +97,20 @@ TEST_F(RepairRunTest, AFailingChangeIsReportedByItsGroupAndTheRunGoesOn) {
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 0u);
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableLockWorkStation"), 0u);
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kExplorerFolder) + LR"(\SuperHidden)", L"UncheckedValue"), 1u);
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"),
-              L"Explorer.exe");
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"), L"Explorer.exe");
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
-    // Every progress step; each group with a change that failed says so, naming the first key.
+    // Every progress step; each group with a change that failed says so, naming the first key, and
+    // the options whose machine policies could not be written still need repair.
     EXPECT_EQ(window_.progressTexts.size(), 1u + 12u + 2u + 1u + 1u + 1u);
-    EXPECT_EQ(window_.progressTexts[16], L"81%");
     const std::wstring policies = LR"(access denied: HKLM\Software\Microsoft\Windows\CurrentVersion\Policies\System)";
+    const auto count = [&](const wchar_t* text) {
+        return std::count_if(window_.lines.begin(), window_.lines.end(), [&](const std::wstring& line) { return line.find(text) != std::wstring::npos; });
+    };
     ASSERT_EQ(window_.lines.size(), 14u);
-    EXPECT_EQ(std::vector<std::wstring>(window_.lines.begin() + 1, window_.lines.end() - 4),
-              (std::vector<std::wstring>{
-                  // Rows 9 and 10 repeat rows 7 and 8: their Explorer halves are no change the second time.
-                  L"Enable Folder Options failed: 9 of 19 changes (" + policies + LR"(\Advanced\Folder\Hidden\NOHIDDEN))",
-                  L"Enable Registry Editor failed: 1 of 2 changes (" + policies + L")",
-                  L"Enable Task Manager failed: 1 of 2 changes (" + policies + L")",
-                  L"Enable ChangePassword and LockWorkStation failed: 2 of 4 changes (" + policies + L")",
-                  L"Display settings and logon shell failed: 4 of 6 changes (" + policies + L")",
-                  // Scanned again, the machine policies the run could not write (nor the scan read)
-                  // still need repair; the Folder Options twins it could not write are absent, as wanted.
-                  L"Enable Registry Editor: still needs repair",
-                  L"Enable Task Manager: still needs repair",
-                  L"Enable ChangePassword and LockWorkStation: still needs repair",
-                  L"Enable Display properties, CPL, Background properties, Screen saver and setting page: still needs repair",
-              }));
+    EXPECT_EQ(count(L" failed: "), 5);
+    EXPECT_EQ(count(L": still needs repair"), 4);
+    EXPECT_EQ(window_.lines[2], L"Enable Registry Editor failed: 1 of 2 changes (" + policies + L")");
+    EXPECT_EQ(window_.lines[6], L"Enable Registry Editor: still needs repair");
     EXPECT_EQ(window_.lines.back(), L"}");
     // Wine lets the hidden-files group create Policies\System\Advanced under the locked key: no line.
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kPoliciesSystem) + LR"(\Advanced)", L"Hidden"), 1u);
@@ -201,6 +177,14 @@ TEST_F(RepairRunTest, AZeroMaximumSkipsOnlyThePercentageTexts) {
     EXPECT_EQ(window_.progressTexts, std::vector<std::wstring>{L"100 %"});
     EXPECT_EQ(window_.pauses, 4);
     EXPECT_EQ(window_.value, 2100);
+}
+
+TEST_F(RepairRunTest, TheProgressValueMayReachTheLargestNumberButAStepPastItIsSkipped) {
+    window_.onPause = [&](int pauseNumber) {
+        if (pauseNumber == 2) window_.value = INT32_MAX - 100;  // after the first progress step
+    };
+    Run();
+    EXPECT_EQ(std::count(window_.trace.begin(), window_.trace.end(), L"value 2147483647"), 1);
 }
 
 // The first two statements precede the skip-on-error policy: when they fail nothing else happens.

@@ -66,14 +66,3 @@ TEST_F(ScanMenuTest, TicksExactlyWhatNeedsRepairWritesTheFindingsAndChangesNothi
     EXPECT_NE(std::find(lines.begin(), lines.end(), L"10 Enable Registry Editor: fine"), lines.end());
     EXPECT_EQ(lines.back(), L"Scan finished: 8 options need repair and are ticked; press FIX to repair them.");
 }
-
-TEST_F(ScanMenuTest, StandsJustBeforeTheUndoItem) {
-    const std::unique_ptr<Form1> form = MakeForm();
-    ASSERT_TRUE(form);
-    const HMENU menu = GetSystemMenu(form->hwnd(), FALSE);
-    const int count = GetMenuItemCount(menu);
-    ASSERT_GE(count, 3);
-    EXPECT_EQ(GetMenuItemID(menu, count - 2), kScanSystemCommand);
-    EXPECT_EQ(GetMenuItemID(menu, count - 1), kUndoLastRunCommand);
-    EXPECT_EQ(GetMenuState(menu, count - 3, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
-}

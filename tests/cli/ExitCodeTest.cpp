@@ -4,29 +4,8 @@
 
 using namespace tarvo::cli;
 
-TEST(ExitCode, EachOutcomeHasItsCodeAndMachineName) {
-    const struct {
-        Outcome outcome;
-        int code;
-        const wchar_t* name;
-    } cases[] = {
-        {Outcome::Healthy, 0, L"healthy"},
-        {Outcome::NeedsRepair, 1, L"needs-repair"},
-        {Outcome::Done, 0, L"done"},
-        {Outcome::NothingToChange, 0, L"nothing-to-change"},
-        {Outcome::RestartNeeded, 3010, L"restart-needed"},
-        {Outcome::Failed, 1, L"failed"},
-        {Outcome::BadArguments, 87, L"bad-arguments"},
-        {Outcome::NotElevated, 740, L"not-elevated"},
-        {Outcome::Cancelled, 1602, L"cancelled"},
-        {Outcome::InternalError, 1603, L"internal-error"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ExitCodeOf(c.outcome), c.code) << static_cast<int>(c.outcome);
-        EXPECT_EQ(OutcomeName(c.outcome), c.name);
-    }
-}
-
+// The code and name of each outcome are checked in the documents the program writes
+// (RepairProgramTest); here, which outcome a fix has.
 TEST(ExitCode, AFixIsCancelledBeforeItFailsAndFailsBeforeItAsksForARestart) {
     const struct {
         FixFacts facts;  // cancelled, failed, still needs repair, restart, changes

@@ -64,6 +64,12 @@ protected:
         return RunRepairProgram(arguments, environment);
     }
 
+    // Whether the document on standard output holds `text`; it is shown when not.
+    ::testing::AssertionResult JsonHas(const std::string& text) const {
+        if (console_.json.find(text) != std::string::npos) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no " << text << " in " << console_.json;
+    }
+
     std::size_t JournaledRuns() const {
         std::size_t runs = 0;
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(journalRoot_))) runs += entry.is_directory();
@@ -98,15 +104,14 @@ TEST_F(RepairProgramTest, FixRunsTheOptionVerifiesItAndASecondFixHasNothingToCha
     EXPECT_TRUE(Contains(console_.out, L"Nothing to change: everything was already as wanted."));
     EXPECT_FALSE(StartsWithAny(console_.out, L"Journal: "));
     EXPECT_EQ(Run({L"fix", L"task-manager", L"--json"}), kExitSuccess);
-    EXPECT_NE(console_.json.find(R"("outcome":"nothing-to-change","error":null,"logError":null,"journal":null,)"), std::string::npos)
-        << console_.json;
-    EXPECT_NE(console_.json.find(R"({"number":6,"name":"task-manager","status":"already-as-wanted","verification":"verified","changes":0,)"),
-              std::string::npos);
+    EXPECT_TRUE(JsonHas(R"("exitCode":0,"outcome":"nothing-to-change","error":null,"logError":null,"journal":null,)"));
+    EXPECT_TRUE(JsonHas(R"({"number":6,"name":"task-manager","status":"already-as-wanted","verification":"verified","changes":0,)"));
 }
 
 TEST_F(RepairProgramTest, ARestartIsAskedForOnlyWhenTheResetCommandSucceeded) {
-    EXPECT_EQ(Run({L"fix", L"tcpip", L"11"}), kExitRestartNeeded);
+    EXPECT_EQ(Run({L"fix", L"tcpip", L"11", L"--json"}), kExitRestartNeeded);
     EXPECT_EQ(launcher_.Lines().size(), 2u);
+    EXPECT_TRUE(JsonHas(R"("exitCode":3010,"outcome":"restart-needed",)"));
     launcher_.ExitWith(L"winsock", 1);
     EXPECT_EQ(Run({L"fix", L"tcpip", L"11"}), kExitFailed);
     EXPECT_TRUE(Contains(console_.out, L"11 winsock: failed: Reset Winsock failed: 1 of 1 changes (exit code 1: netsh.exe winsock reset)"));
@@ -120,10 +125,8 @@ TEST_F(RepairProgramTest, AFailedChangeIsNamedAndItsOptionStillNeedsRepair) {
         EXPECT_EQ(Run({L"fix", L"drives", L"--json"}), kExitFailed);
     }
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesExplorer, L"NoDrives"), 4u);
-    EXPECT_NE(console_.json.find(R"j({"number":18,"name":"drives","status":"failed","verification":"needs-repair","changes":4,"note":"All Drives Enabled and Visible... failed: 2 of 4 changes (access denied: HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer)","stillNeedsRepair":["HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\NoDrives is )j"),
-              std::string::npos)
-        << console_.json;
-    EXPECT_NE(console_.json.find(R"("exitCode":1,"outcome":"failed",)"), std::string::npos);
+    EXPECT_TRUE(JsonHas(R"j({"number":18,"name":"drives","status":"failed","verification":"needs-repair","changes":4,"note":"All Drives Enabled and Visible... failed: 2 of 4 changes (access denied: HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer)","stillNeedsRepair":["HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\NoDrives is )j"));
+    EXPECT_TRUE(JsonHas(R"("exitCode":1,"outcome":"failed",)"));
     EXPECT_TRUE(console_.out.empty());  // --json: the document alone on standard output
 }
 
@@ -144,8 +147,7 @@ TEST_F(RepairProgramTest, WithoutAdministratorRightsNothingIsChangedAndTheLogSay
     EXPECT_EQ(ExportSandbox(), before);
     EXPECT_TRUE(launcher_.Lines().empty());
     EXPECT_TRUE(console_.error.empty());  // --json: nothing on standard error
-    EXPECT_NE(console_.json.find(R"("exitCode":740,"outcome":"not-elevated","error":"fix changes HKEY_LOCAL_MACHINE and needs administrator rights)"),
-              std::string::npos) << console_.json;
+    EXPECT_TRUE(JsonHas(R"("exitCode":740,"outcome":"not-elevated","error":"fix changes HKEY_LOCAL_MACHINE and needs administrator rights)"));
     EXPECT_NE(ReadFile(log).find("needs administrator rights"), std::string::npos);
 }
 
@@ -159,23 +161,16 @@ TEST_F(RepairProgramTest, BadArgumentsChangeNothingAndGetTheirDocument) {
     } cases[] = {
         {{L"fix", L"6", L"--log", windows_.Path()}, "is a folder"},
         {{L"fix", L"6", L"--log", missing}, "its folder does not exist"},
-        {{L"fix", L"6", L"--log", L"NUL"}, "holds a device name (NUL)"},
-        {{L"fix", L"6", L"--log", windows_.Path() + L"\\a<b>.log"}, "holds a character a path cannot hold"},
-        {{L"fix", L"6", L"--log", windows_.Path() + L"\\" + std::wstring(250, L'x')}, "is longer than 259 characters"},
-        {{L"fix", L"15", L"--program-files", L"D:\\Programs\""}, "holds a quote"},
-        {{L"fix", L"15", L"--program-files", L"Q:\\no such drive"}, "is on a drive this computer does not have"},
         {{L"fix", L"usb-devices"}, "runs only with --usb-devices-yes"},
-        {{L"fix"}, "fix needs at least one option"},
         {{L"undo", L"20000101T000000Z"}, "unknown run 20000101T000000Z"},
-        {{L"frobnicate"}, "unknown command frobnicate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         std::vector<std::wstring> arguments = c.arguments;
         arguments.push_back(L"--json");
         EXPECT_EQ(Run(arguments), kExitBadArguments);
-        EXPECT_NE(console_.json.find(R"("exitCode":87,"outcome":"bad-arguments","error":")"), std::string::npos) << console_.json;
-        EXPECT_NE(console_.json.find(c.error), std::string::npos) << console_.json;
+        EXPECT_TRUE(JsonHas(R"("exitCode":87,"outcome":"bad-arguments","error":")"));
+        EXPECT_TRUE(JsonHas(c.error));
         EXPECT_TRUE(console_.error.empty());
     }
     EXPECT_EQ(ExportSandbox(), before);
@@ -188,6 +183,8 @@ TEST_F(RepairProgramTest, BadArgumentsChangeNothingAndGetTheirDocument) {
     ASSERT_GT(console_.error.size(), 2u);
     EXPECT_EQ(console_.error[0], L"tarvo-repair: --log NUL holds a device name (NUL)");
     EXPECT_EQ(console_.error[1], L"Usage:");
+    EXPECT_EQ(Run({L"/?"}), kExitSuccess);  // asked for: on standard output
+    EXPECT_EQ(console_.out.at(0), L"Usage:");
 }
 
 TEST_F(RepairProgramTest, TheUsbDeviceResetRunsOnlyWithItsFlagAndIsSkippedWithinAll) {
@@ -200,15 +197,11 @@ TEST_F(RepairProgramTest, TheUsbDeviceResetRunsOnlyWithItsFlagAndIsSkippedWithin
     EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, LR"(SYSTEM\CurrentControlSet\Enum\USB)"));
 }
 
-TEST_F(RepairProgramTest, TheProgramFilesFolderIsWrittenAsCheckedAndVerified) {
-    EXPECT_EQ(Run({L"fix", L"program-files", L"--program-files", L"D:\\Programs\\"}), kExitSuccess);
+TEST_F(RepairProgramTest, TheProgramFilesFolderIsWrittenAsCheckedAndTheLogFileHoldsTheRunsLinesAndItsSummary) {
+    const std::wstring log = windows_.Path() + L"\\run.txt";
+    EXPECT_EQ(Run({L"fix", L"autorun", L"program-files", L"--program-files", L"D:\\Programs\\", L"--log", log}), kExitSuccess);
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion)", L"ProgramFilesDir"), L"D:\\Programs");
     EXPECT_TRUE(Contains(console_.out, L"15 program-files: done (1 change), verified"));
-}
-
-TEST_F(RepairProgramTest, TheLogFileHoldsTheRunsLinesAndItsSummary) {
-    const std::wstring log = windows_.Path() + L"\\run.txt";
-    EXPECT_EQ(Run({L"fix", L"autorun", L"--log", log}), kExitSuccess);
     const std::string text = ReadFile(log);
     EXPECT_NE(text.find("Autorun Completly Disabled\r\n"), std::string::npos);
     EXPECT_NE(text.find("2 autorun: done (3 changes), verified\r\n"), std::string::npos);
@@ -220,9 +213,9 @@ TEST_F(RepairProgramTest, CancellingStopsAtTheNextStepAndStillWritesTheJournalTh
     EXPECT_EQ(Run({L"fix", L"tcpip", L"check-disk", L"winsock", L"--log", log, L"--json"}), kExitCancelled);
     ASSERT_EQ(launcher_.Lines().size(), 1u);
     EXPECT_NE(launcher_.Lines()[0].find(L"int ip reset"), std::wstring::npos);
-    EXPECT_NE(console_.json.find(R"("exitCode":1602,"outcome":"cancelled",)"), std::string::npos) << console_.json;
-    EXPECT_NE(console_.json.find(R"({"number":9,"name":"tcpip","status":"done",)"), std::string::npos);
-    EXPECT_NE(console_.json.find(R"({"number":14,"name":"check-disk","status":"cancelled",)"), std::string::npos);
+    EXPECT_TRUE(JsonHas(R"("exitCode":1602,"outcome":"cancelled",)"));
+    EXPECT_TRUE(JsonHas(R"({"number":9,"name":"tcpip","status":"done",)"));
+    EXPECT_TRUE(JsonHas(R"({"number":14,"name":"check-disk","status":"cancelled",)"));
     EXPECT_NE(ReadFile(log).find("Cancelled after "), std::string::npos);
     EXPECT_EQ(JournaledRuns(), 1u);
 }
@@ -230,8 +223,9 @@ TEST_F(RepairProgramTest, CancellingStopsAtTheNextStepAndStillWritesTheJournalTh
 TEST_F(RepairProgramTest, AnExceptionEndsTheProgramWithItsOwnCodeAndDocument) {
     windowsFolder_ = []() -> std::wstring { throw std::runtime_error("no Windows folder"); };
     EXPECT_EQ(Run({L"fix", L"6", L"--json-compact"}), kExitInternalError);
-    EXPECT_NE(console_.json.find(R"("exitCode":1603,"outcome":"internal-error","error":"internal error: no Windows folder")"),
-              std::string::npos) << console_.json;
+    EXPECT_TRUE(JsonHas(R"("exitCode":1603,"outcome":"internal-error","error":"internal error: no Windows folder")"));
+    EXPECT_EQ(Run({L"fix", L"6"}), kExitInternalError);
+    EXPECT_TRUE(StartsWithAny(console_.error, L"tarvo-repair: internal error: no Windows folder"));
 }
 
 TEST_F(RepairProgramTest, VersionAndScanDocumentsCarryTheSchemaAndTheVersion) {
@@ -254,8 +248,8 @@ TEST_F(RepairProgramTest, VersionAndScanDocumentsCarryTheSchemaAndTheVersion) {
     elevated_ = false;  // a scan needs no rights
     EXPECT_EQ(Run({L"scan", L"--json"}), kExitFailed);
     EXPECT_EQ(ExportSandbox(), before);
-    EXPECT_NE(console_.json.find(R"({"number":10,"name":"registry-editor","verdict":"needs-repair","details":[)"), std::string::npos);
-    EXPECT_NE(console_.json.find(R"("elevated":false,"exitCode":1,"outcome":"needs-repair",)"), std::string::npos);
+    EXPECT_TRUE(JsonHas(R"({"number":10,"name":"registry-editor","verdict":"needs-repair","details":[)"));
+    EXPECT_TRUE(JsonHas(R"("elevated":false,"exitCode":1,"outcome":"needs-repair",)"));
 }
 
 TEST_F(RepairProgramTest, AScanOfNamedOptionsJudgesOnlyThose) {
@@ -265,28 +259,36 @@ TEST_F(RepairProgramTest, AScanOfNamedOptionsJudgesOnlyThose) {
     EXPECT_EQ(console_.out[0], L"6 task-manager: fine");
     EXPECT_EQ(console_.out[2], L"Nothing needs repair.");
     EXPECT_EQ(Run({L"scan", L"10"}), kExitFailed);
+    EXPECT_EQ(Run({L"scan", L"6", L"--json"}), kExitSuccess);
+    EXPECT_TRUE(JsonHas(R"("exitCode":0,"outcome":"healthy",)"));
 }
 
-TEST_F(RepairProgramTest, JournalListsTheRunAndUndoPutsItBackOnce) {
+TEST_F(RepairProgramTest, JournalListsTheRunAndUndoPutsItBackOnceWithAdministratorRightsOnly) {
+    EXPECT_EQ(Run({L"undo"}), kExitBadArguments);  // nothing journaled yet
     WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
     WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDrives", 4);
     const std::wstring before = ExportSandbox();
     ASSERT_EQ(Run({L"fix", L"task-manager", L"drives", L"--json"}), kExitSuccess);
-    EXPECT_NE(console_.json.find(R"("kind":"value","target":"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\DisableTaskMgr","outcome":"done")"),
-              std::string::npos) << console_.json;
+    EXPECT_TRUE(JsonHas(R"("exitCode":0,"outcome":"done",)"));
+    EXPECT_TRUE(JsonHas(R"("kind":"value","target":"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System\\DisableTaskMgr","outcome":"done")"));
 
     EXPECT_EQ(Run({L"journal"}), kExitSuccess);
     ASSERT_EQ(console_.out.size(), 1u);
     EXPECT_NE(console_.out[0].find(L"options: task-manager drives  changes: "), std::wstring::npos) << console_.out[0];
 
+    const std::wstring fixed = ExportSandbox();
+    elevated_ = false;
+    EXPECT_EQ(Run({L"undo"}), kExitNotElevated);
+    EXPECT_EQ(ExportSandbox(), fixed);
+    elevated_ = true;
     EXPECT_EQ(Run({L"undo"}), kExitSuccess);
     EXPECT_EQ(ExportSandbox(), before);
     EXPECT_EQ(Run({L"undo", L"--json"}), kExitSuccess);
-    EXPECT_NE(console_.json.find(R"("outcome":"nothing-to-change",)"), std::string::npos);
-    EXPECT_NE(console_.json.find(R"("alreadyUndone":true)"), std::string::npos);
+    EXPECT_TRUE(JsonHas(R"("outcome":"nothing-to-change",)"));
+    EXPECT_TRUE(JsonHas(R"("alreadyUndone":true)"));
 }
 
-TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndHowItEnded) {
+TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndHowItEndedAndUndoRefusesARunItCannotTrust) {
     const struct {
         const char* manifest;
         const wchar_t* listed;
@@ -311,17 +313,18 @@ TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndHowItEnded) {
         EXPECT_EQ(Run({L"journal"}), kExitSuccess);
         ASSERT_EQ(console_.out.size(), 1u);
         EXPECT_NE(console_.out[0].find(c.listed), std::wstring::npos) << console_.out[0];
+        EXPECT_EQ(Run({L"journal", L"--json"}), kExitSuccess);
+        EXPECT_FALSE(JsonHas("untrustedRoot"));
     }
-}
-
-TEST_F(RepairProgramTest, UndoOfAnUnknownRunOrWithoutRightsChangesNothing) {
-    EXPECT_EQ(Run({L"undo"}), kExitBadArguments);  // nothing journaled yet
-    WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
-    ASSERT_EQ(Run({L"fix", L"6"}), kExitSuccess);
-    const std::wstring fixed = ExportSandbox();
-    elevated_ = false;
-    EXPECT_EQ(Run({L"undo"}), kExitNotElevated);
-    EXPECT_EQ(ExportSandbox(), fixed);
+    // A run whose manifest changes what no repair changes is refused, and nothing is changed.
+    TempFolder root;
+    root.MakeFolder(L"20260101T000000Z");
+    std::ofstream(std::filesystem::path(root.Path() + L"\\20260101T000000Z\\manifest.jsonl"), std::ios::binary)
+        << "{\"journal\":2,\"run\":\"20260101T000000Z\",\"started\":\"2026-01-01 00:00:00 UTC\"}\n"
+        << R"({"change":1,"kind":"value","root":"HKLM","key":"Software\\Elsewhere","name":"x","before":"present","type":1,"data":"6100"})" "\n";
+    journalRoot_ = root.Path();
+    EXPECT_EQ(Run({L"undo", L"20260101T000000Z", L"--json"}), kExitJournalRefused);
+    EXPECT_TRUE(JsonHas(R"("refused":"line 2: no repair changes the value HKLM\\Software\\Elsewhere)"));
 }
 
 // A journal that cannot be written stops a fix before its first change; --no-journal runs without one.

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "RunningProgram.h"
+#include "TarvoVersion.h"
 #include "host/AppIdentity.h"
 #include "host/TextCodec.h"
 #include "host/UniqueHandle.h"
@@ -188,25 +187,24 @@ TEST(CommandLineJournal, AFixKilledAtAnyMomentIsPutBackByUndo) {
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, (storage + L"\\E2EKill").c_str());
     };
     removeTree();
-    {
-        for (int device = 0; device < 1500; ++device) {
-            WriteDword(HKEY_LOCAL_MACHINE, storage + L"\\E2EKill\\Device" + std::to_wstring(device), L"Capabilities", device);
-        }
-        WriteString(HKEY_LOCAL_MACHINE, locked, L"FriendlyName", L"locked");
+    for (int device = 0; device < 1500; ++device) {
+        WriteDword(HKEY_LOCAL_MACHINE, storage + L"\\E2EKill\\Device" + std::to_wstring(device), L"Capabilities", device);
     }
+    WriteString(HKEY_LOCAL_MACHINE, locked, L"FriendlyName", L"locked");
+    const auto setDacl = [&](const std::vector<BYTE>& dacl) {
+        tarvo::registry::UniqueRegKey key;
+        return RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), 0, WRITE_DAC, key.Put()) == ERROR_SUCCESS &&
+               RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(dacl.data())) == ERROR_SUCCESS;
+    };
     const std::vector<BYTE> openDacl = KeyDacl(HKEY_LOCAL_MACHINE, locked);
+    std::vector<BYTE> lockedDacl;
+    {
+        const KeyLock lock(HKEY_LOCAL_MACHINE, locked);  // its descriptor, set again for each round
+        lockedDacl = KeyDacl(HKEY_LOCAL_MACHINE, locked);
+    }
     for (const DWORD killAfterMs : {0u, 40u, 120u, 250u, 500u, 900u}) {
         SCOPED_TRACE(killAfterMs);
-        std::vector<BYTE> lockedDacl;
-        {
-            const KeyLock lock(HKEY_LOCAL_MACHINE, locked);  // held by its handle: let go at once, the lock stays
-            lockedDacl = KeyDacl(HKEY_LOCAL_MACHINE, locked);
-        }
-        {
-            tarvo::registry::UniqueRegKey key;
-            ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), 0, WRITE_DAC, key.Put()), ERROR_SUCCESS);
-            ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, lockedDacl.data()), ERROR_SUCCESS);
-        }
+        ASSERT_TRUE(setDacl(lockedDacl));
         const std::wstring before = ExportTree(HKEY_LOCAL_MACHINE, storage);
 
         std::wstring commandLine = L"\"" + tarvo::host::ExecutableFolder() + L"\\tarvo-repair.exe\" fix usb-drives";
@@ -229,9 +227,7 @@ TEST(CommandLineJournal, AFixKilledAtAnyMomentIsPutBackByUndo) {
         EXPECT_EQ(KeyDacl(HKEY_LOCAL_MACHINE, locked), lockedDacl);
         const std::wstring after = ExportTree(HKEY_LOCAL_MACHINE, storage);
         EXPECT_TRUE(after == before) << "the tree differs after undo:\n" << undo.out;
-        tarvo::registry::UniqueRegKey key;  // unlocked again for the next round (and the clean-up)
-        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, locked.c_str(), 0, WRITE_DAC, key.Put()), ERROR_SUCCESS);
-        ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(openDacl.data())), ERROR_SUCCESS);
+        ASSERT_TRUE(setDacl(openDacl));  // unlocked again for the next round (and the clean-up)
     }
     removeTree();
     EXPECT_NE(RunCli(L"fix all --usb-devices-yes").exitCode, 1u);  // leave the prefix healthy
@@ -246,35 +242,6 @@ TEST(CommandLineArguments, BadArgumentsExit87HelpExitsZeroAndTheVersionIsTheFile
     EXPECT_EQ(help.exitCode, 0u);
     EXPECT_EQ(help.out.rfind("Usage:", 0), 0u);
 
-    const std::wstring path = tarvo::host::ExecutableFolder() + L"\\tarvo-repair.exe";
-    std::vector<BYTE> record(GetFileVersionInfoSizeW(path.c_str(), nullptr));
-    ASSERT_FALSE(record.empty());
-    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(record.size()), record.data()));
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT size = 0;
-    ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
-    const std::string version = std::to_string(HIWORD(fixed->dwProductVersionMS)) + "." + std::to_string(LOWORD(fixed->dwProductVersionMS)) +
-                                "." + std::to_string(HIWORD(fixed->dwProductVersionLS)) + "." + std::to_string(LOWORD(fixed->dwProductVersionLS));
-    EXPECT_EQ(RunCli(L"--version").out, "tarvo-repair " + version + "\r\n");
-}
-
-// A console program (its output reaches the caller's console or pipe), 64-bit, run as the caller.
-TEST(CommandLineImage, IsA64BitConsoleProgramThatAsksForNoElevation) {
-    const std::wstring path = tarvo::host::ExecutableFolder() + L"\\tarvo-repair.exe";
-    std::ifstream file(path.c_str(), std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    ASSERT_GT(bytes.size(), sizeof(IMAGE_DOS_HEADER));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
-    ASSERT_LE(static_cast<std::size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS64), bytes.size());
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(bytes.data() + dos->e_lfanew);
-    EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
-    EXPECT_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_CUI);
-
-    const HMODULE image = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    ASSERT_TRUE(image);
-    const HRSRC resource = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
-    ASSERT_TRUE(resource);
-    const std::string manifest(static_cast<const char*>(LockResource(LoadResource(image, resource))), SizeofResource(image, resource));
-    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
-    FreeLibrary(image);
+    // The files' version records carry this version too (ExecutableResourcesTest).
+    EXPECT_EQ(RunCli(L"--version").out, "tarvo-repair " TARVO_VERSION_STRING "\r\n");
 }

@@ -162,25 +162,21 @@ int ProcessDpi() {
 class PrefixDpi {
 public:
     explicit PrefixDpi(DWORD dpi) {
-        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
-                        key_.Put(), nullptr);
         DWORD size = sizeof previous_;
-        hadValue_ = RegQueryValueExW(key_.Get(), L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_), &size) ==
-                    ERROR_SUCCESS;
-        RegSetValueExW(key_.Get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+        hadValue_ = RegGetValueW(HKEY_CURRENT_USER, kDesktop, kLogPixels, RRF_RT_REG_DWORD, nullptr, &previous_, &size) == ERROR_SUCCESS;
+        Set(dpi);
     }
     PrefixDpi(const PrefixDpi&) = delete;
     PrefixDpi& operator=(const PrefixDpi&) = delete;
     ~PrefixDpi() {
-        if (hadValue_) {
-            RegSetValueExW(key_.Get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_), sizeof previous_);
-        } else {
-            RegDeleteValueW(key_.Get(), L"LogPixels");
-        }
+        if (hadValue_) Set(previous_);
+        else RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktop, kLogPixels);
     }
 
 private:
-    registry::UniqueRegKey key_;
+    static constexpr wchar_t kDesktop[] = L"Control Panel\\Desktop";
+    static constexpr wchar_t kLogPixels[] = L"LogPixels";
+    static void Set(DWORD dpi) { RegSetKeyValueW(HKEY_CURRENT_USER, kDesktop, kLogPixels, REG_DWORD, &dpi, sizeof dpi); }
     DWORD previous_ = 0;
     bool hadValue_ = false;
 };

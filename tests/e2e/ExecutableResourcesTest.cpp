@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,16 @@
 namespace {
 
 std::wstring ProgramPath(const wchar_t* name = L"Tarvo USB Repair.exe") { return tarvo::host::ExecutableFolder() + L"\\" + name; }
+
+// The program's manifest resource as text ("" when it has none).
+std::string Manifest(const wchar_t* name) {
+    const HMODULE image = LoadLibraryExW(ProgramPath(name).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    const HRSRC resource = image ? FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)) : nullptr;  // RT_MANIFEST
+    std::string manifest;
+    if (resource) manifest.assign(static_cast<const char*>(LockResource(LoadResource(image, resource))), SizeofResource(image, resource));
+    if (image) FreeLibrary(image);
+    return manifest;
+}
 
 class VersionRecord {
 public:
@@ -70,26 +82,35 @@ TEST(ExecutableResources, BothProgramsCarryTheOneVersion) {
     }
 }
 
-TEST(ExecutableResources, ManifestAsksForCommonControls6AdminRightsAndDpiAwareness) {
-    const HMODULE image = LoadLibraryExW(ProgramPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    ASSERT_TRUE(image);
-    const HRSRC resource = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
-    ASSERT_TRUE(resource);
-    const HGLOBAL loaded = LoadResource(image, resource);
-    const std::string manifest(static_cast<const char*>(LockResource(loaded)), SizeofResource(image, resource));
+TEST(ExecutableResources, ManifestAsksForCommonControls6AndDpiAwareness) {
+    const std::string manifest = Manifest(L"Tarvo USB Repair.exe");
     for (const char* expected : {"name=\"Microsoft.Windows.TARVOTOOLS\"", "version=\"" TARVO_VERSION_STRING "\"", "processorArchitecture=\"*\"",
                                  "<description>TARVO TOOLS</description>", "name=\"Microsoft.Windows.Common-Controls\"",
                                  "version=\"6.0.0.0\"", "publicKeyToken=\"6595b64144ccf1df\"", "language=\"*\"",
-                                 "level=\"highestAvailable\"", "uiAccess=\"false\"", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
-                                 ">true</dpiAware>"}) {
+                                 "uiAccess=\"false\"", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", ">true</dpiAware>"}) {
         EXPECT_NE(manifest.find(expected), std::string::npos) << expected;
     }
-    FreeLibrary(image);
 }
 
-TEST(ExecutableResources, TheProgramIsA64BitImage) {
-    // A 64-bit process sees the real system32\drivers folder and the 64-bit registry view.
-    DWORD binaryType = 0;
-    ASSERT_TRUE(GetBinaryTypeW(ProgramPath().c_str(), &binaryType));
-    EXPECT_EQ(binaryType, static_cast<DWORD>(SCS_64BIT_BINARY));
+// 64-bit images (a 64-bit process sees the real system32\drivers folder and the 64-bit registry view):
+// the window program asks for the highest rights available, the console program (its output reaches
+// the caller's console or pipe) runs as its caller.
+TEST(ExecutableResources, BothProgramsAre64BitImagesOfTheirSubsystemAndRights) {
+    const struct {
+        const wchar_t* file;
+        WORD subsystem;
+        const char* level;
+    } programs[] = {{L"Tarvo USB Repair.exe", IMAGE_SUBSYSTEM_WINDOWS_GUI, "level=\"highestAvailable\""},
+                    {L"tarvo-repair.exe", IMAGE_SUBSYSTEM_WINDOWS_CUI, "level=\"asInvoker\""}};
+    for (const auto& program : programs) {
+        std::ifstream file(ProgramPath(program.file).c_str(), std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        ASSERT_GT(bytes.size(), sizeof(IMAGE_DOS_HEADER));
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+        ASSERT_LE(static_cast<std::size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS64), bytes.size());
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(bytes.data() + dos->e_lfanew);
+        EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64) << program.file;
+        EXPECT_EQ(nt->OptionalHeader.Subsystem, program.subsystem) << program.file;
+        EXPECT_NE(Manifest(program.file).find(program.level), std::string::npos) << program.file;
+    }
 }

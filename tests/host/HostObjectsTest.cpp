@@ -72,9 +72,6 @@ TEST(StdPicture, RefusesPixelsThatDoNotMatchItsSize) {
 TEST(ColorTranslation, SystemReferencesResolveAndRgbStays) {
     EXPECT_EQ(ResolveColor(0x8000000Du), static_cast<OleColor>(GetSysColor(COLOR_HIGHLIGHT)));
     EXPECT_EQ(ResolveColor(0x00FF00u), 0x00FF00u);
-    EXPECT_EQ(TranslateColor(0x8000000Fu), static_cast<OleColor>(GetSysColor(COLOR_BTNFACE)));
-    EXPECT_EQ(TranslateColor(0x123456u), 0x123456u);
-    EXPECT_EQ(TranslateColor(0x8000FFFFu), kInvalidColor) << "no such system colour";
     EXPECT_EQ(MakeColor(RedOf(0x123456), GreenOf(0x123456), BlueOf(0x123456)), 0x123456u);
 }
 
@@ -82,7 +79,7 @@ TEST(ColorTranslation, AnswersAsOleAutomationDoesForEveryKindOfValue) {
     // RGB values, palette references, every system-colour index around the classic range's end, and
     // values with bits that make them invalid.
     std::vector<OleColor> colors = {0x00000000u, 0x00FFFFFFu, 0x00123456u, 0x01000005u, 0x02123456u, 0x03000000u,
-                                    0x800000FFu, 0x80000100u, 0x80FF0005u, 0x81000005u, 0xFF000000u, 0xFFFFFFFFu};
+                                    0x800000FFu, 0x80000100u, 0x8000FFFFu, 0x80FF0005u, 0x81000005u, 0xFF000000u, 0xFFFFFFFFu};
     for (OleColor index = 0; index < 0x20; ++index) colors.push_back(kSystemColorFlag | index);
     for (const OleColor color : colors) {
         COLORREF expected = 0;

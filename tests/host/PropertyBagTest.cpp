@@ -5,11 +5,10 @@
 #include <stdexcept>
 
 #include "host/PropertyBag.h"
-#include "host/VariantText.h"
 
 using namespace tarvo::host;
 
-TEST(PropertyBag, KeysMatchWithoutCaseAndDefaultsAreNotStored) {
+TEST(PropertyBag, KeysMatchWithoutCaseAndDefaultsOfAnyNumberKindAreNotStored) {
     PropertyBag bag;
     bag.WriteProperty(L"Max", Variant(2100), Variant(100));
     bag.WriteProperty(L"Min", Variant(0), Variant(0));
@@ -18,13 +17,9 @@ TEST(PropertyBag, KeysMatchWithoutCaseAndDefaultsAreNotStored) {
     EXPECT_EQ(bag.ReadProperty(L"mAx", Variant(100)), Variant(2100));
     EXPECT_EQ(bag.ReadProperty(L"Min", Variant(7)), Variant(7));
     EXPECT_EQ(bag.Keys(), std::vector<std::wstring>{L"max"});
-    // Writing the default again removes what was stored.
+    // Writing the default again removes what was stored; equal numbers of any kind are the default.
     bag.WriteProperty(L"MAX", Variant(100), Variant(100));
     EXPECT_FALSE(bag.Contains(L"Max"));
-}
-
-TEST(PropertyBag, NumbersEqualToTheirDefaultAcrossKindsAreNotStored) {
-    PropertyBag bag;
     bag.WriteProperty(L"a", Variant(std::int16_t{4}), Variant(4));
     bag.WriteProperty(L"b", Variant(4.0), Variant(4));
     bag.WriteProperty(L"c", Variant(0), Variant(L""));  // a number is never equal to a text
@@ -45,7 +40,7 @@ TEST(PropertyBag, TextRoundTripsEveryKindFontsAndPictures) {
     bag.WriteProperty(L"Int32", Variant(std::numeric_limits<std::int32_t>::min()));
     bag.WriteProperty(L"Double", Variant(0.1 + 0.2));
     bag.WriteProperty(L"Tiny", Variant(std::numeric_limits<double>::denorm_min()));
-    bag.WriteProperty(L"Text", Variant(L"a \"quoted\" \\ line\nnext\tstop \u00e9\u20ac = ,]"));
+    bag.WriteProperty(L"Text", Variant(L"a \"quoted\" \\ line\r\nnext\tstop\x01 \u00e9\u20ac = ,]"));
     bag.WriteProperty(L"Empty text", Variant(L""), Variant(0));
     bag.WriteProperty(L"Bytes", Variant(ByteArray{0x00, 0x7F, 0xFF}));
     bag.WriteProperty(L"No bytes", Variant(ByteArray{}));
@@ -59,6 +54,8 @@ TEST(PropertyBag, TextRoundTripsEveryKindFontsAndPictures) {
     const std::wstring text = bag.Serialize();
     const PropertyBag loaded = PropertyBag::Parse(text);
     EXPECT_EQ(loaded, bag);
+    EXPECT_NE(loaded, PropertyBag());
+    EXPECT_NE(text.find(L"next"), std::wstring::npos) << "printable characters are written as they are";
     EXPECT_EQ(loaded.Serialize(), text);
     EXPECT_EQ(loaded.ReadProperty(L"double"), Variant(0.1 + 0.2));
     const auto loadedFont = loaded.ReadFont(L"font");
@@ -87,11 +84,12 @@ TEST(PropertyBag, ObjectsAndValuesDoNotReadAsEachOther) {
 
 TEST(PropertyBag, MalformedTextIsRefused) {
     for (const wchar_t* text : {L"novalue\n", L"a=i32:\n", L"a=i32:12x\n", L"a=i16:40000\n", L"a=\"open\n", L"a=[1,2\n",
-                                L"a=i32:1 trailing\n", L"a=what\n", L"a=\"bad \\q escape\"\n", L"a=font:[\"Arial\"]\n",
-                                L"a=picture:[i32:2,i32:2,bytes:00]\n"}) {
+                                L"a=i32:1 trailing\n", L"a=what\n", L"a=\"bad \\q escape\"\n", L"a=\"\\u00G1\"\n",
+                                L"a=font:[\"Arial\"]\n", L"a=picture:[i32:2,i32:2,bytes:00]\n"}) {
         EXPECT_THROW(PropertyBag::Parse(text), std::invalid_argument) << text;
     }
     EXPECT_EQ(PropertyBag::Parse(L"\r\n\nA=i32:5\r\n").ReadProperty(L"a"), Variant(5));
+    EXPECT_EQ(PropertyBag::Parse(L"a=\"\\u004A\\u004a\"\n").ReadProperty(L"a"), Variant(L"JJ"));
 }
 
 TEST(PropertyBag, PicturesKeepTheirTypeAndTheThreeItemFormIsABitmap) {
@@ -104,10 +102,4 @@ TEST(PropertyBag, PicturesKeepTheirTypeAndTheThreeItemFormIsABitmap) {
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->Type(), tarvo::host::PictureType::Icon);
     EXPECT_THROW(PropertyBag::Parse(L"p=picture:[i32:1,i32:1,bytes:01020304,i32:7]\n"), std::invalid_argument);
-}
-
-TEST(VariantText, ControlCharactersNeverSpanLines) {
-    const std::wstring encoded = EncodeVariant(Variant(std::wstring(L"a\r\nb\x01", 5)));
-    EXPECT_EQ(encoded.find(L'\n'), std::wstring::npos);
-    EXPECT_EQ(DecodeVariant(encoded), Variant(std::wstring(L"a\r\nb\x01", 5)));
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "registry/RegistryKeyIo.h"
 #include "registry/cRegistry.h"
 #include "repairs/ShellPolicyRepairs.h"
 #include "repairs/SystemRepairs.h"
 #include "repairs/UsbRepairs.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RecordingRunHost.h"
+#include "support/RegistryExport.h"
 #include "support/RegistrySandbox.h"
 
 namespace tarvo::repairs {
@@ -22,31 +22,17 @@ namespace {
 
 using Strings = std::vector<std::wstring>;
 
-// Every value below `key` as "path : name" ("path" alone for a key with neither values nor subkeys),
-// with the letters the registry stored.
-void CollectEntries(HKEY key, const std::wstring& path, Strings& entries) {
-    DWORD valueCount = 0;
-    DWORD maxNameLength = 0;
-    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &valueCount, &maxNameLength, nullptr,
-                     nullptr, nullptr);
-    for (DWORD index = 0; index < valueCount; ++index) {
-        std::wstring name(maxNameLength + 1, L'\0');
-        DWORD length = static_cast<DWORD>(name.size());
-        if (RegEnumValueW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) continue;
-        name.resize(length);
-        entries.push_back(path + L" : " + name);
-    }
-    const Strings subkeys = registry::SubkeyNames(key);
-    if (valueCount == 0 && subkeys.empty() && !path.empty()) entries.push_back(path);
-    for (const std::wstring& subkey : subkeys) {
-        const registry::UniqueRegKey child = registry::OpenKey(key, subkey, KEY_READ);
-        if (child) CollectEntries(child.Get(), path.empty() ? subkey : path + L"\\" + subkey, entries);
-    }
-}
-
+// Every value of `root` as "path : name", with the letters the registry stored.
 Strings Entries(HKEY root) {
     Strings entries;
-    CollectEntries(root, L"", entries);
+    std::wstring key;
+    const std::wstring text = testing::ExportTree(root);
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find(L'\n', start);
+        const std::wstring line = text.substr(start, end - start);
+        if (line.starts_with(L"[")) key = line.size() > 3 ? line.substr(2, line.size() - 3) : std::wstring();
+        else entries.push_back(key + L" : " + line.substr(0, line.rfind(L' ')));
+    }
     std::sort(entries.begin(), entries.end());
     return entries;
 }

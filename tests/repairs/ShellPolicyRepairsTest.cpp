@@ -39,19 +39,13 @@ TEST_F(ShellPolicyRepairsTest, PolicyCleanupMakesTheKeyAndDeletesAnyNoFolderOpti
     Run(FolderOptionsPolicyCleanup());
     EXPECT_TRUE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kPoliciesExplorer));
     EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"));  // none added
-
-    for (const DWORD number : {1u, 0u}) {
-        testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", number);
+    const std::pair<DWORD, std::wstring> values[] = {{REG_DWORD, L"1"}, {REG_DWORD, L"0"}, {REG_SZ, L"1"}, {REG_SZ, L""}};
+    for (const auto& [type, text] : values) {
+        if (type == REG_DWORD) testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", std::stoul(text));
+        else testing::WriteString(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", text);
         Run(FolderOptionsPolicyCleanup());
-        EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions")) << number;
+        EXPECT_EQ(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions").has_value(), type == REG_SZ && text.empty()) << text;
     }
-    testing::WriteString(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", L"1");
-    Run(FolderOptionsPolicyCleanup());
-    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"));
-
-    testing::WriteString(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", L"");
-    Run(FolderOptionsPolicyCleanup());
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"), L"");
     EXPECT_TRUE(reporter_.trace.empty());
 }
 

@@ -38,40 +38,30 @@ TEST(ProgramFilesFolderText, NeedsAColonFollowedByABackslash) {
     }
 }
 
-TEST(DeleteIfEmpty, DeletesOnlyAnEmptyFile) {
+// Only an empty file goes; one whose size cannot be read is kept, and an empty one that is read-only or
+// open without delete sharing (as a loaded driver's file is) is reported.
+TEST(DeleteIfEmpty, DeletesOnlyAnEmptyFileAndReportsOneThatStays) {
     TempFolder temp;
-    const std::wstring empty = temp.MakeFile(L"empty.sys", 0);
-    const std::wstring one = temp.MakeFile(L"one.sys", 1);
-    const std::wstring folder = temp.MakeFolder(L"folder.sys");
-    EXPECT_EQ(DeleteIfEmpty(empty), EmptyFileOutcome::Deleted);
-    EXPECT_FALSE(temp.Exists(L"empty.sys"));
-    EXPECT_EQ(DeleteIfEmpty(one), EmptyFileOutcome::Kept);
-    EXPECT_TRUE(temp.Exists(L"one.sys"));
-    EXPECT_EQ(DeleteIfEmpty(folder), EmptyFileOutcome::Kept);
-    EXPECT_TRUE(temp.Exists(L"folder.sys"));
-}
-
-TEST(DeleteIfEmpty, AFileWhoseSizeCannotBeReadIsKept) {
-    TempFolder temp;
-    EXPECT_EQ(DeleteIfEmpty(temp.Path() + L"\\missing.sys"), EmptyFileOutcome::Kept);
-    EXPECT_EQ(DeleteIfEmpty(temp.Path() + L"\\missing\\x.sys"), EmptyFileOutcome::Kept);
-}
-
-TEST(DeleteIfEmpty, AReadOnlyOrLockedEmptyFileIsReportedNotDeleted) {
-    TempFolder temp;
-    const std::wstring readOnly = temp.MakeFile(L"readonly.sys", 0, FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(DeleteIfEmpty(readOnly), EmptyFileOutcome::NotDeleted);
-    EXPECT_TRUE(temp.Exists(L"readonly.sys"));
-
     const std::wstring locked = temp.MakeFile(L"locked.sys", 0);
-    {
-        // Open without sharing deletion, as a loaded driver's file would be.
-        const host::UniqueFileHandle holder(
-            CreateFileW(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-        ASSERT_TRUE(holder);
-        EXPECT_EQ(DeleteIfEmpty(locked), EmptyFileOutcome::NotDeleted);
+    const host::UniqueFileHandle holder(CreateFileW(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    const struct {
+        std::wstring path;
+        EmptyFileOutcome outcome;
+        bool there;  // afterwards
+    } cases[] = {
+        {temp.MakeFile(L"empty.sys", 0), EmptyFileOutcome::Deleted, false},
+        {temp.MakeFile(L"one.sys", 1), EmptyFileOutcome::Kept, true},
+        {temp.MakeFolder(L"folder.sys"), EmptyFileOutcome::Kept, true},
+        {temp.Path() + L"\\missing.sys", EmptyFileOutcome::Kept, false},
+        {temp.Path() + L"\\missing\\x.sys", EmptyFileOutcome::Kept, false},
+        {temp.MakeFile(L"readonly.sys", 0, FILE_ATTRIBUTE_READONLY), EmptyFileOutcome::NotDeleted, true},
+        {locked, EmptyFileOutcome::NotDeleted, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DeleteIfEmpty(c.path), c.outcome) << c.path.c_str();
+        EXPECT_EQ(GetFileAttributesW(c.path.c_str()) != INVALID_FILE_ATTRIBUTES, c.there) << c.path.c_str();
     }
-    EXPECT_TRUE(temp.Exists(L"locked.sys"));
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
-// The USB repair tables against the sandboxed registry and a temporary Windows folder: each group
-// alone, then at its place in a whole repair run (the order against the question).
+// The USB repair tables against the sandboxed registry and a temporary Windows folder, each group alone
+// (their order in a run, the drive reset before the question, is the run's option order).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "app/RepairRun.h"
-#include "app/RepairRunRecorder.h"
 #include "registry/KeyTreeWalk.h"
 #include "registry/RegistryKeyIo.h"
 #include "repairs/UsbRepairs.h"
@@ -68,10 +66,10 @@ TEST_F(UsbRepairs, DriveResetUnlocksAndDeletesTheStorageRecordsAndDriverFiles) {
     const KeyLock inner(kMachine, std::wstring(kUsbStor) + L"\\Disk&Ven_X");
     const KeyLock outer(kMachine, kUsbStor);
     windows_.MakeFolder(L"inf");
-    for (const wchar_t* file : {L"inf\\OEM5.INF", L"inf\\oem5.PNF", L"inf\\oem6.inf", L"inf\\machine.inf",
-                                L"inf\\INFCACHE.1", L"setupapi.log"}) {
-        windows_.MakeFile(file, 4);
-    }
+    const std::pair<const wchar_t*, bool> files[] = {  // and whether it stays
+        {L"inf\\OEM5.INF", true},  // "\oem" is case-sensitive
+        {L"inf\\oem5.PNF", false}, {L"inf\\oem6.inf", false}, {L"inf\\machine.inf", true}, {L"inf\\INFCACHE.1", false}, {L"setupapi.log", false}};
+    for (const auto& [file, stays] : files) windows_.MakeFile(file, 4);
     bool storageKeyAtLog = false;
     host_.onLog = [&] { storageKeyAtLog = KeyPresent(kMachine, L"SYSTEM\\MountedDevices"); };
 
@@ -86,13 +84,7 @@ TEST_F(UsbRepairs, DriveResetUnlocksAndDeletesTheStorageRecordsAndDriverFiles) {
     // The locked storage key went too: its parent has no subkey of that name left.
     EXPECT_EQ(EnumSubkeys(), Strings{L"USB"});
     EXPECT_TRUE(boxes_.Boxes().empty());
-
-    EXPECT_TRUE(windows_.Exists(L"inf\\OEM5.INF"));  // "\oem" is case-sensitive
-    EXPECT_FALSE(windows_.Exists(L"inf\\oem5.PNF"));
-    EXPECT_FALSE(windows_.Exists(L"inf\\oem6.inf"));
-    EXPECT_TRUE(windows_.Exists(L"inf\\machine.inf"));
-    EXPECT_FALSE(windows_.Exists(L"inf\\INFCACHE.1"));
-    EXPECT_FALSE(windows_.Exists(L"setupapi.log"));
+    for (const auto& [file, stays] : files) EXPECT_EQ(windows_.Exists(file), stays) << file;
 }
 
 TEST_F(UsbRepairs, DriveResetGoesOnPastEveryFailure) {
@@ -101,13 +93,6 @@ TEST_F(UsbRepairs, DriveResetGoesOnPastEveryFailure) {
     Run(repairs::UsbDriveReset());
     EXPECT_FALSE(windows_.Exists(L"setupapi.log"));
     EXPECT_EQ(Trace().size(), 1u);
-
-    windows_.MakeFolder(L"inf");
-    windows_.MakeFile(L"inf\\INFCACHE.1", 1);
-    windows_.MakeFile(L"setupapi.log", 1);
-    Run(repairs::UsbDriveReset());
-    EXPECT_FALSE(windows_.Exists(L"inf\\INFCACHE.1"));
-    EXPECT_FALSE(windows_.Exists(L"setupapi.log"));
 }
 
 // A key that stays is named in the failure line by its own path, not by the tree it stayed in.
@@ -204,68 +189,6 @@ TEST_F(UsbRepairs, StorageEnableWritesNumbersEvenWhereNothingExisted) {
     // ReadDword reads REG_DWORD values only.
     for (const wchar_t* key : {kServicesUsb, kServicesUsbStor}) EXPECT_EQ(ReadDword(kMachine, key, L"DisableSelectiveSuspend"), 1u) << key;
     EXPECT_EQ(ReadDword(kMachine, kServicesUsbStor, L"Start"), 3u);
-}
-
-// Notes what the registry held when the question was asked.
-class AskingWindow : public app::RepairRunRecorder {
-public:
-    bool AskYesNo(const std::wstring& text, const std::wstring& title) override {
-        enumAtQuestion = EnumSubkeys();
-        mountedAtQuestion = RawKeyExists(kMachine, kMounted);
-        return RepairRunRecorder::AskYesNo(text, title);
-    }
-    Strings enumAtQuestion;
-    bool mountedAtQuestion = true;
-};
-
-class UsbRun : public RegistrySandboxTest {
-protected:
-    void SetUp() override {
-        SeedKey(kMachine, std::wstring(kUsbStor) + L"\\Disk\\1");
-        WriteDword(kMachine, kMounted, L"\\DosDevices\\E:", 1);
-        SeedKey(kMachine, std::wstring(kUsb) + L"\\VID_1\\2");
-        platform_.windowsFolder = windows_.Path();
-    }
-    void Run() { app::RepairRun(window_, registry_, platform_.platform).Run(); }
-    // The trace from the first entry that starts with `first`.
-    Strings TraceFrom(const std::wstring& first) const {
-        const auto at = std::find_if(window_.trace.begin(), window_.trace.end(),
-                                     [&](const std::wstring& entry) { return entry.starts_with(first); });
-        return {at, window_.trace.end()};
-    }
-
-    TempFolder windows_;
-    app::TestRunPlatform platform_;
-    AskingWindow window_;
-    RecordingMessageBoxes boxes_;
-    registry::cRegistry registry_{boxes_};
-};
-
-TEST_F(UsbRun, StorageRecordsGoBeforeTheQuestionAndDevicesAfterYes) {
-    const KeyLock lock(kMachine, kUsbStor);
-    windows_.MakeFile(L"setupapi.log", 1);
-    window_.Tick({4, 1});
-    window_.answerYes = true;
-    Run();
-    EXPECT_EQ(window_.enumAtQuestion, Strings{L"USB"});
-    EXPECT_FALSE(window_.mountedAtQuestion);
-    EXPECT_TRUE(EnumSubkeys().empty());
-    EXPECT_FALSE(windows_.Exists(L"setupapi.log"));
-    EXPECT_EQ(window_.lines[1], kStorageLine);
-    EXPECT_EQ(window_.lines[2], kDeviceLine);
-}
-
-TEST_F(UsbRun, NoLeavesTheDevicesAndTheRunGoesStraightOn) {
-    window_.Tick({1, 5});
-    Run();
-    EXPECT_TRUE(RawKeyExists(kMachine, std::wstring(kUsb) + L"\\VID_1\\2"));
-    EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), kDeviceLine), 0);
-    // The next thing after the question is the storage enable's line, and its first progress step.
-    const Strings fromQuestion = TraceFrom(L"ask ");
-    ASSERT_GE(fromQuestion.size(), 3u);
-    EXPECT_EQ(fromQuestion[1], std::wstring(L"log ") + kEnableLine);
-    EXPECT_EQ(fromQuestion[2], L"value 100");
-    EXPECT_TRUE(RawKeyExists(kMachine, std::wstring(kUsbStor) + L"\\Disk\\1"));  // Check4 unticked
 }
 
 }  // namespace

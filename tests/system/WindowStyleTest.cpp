@@ -61,30 +61,23 @@ private:
 
 const Messages kRefresh = {{WM_ACTIVATE, WA_ACTIVE}, {WM_SYSKEYDOWN, VK_F5}, {WM_SYSKEYUP, VK_F5}};
 
+// Folder and desktop windows are known by their class name, in any letter case.
 TEST(RefreshShellTest, BroadcastsTheMetricsChangeAndRefreshesOnlyFolderWindows) {
     ClassedWindow folder(L"TarvoTestCabinetWClass");
+    ClassedWindow upper(L"XPROGMANX");
+    ClassedWindow mixed(L"cAbInEtWcLaSs");
     ClassedWindow other(L"TarvoTestPlainWindow");
-    ASSERT_TRUE(folder.Get() && other.Get());
+    ClassedWindow spaced(L"Prog_man CabinetW");
+    ASSERT_TRUE(folder.Get() && upper.Get() && mixed.Get() && other.Get() && spaced.Get());
     RefreshShell();
-    EXPECT_EQ(folder.TakeRefreshMessages(), kRefresh);
+    for (const ClassedWindow* refreshed : {&folder, &upper, &mixed}) EXPECT_EQ(refreshed->TakeRefreshMessages(), kRefresh);
     EXPECT_TRUE(other.TakeRefreshMessages().empty());
+    EXPECT_TRUE(spaced.TakeRefreshMessages().empty());
     EXPECT_EQ(other.settingsChanges, (std::vector<std::pair<WPARAM, LPARAM>>{{SPI_SETNONCLIENTMETRICS, 0}}));
 }
 
-TEST(EnumShellWindowsProcTest, MatchesClassNamesInAnyLetterCase) {
-    ClassedWindow upper(L"XPROGMANX");
-    ClassedWindow mixed(L"cAbInEtWcLaSs");
-    ClassedWindow spaced(L"Prog_man CabinetW");
-    EXPECT_EQ(GetWindowClassName(spaced.Get()), L"Prog_man CabinetW");
-    EXPECT_TRUE(EnumShellWindowsProc(upper.Get(), 0));
-    EXPECT_TRUE(EnumShellWindowsProc(mixed.Get(), 0));
-    EXPECT_TRUE(EnumShellWindowsProc(spaced.Get(), 0));
-    EXPECT_EQ(upper.TakeRefreshMessages(), kRefresh);
-    EXPECT_EQ(mixed.TakeRefreshMessages(), kRefresh);
-    EXPECT_TRUE(spaced.TakeRefreshMessages().empty());
-}
-
 TEST(EnumShellWindowsProcTest, AWindowWhoseClassCannotBeReadDoesNotMatchAndEnumerationGoesOn) {
+    EXPECT_EQ(GetWindowClassName(ClassedWindow(L"X").Get()), L"X");  // the shortest name, whole
     const HWND gone = ClassedWindow(L"TarvoTestCabinetWClassGone").Get();
     EXPECT_EQ(GetWindowClassName(gone), L"");
     EXPECT_TRUE(EnumShellWindowsProc(gone, 0));
