@@ -109,6 +109,10 @@ TEST_F(Form1Test, Check15TogglesText1WithoutChangingItsTextAndAGrayedBoxCountsAs
     EXPECT_EQ(form_->CheckValue(15), 0);
     EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
     EXPECT_EQ(form_->Text1(), L"D:\\Apps");
+    for (const int edge : {1, 18}) {  // the first and the last box answer a click too
+        SendMessageW(form_->Control(CheckDesign(edge).id), BM_CLICK, 0, 0);
+        EXPECT_EQ(form_->CheckValue(edge), 1) << edge;
+    }
 
     form_->CheckValue(4, 2);
     EXPECT_EQ(form_->CheckValue(4), 2);

@@ -106,6 +106,11 @@ TEST_F(RepairProgramTest, FixRunsTheOptionVerifiesItAndASecondFixHasNothingToCha
     EXPECT_EQ(Run({L"fix", L"task-manager", L"--json"}), kExitSuccess);
     EXPECT_TRUE(JsonHas(R"("exitCode":0,"outcome":"nothing-to-change","error":null,"logError":null,"journal":null,)"));
     EXPECT_TRUE(JsonHas(R"({"number":6,"name":"task-manager","status":"already-as-wanted","verification":"verified","changes":0,)"));
+    // A run of one change is journaled too.
+    WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
+    EXPECT_EQ(Run({L"fix", L"task-manager"}), kExitSuccess);
+    EXPECT_TRUE(Contains(console_.out, L"6 task-manager: done (1 change), verified"));
+    EXPECT_TRUE(StartsWithAny(console_.out, L"Journal: "));
 }
 
 TEST_F(RepairProgramTest, ARestartIsAskedForOnlyWhenTheResetCommandSucceeded) {
@@ -185,6 +190,9 @@ TEST_F(RepairProgramTest, BadArgumentsChangeNothingAndGetTheirDocument) {
     EXPECT_EQ(console_.error[1], L"Usage:");
     EXPECT_EQ(Run({L"/?"}), kExitSuccess);  // asked for: on standard output
     EXPECT_EQ(console_.out.at(0), L"Usage:");
+    // The options in three columns of six, 20 characters apart: the first row and the last.
+    EXPECT_TRUE(Contains(console_.out, L"   1 usb-devices       7 command-prompt   13 safe-mode"));
+    EXPECT_TRUE(Contains(console_.out, L"   6 task-manager     12 folder-options   18 drives"));
 }
 
 TEST_F(RepairProgramTest, TheUsbDeviceResetRunsOnlyWithItsFlagAndIsSkippedWithinAll) {
@@ -285,7 +293,7 @@ TEST_F(RepairProgramTest, JournalListsTheRunAndUndoPutsItBackOnceWithAdministrat
     EXPECT_EQ(ExportSandbox(), before);
     EXPECT_EQ(Run({L"undo", L"--json"}), kExitSuccess);
     EXPECT_TRUE(JsonHas(R"("outcome":"nothing-to-change",)"));
-    EXPECT_TRUE(JsonHas(R"("alreadyUndone":true)"));
+    EXPECT_TRUE(JsonHas(R"("neverRecorded":0,"alreadyUndone":true)"));
 }
 
 TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndHowItEndedAndUndoRefusesARunItCannotTrust) {
