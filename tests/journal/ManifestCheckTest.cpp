@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                    L"line 2: malformed key"},
         Corruption{"a key with an empty first name", Lines({kHeader, ValueWith(R"("key":"Software)", R"("key":"\\Software)")}),
                    L"line 2: malformed key"},
+        Corruption{"a change number past the journal's limit", Lines({kHeader, ValueWith(R"("change":1)", R"("change":100000000)")}),
+                   L"line 2: change is out of range"},
         Corruption{"an unknown root", Lines({kHeader, ValueWith(R"("HKLM")", R"("HKXX")")}), L"line 2: unknown root"},
         Corruption{"a value no repair sets", Lines({kHeader, ValueWith(R"(Policies\\System)", R"(Run)")}),
                    L"line 2: no repair changes the value HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
