@@ -269,6 +269,19 @@ void CheckLine(const JsonFields& fields, std::wstring_view runId, const UndoScop
     }
     Require(!reading.undone, L"a record after the run was undone");
     Require(!reading.ended || !fields.contains("kind"), L"a change after the run ended");
+    if (fields.contains("undoing")) {
+        OnlyFields(fields, {"undoing", "key", "descriptor", "state", "type", "data"});
+        const auto number = static_cast<std::size_t>(NeedNumber(fields, "undoing", 1, static_cast<std::int64_t>(reading.changes.size())));
+        if (fields.contains("key") || fields.contains("descriptor")) {
+            Require(KeyWithin(NeedKeyPath(fields, "key"), FieldText(reading.changes[number - 1].record, "key")),
+                    L"an undo record outside its change");
+            const std::optional<host::ByteArray> descriptor = FromHex(NeedText(fields, "descriptor"));
+            Require(descriptor && WellFormedDescriptor(*descriptor), L"malformed descriptor");
+        }
+        if (fields.contains("state")) NeedState(fields, "state", "type", "data");
+        ++reading.undoSteps;
+        return;
+    }
     if (fields.contains("unrecorded")) {
         OnlyFields(fields, {"unrecorded"});
         Require(!reading.ended, L"a change after the run ended");

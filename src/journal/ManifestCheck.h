@@ -31,6 +31,7 @@ struct ManifestReading {
     std::optional<std::vector<int>> options;  // ascending; nothing for a version 1 manifest
     std::vector<JournaledChange> changes;
     std::vector<std::wstring> unrecorded;  // changed after the journal failed, without a record
+    int undoSteps = 0;  // undo's own records ({"undoing":N}) from an undo that did not complete
     bool undone = false;
     bool cutShort = false;  // the last line was cut short: the run ended while writing it
     bool ended = false;     // the run wrote its end line; without it the run was cut short

@@ -9,8 +9,6 @@
 
 namespace tarvo::journal {
 
-namespace {
-
 void AddState(JsonLine& line, const char* kind, const char* type, const char* data, const ValueState& state) {
     switch (state.kind) {
     case ValueState::Kind::Absent: line.Add(kind, std::wstring_view(L"absent")); return;
@@ -22,8 +20,6 @@ void AddState(JsonLine& line, const char* kind, const char* type, const char* da
         return;
     }
 }
-
-}  // namespace
 
 std::wstring JournalErrorWords(DWORD error) {
     switch (error) {

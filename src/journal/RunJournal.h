@@ -109,6 +109,9 @@ private:
 // else the system's text for the error.
 std::wstring JournalErrorWords(DWORD error);
 
+// A value's state as the fields `kind` ("absent", "present", "unreadable"), `type` and `data` (hex).
+void AddState(JsonLine& line, const char* kind, const char* type, const char* data, const ValueState& state);
+
 // "20261207T101500Z" for 2026-12-07 10:15:00 UTC.
 std::wstring RunId(const SYSTEMTIME& utc);
 

@@ -131,15 +131,57 @@ std::wstring ErrorText(DWORD error) {
 
 using Change = JournaledChange;
 
+// Undo's own records, appended to the run's manifest and flushed before the change each guards:
+// {"undoing":N} and, where undo writes over something the manifest does not hold, what was there (a
+// value's state, a key's descriptor). What undo creates is put back by deleting it: the record names it.
+class UndoRecords {
+public:
+    explicit UndoRecords(const std::wstring& folder) : manifest_(OpenPlainEntry(folder, kManifestName, FILE_APPEND_DATA)) {
+        if (!manifest_ && GetLastError() != ERROR_SUCCESS) error_ = GetLastError();
+    }
+
+    // False, with the system's error, when the line could not be written and flushed.
+    bool Write(const JsonLine& line) {
+        const std::string text = line.Text();
+        DWORD written = 0;
+        if (!manifest_) return false;
+        if (WriteFile(manifest_.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+            written == text.size() && FlushFileBuffers(manifest_.Get())) {
+            return true;
+        }
+        error_ = GetLastError() ? GetLastError() : static_cast<DWORD>(ERROR_HANDLE_DISK_FULL);
+        return false;
+    }
+    DWORD Error() const { return error_; }
+
+private:
+    host::UniqueFileHandle manifest_;
+    DWORD error_ = ERROR_ACCESS_DENIED;  // why the manifest could not be opened or written
+};
+
+// Thrown when undo's own record cannot be written: the change it guards is not made.
+struct NoUndoRecord {};
+
 class Undo {
 public:
-    Undo(const SavedData& saved, const Log& log, const std::function<void()>& keepAlive)
-        : saved_(saved), log_(log), keepAlive_(keepAlive) {}
+    Undo(const SavedData& saved, UndoRecords& records, const Log& log, const std::function<void()>& keepAlive)
+        : saved_(saved), records_(records), log_(log), keepAlive_(keepAlive) {}
 
-    void Run(const Change& change);
+    // False once undo stopped because its own record could not be written.
+    bool Run(const Change& change);
     UndoSummary summary;
 
 private:
+    // {"undoing":N} with `extra` fields, flushed; throws NoUndoRecord when it cannot be written.
+    void Record(const Change& change, const std::function<void(JsonLine&)>& extra = {}) {
+        JsonLine line;
+        line.Add("undoing", std::int64_t{std::stoi(FieldText(change.record, "change"))});
+        if (extra) extra(line);
+        if (!records_.Write(line)) throw NoUndoRecord{};
+    }
+    void RecordDescriptor(const Change& change, const std::wstring& key, const host::ByteArray& descriptor) {
+        Record(change, [&](JsonLine& line) { line.Add("key", key).Add("descriptor", ToHex(descriptor)); });
+    }
     void Restored(const std::wstring& what) {
         ++summary.restored;
         log_(L"Restored: " + what);
@@ -162,34 +204,43 @@ private:
     }
 
     const SavedData& saved_;
+    UndoRecords& records_;
     const Log& log_;
     const std::function<void()>& keepAlive_;
 };
 
-void Undo::Run(const Change& change) {
+bool Undo::Run(const Change& change) {
     const std::wstring kind = FieldText(change.record, "kind");
     if (kind == L"command") {
         ++summary.notReversible;
         log_(L"Not reversible: " + FieldText(change.record, "line"));
-        return;
+        return true;
     }
-    if (!UndoCanPutBack(change)) return;
-    if (kind == L"file") {
-        UndoFile(change);
-        return;
-    }
+    if (!UndoCanPutBack(change)) return true;
     const std::optional<registry::RegistryRoot> root = registry::RootFromShortName(FieldText(change.record, "root"));
     const std::wstring key = FieldText(change.record, "key");
-    if (!root) {
-        Failed(key, L"unknown root");
-        return;
+    try {
+        if (kind == L"file") {
+            UndoFile(change);
+            return true;
+        }
+        if (!root) {
+            Failed(key, L"unknown root");
+            return true;
+        }
+        const std::wstring where = registry::RootShortName(*root) + L"\\" + key;
+        if (kind == L"value") UndoValue(change, registry::ToHkey(*root), where);
+        if (kind == L"key") UndoKey(change, registry::ToHkey(*root), where);
+        if (kind == L"tree") UndoTree(change, registry::ToHkey(*root), where);
+        if (kind == L"unlock") UndoUnlock(change, registry::ToHkey(*root), where);
+    } catch (const NoUndoRecord&) {
+        ++summary.failed;
+        log_(L"The journal cannot be written (" + ErrorText(records_.Error()) + L"): undo stopped before change " +
+             FieldText(change.record, "change") + L". Nothing more was changed.");
+        return false;
     }
-    const std::wstring where = registry::RootShortName(*root) + L"\\" + key;
-    if (kind == L"value") UndoValue(change, registry::ToHkey(*root), where);
-    if (kind == L"key") UndoKey(change, registry::ToHkey(*root), where);
-    if (kind == L"tree") UndoTree(change, registry::ToHkey(*root), where);
-    if (kind == L"unlock") UndoUnlock(change, registry::ToHkey(*root), where);
     KeepAlive();
+    return true;
 }
 
 // A key unlocked to be read before its tree was deleted: its descriptor goes back when it still
@@ -204,7 +255,9 @@ void Undo::UndoUnlock(const Change& change, HKEY root, const std::wstring& where
         Failed(where + L" (its access list)", ErrorText(static_cast<DWORD>(status)));
         return;
     }
-    if (key.Security() == *descriptor) return;
+    const host::ByteArray current = key.Security();
+    if (current == *descriptor) return;
+    RecordDescriptor(change, path, current);
     if (!key.SetSecurity(*descriptor)) {
         Failed(where + L" (its access list)", ErrorText(ERROR_ACCESS_DENIED));
         return;
@@ -234,6 +287,7 @@ void Undo::UndoValue(const Change& change, HKEY root, const std::wstring& where)
             Kept(what);
             return;
         }
+        Record(change, [&](JsonLine& line) { AddState(line, "state", "type", "data", current); });
         registry::Key opened;
         LSTATUS status = ERROR_SUCCESS;
         if (before->kind == ValueState::Kind::Absent) {
@@ -250,12 +304,15 @@ void Undo::UndoValue(const Change& change, HKEY root, const std::wstring& where)
         Restored(what);
     }
     const std::wstring created = FieldText(change.record, "created");
-    if (!created.empty()) DeleteEmptyKeys(root, key, created);
+    if (created.empty() || registry::Key(root).TryOpen(created, KEY_QUERY_VALUE) == ERROR_FILE_NOT_FOUND) return;
+    Record(change);
+    DeleteEmptyKeys(root, key, created);
 }
 
 void Undo::UndoKey(const Change& change, HKEY root, const std::wstring& where) {
     const std::wstring created = FieldText(change.record, "created");
     if (registry::Key(root).TryOpen(created, KEY_QUERY_VALUE) == ERROR_FILE_NOT_FOUND) return;  // already gone
+    Record(change);
     if (DeleteEmptyKeys(root, FieldText(change.record, "key"), created)) {
         Restored(where + L" (created by the run, removed)");
     } else {
@@ -274,11 +331,14 @@ void Undo::UndoTree(const Change& change, HKEY root, const std::wstring& where) 
     int recreated = 0;
     int kept = 0;
     DWORD firstError = ERROR_SUCCESS;
+    Record(change);  // what it creates goes again by deleting it
+    std::vector<std::wstring> standing;  // keys that were there, whose descriptors are set below
     for (const SnapshotKey& saved : snapshot->keys) {
         const std::wstring path = saved.path.empty() ? key : key + L"\\" + saved.path;
         registry::Key opened;
         LSTATUS status = parent.Open(path, KEY_QUERY_VALUE | KEY_SET_VALUE, opened);
         const bool existed = status != ERROR_FILE_NOT_FOUND;
+        if (existed && !saved.security.empty()) standing.push_back(path);
         if (!existed) {
             const REGSAM access = KEY_QUERY_VALUE | KEY_SET_VALUE | (saved.isLink ? KEY_CREATE_LINK : 0);
             status = parent.Create(path, access, opened, saved.keyClass, saved.isLink ? REG_OPTION_CREATE_LINK : 0);
@@ -303,6 +363,10 @@ void Undo::UndoTree(const Change& change, HKEY root, const std::wstring& where) 
             const LSTATUS set = opened.Write(value.name, value.type, value.data);
             if (set != ERROR_SUCCESS && firstError == ERROR_SUCCESS) firstError = static_cast<DWORD>(set);
         }
+    }
+    for (const std::wstring& path : standing) {
+        registry::Key opened;
+        if (parent.Open(path, READ_CONTROL, opened) == ERROR_SUCCESS) RecordDescriptor(change, path, opened.Security());
     }
     // Descriptors last, children first: a restored lock must not stop its own subkeys being made.
     if (!RestoreDescriptors(root, key, *snapshot) && firstError == ERROR_SUCCESS) firstError = ERROR_ACCESS_DENIED;
@@ -333,6 +397,7 @@ void Undo::UndoFile(const Change& change) {
         if (ReadWholeFile(path) != *saved) Kept(path);
         return;
     }
+    Record(change);
     if (!WriteWholeFile(path, *saved)) {
         Failed(path, ErrorText(GetLastError()));
         return;
@@ -345,16 +410,12 @@ void Undo::UndoFile(const Change& change) {
     Restored(path);
 }
 
-bool MarkUndone(const std::wstring& folder) {
+bool MarkUndone(UndoRecords& records) {
     SYSTEMTIME now{};
     GetSystemTime(&now);
     JsonLine line;
     line.Add("undone", UtcText(now));
-    const std::string text = line.Text();
-    const host::UniqueFileHandle manifest = OpenPlainEntry(folder, kManifestName, FILE_APPEND_DATA);
-    DWORD written = 0;
-    return manifest && WriteFile(manifest.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-           FlushFileBuffers(manifest.Get());
+    return records.Write(line);
 }
 
 }  // namespace
@@ -377,9 +438,12 @@ UndoSummary UndoRun(const std::wstring& folder, const UndoScope& scope, const Lo
         log(L"This repair run was already undone: nothing was changed.");
         return summary;
     }
-    Undo undo(saved, log, keepAlive);
+    UndoRecords records(folder);
+    Undo undo(saved, records, log, keepAlive);
     if (!manifest.ended) log(L"This repair run did not finish: what it changed after its last record cannot be put back.");
-    for (auto change = manifest.changes.rbegin(); change != manifest.changes.rend(); ++change) undo.Run(*change);
+    if (manifest.undoSteps > 0) log(L"An earlier undo of this run did not complete: what it put back is left, the rest is tried again.");
+    for (auto change = manifest.changes.rbegin(); change != manifest.changes.rend() && undo.Run(*change); ++change) {
+    }
     summary = undo.summary;
     summary.unfinished = !manifest.ended;
     for (const std::wstring& target : manifest.unrecorded) log(L"Never recorded, cannot be put back: " + target);
@@ -387,7 +451,7 @@ UndoSummary UndoRun(const std::wstring& folder, const UndoScope& scope, const Lo
     // Marked undone only when everything went back, so what failed can be tried again.
     if (summary.failed > 0) {
         log(L"Some changes could not be put back: undo can be run again to retry them.");
-    } else if (!MarkUndone(folder)) {
+    } else if (!MarkUndone(records)) {
         log(L"The journal could not be marked as undone.");
     }
     log(L"Undo finished: " + std::to_wstring(summary.restored) + L" restored, " + std::to_wstring(summary.kept) +

@@ -3,7 +3,10 @@
 // bytes (or are deleted when they did not exist), deleted key trees are recreated with their values
 // and security descriptors, deleted files are copied back, keys the run created are removed when
 // empty. What was changed again after the run is left as it is and reported. Commands are listed as
-// not reversible. The run is then marked undone, so undoing it again changes nothing.
+// not reversible. The run is then marked undone, so undoing it again changes nothing. Before each
+// change of its own, undo appends {"undoing":N} to the manifest, flushed, with what it writes over
+// that the manifest does not hold (a value's state, a key's descriptor); when that record cannot be
+// written, undo stops there and changes nothing more.
 //
 // Nothing is put back before the whole manifest and every data file it names have passed the
 // checks (ManifestCheck.h, and the saved trees' own: keys inside the deleted tree, links only as

@@ -176,8 +176,15 @@ TEST_F(FaithfulJournal, AnUndoThatFailedPartWayIsNotMarkedUndoneAndCanBeRunAgain
         EXPECT_TRUE(Contains(undoLog_, L"Some changes could not be put back: undo can be run again"));
     }
     EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableTaskMgr"), 1u);
-    EXPECT_FALSE(ReadCheckedManifest(folder, nullptr).undone);
+    const ManifestReading partial = ReadCheckedManifest(folder, nullptr);
+    EXPECT_FALSE(partial.undone);
+    EXPECT_GT(partial.undoSteps, 0);
+    // Undo recorded what it wrote over before writing: the machine's value, 0, as the fix left it.
+    const std::optional<host::ByteArray> text = ReadWholeFile(folder + L"\\" + kManifestName);
+    ASSERT_TRUE(text);
+    EXPECT_NE(std::string(text->begin(), text->end()).find(R"(,"state":"present","type":4,"data":"00000000"})"), std::string::npos);
     const UndoSummary second = Undo(folder);
+    EXPECT_TRUE(Contains(undoLog_, L"An earlier undo of this run did not complete"));
     EXPECT_FALSE(second.alreadyUndone);
     EXPECT_EQ(second.failed, 0);
     EXPECT_EQ(second.restored, 1);  // only what failed before
@@ -222,6 +229,28 @@ TEST_F(FaithfulJournal, ATreeDeletedAfterItsSavedCopyFailedIsNamedInTheManifestA
     EXPECT_FALSE(summary.unfinished);
     EXPECT_TRUE(Contains(undoLog_, L"Never recorded, cannot be put back: HKLM\\" + std::wstring(kUsbStor)));
     EXPECT_TRUE(undoLog_.back().ends_with(L" 0 failed, 1 never recorded.")) << undoLog_.back();
+}
+
+TEST_F(FaithfulJournal, AnUndoWhoseOwnRecordCannotBeWrittenChangesNothing) {
+    RunRepairs();
+    const std::wstring folder = LastFolder();
+    const std::wstring fixed = testing::ExportSandbox();
+    const std::wstring manifest = folder + L"\\" + kManifestName;
+    UndoSummary summary;
+    {
+        // Held open for reading with no one else allowed to write: undo can read it, not append to it.
+        const host::UniqueFileHandle held(CreateFileW(manifest.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        summary = Undo(folder);
+    }
+    EXPECT_EQ(testing::ExportSandbox(), fixed);
+    EXPECT_EQ(summary.failed, 1);
+    EXPECT_EQ(summary.restored, 0);
+    std::wstring reason = host::SystemErrorText(ERROR_SHARING_VIOLATION);
+    while (!reason.empty() && (reason.back() == L'.' || reason.back() == L' ' || reason.back() == L'\n' || reason.back() == L'\r')) reason.pop_back();
+    EXPECT_TRUE(Contains(undoLog_, L"The journal cannot be written (" + reason + L"): undo stopped before change ")) << undoLog_.front();
+    EXPECT_EQ(Undo(folder).failed, 0);  // and it can be run again once it can
+    EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableTaskMgr"), 1u);
 }
 
 }  // namespace
