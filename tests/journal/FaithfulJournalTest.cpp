@@ -84,7 +84,7 @@ TEST_F(FaithfulJournal, WhenTheJournalCannotBeWrittenTheRunAsksOnceAndANoChanges
     window_.goOnWithoutJournal = true;  // with consent the changes are made and named as not undoable
     RunRepairs();
     EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableTaskMgr"), 0u);
-    EXPECT_TRUE(Contains(window_.lines, L"Not undoable, made without a journal record: HKLM\\"));
+    EXPECT_TRUE(Contains(window_.lines, L"Not undoable, made without a journal record: HKLM\\" + std::wstring(kPoliciesSystem)));
 }
 
 TEST_F(FaithfulJournal, AKeyUnlockedToBeReadIsRecordedFirstAndAKilledRunPutsItBack) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,10 @@ Strings ExportFiles(const std::wstring& folder) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         std::wstring line = entry.path().wstring().substr(folder.size()) + L" " +
                             std::to_wstring(GetFileAttributesW(entry.path().c_str()));
-        if (entry.is_regular_file()) line += L" " + ToHex(ReadWholeFile(entry.path().wstring()).value_or(host::ByteArray{9}));
+        if (entry.is_regular_file()) {  // read here, not by the journal's own reader
+            std::ifstream file(entry.path(), std::ios::binary);
+            line += L" " + ToHex(host::ByteArray(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+        }
         lines.push_back(line);
     }
     std::sort(lines.begin(), lines.end());
