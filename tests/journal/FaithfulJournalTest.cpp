@@ -2,6 +2,7 @@
 // agrees, and undo tells the truth: what it could not put back can be tried again.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <string>
@@ -31,6 +32,34 @@ namespace {
 
 constexpr wchar_t kPoliciesSystem[] = LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System)";
 constexpr wchar_t kUsbStor[] = LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR)";
+
+// The key's owner as a SID string ("" when it cannot be read).
+std::wstring KeyOwner(HKEY root, const std::wstring& path) {
+    registry::UniqueRegKey key;
+    if (RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, READ_CONTROL, key.Put()) != ERROR_SUCCESS) return {};
+    host::ByteArray descriptor(4096);
+    DWORD size = static_cast<DWORD>(descriptor.size());
+    PSID owner = nullptr;
+    BOOL defaulted = FALSE;
+    wchar_t* text = nullptr;
+    if (RegGetKeySecurity(key.Get(), OWNER_SECURITY_INFORMATION, descriptor.data(), &size) != ERROR_SUCCESS ||
+        !GetSecurityDescriptorOwner(descriptor.data(), &owner, &defaulted) || !owner || !ConvertSidToStringSidW(owner, &text)) {
+        return {};
+    }
+    const host::UniqueLocalMemory owned(text);
+    return text;
+}
+
+bool SetKeyOwner(HKEY root, const std::wstring& path, WELL_KNOWN_SID_TYPE type) {
+    BYTE sid[SECURITY_MAX_SID_SIZE] = {};
+    DWORD sidSize = sizeof sid;
+    SECURITY_DESCRIPTOR descriptor{};
+    registry::UniqueRegKey key;
+    return CreateWellKnownSid(type, nullptr, sid, &sidSize) && InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+           SetSecurityDescriptorOwner(&descriptor, sid, FALSE) &&
+           RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, WRITE_OWNER, key.Put()) == ERROR_SUCCESS &&
+           RegSetKeySecurity(key.Get(), OWNER_SECURITY_INFORMATION, &descriptor) == ERROR_SUCCESS;
+}
 
 bool Contains(const std::vector<std::wstring>& lines, const std::wstring& start) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::wstring& line) { return line.starts_with(start); });
@@ -114,9 +143,14 @@ TEST_F(FaithfulJournal, AKeyUnlockedToBeReadIsRecordedFirstAndAKilledRunPutsItBa
             ASSERT_TRUE(registry::ApplyKeyDacl(key.Get(), everyone));
         }
         ASSERT_NE(testing::KeyDacl(HKEY_LOCAL_MACHINE, locked), lockedDacl);
+        // Its owner changed too since the record: undo puts the owner back as well as the access list.
+        const std::wstring owner = KeyOwner(HKEY_LOCAL_MACHINE, locked);
+        ASSERT_TRUE(SetKeyOwner(HKEY_LOCAL_MACHINE, locked, owner == L"S-1-1-0" ? WinLocalSystemSid : WinWorldSid));
+        ASSERT_NE(KeyOwner(HKEY_LOCAL_MACHINE, locked), owner);
         const UndoSummary summary = Undo(LastFolder());
         EXPECT_TRUE(summary.unfinished);
         EXPECT_EQ(summary.failed, 0);
+        EXPECT_EQ(KeyOwner(HKEY_LOCAL_MACHINE, locked), owner);
         EXPECT_EQ(testing::KeyDacl(HKEY_LOCAL_MACHINE, locked), lockedDacl);  // byte for byte
         EXPECT_TRUE(Contains(undoLog_, L"This repair run did not finish"));
     }
