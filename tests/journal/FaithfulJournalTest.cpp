@@ -50,12 +50,25 @@ std::wstring KeyOwner(HKEY root, const std::wstring& path) {
     return text;
 }
 
+// Owner `type`, or with WinNullSid the account the test runs as (new keys get Administrators).
 bool SetKeyOwner(HKEY root, const std::wstring& path, WELL_KNOWN_SID_TYPE type) {
     BYTE sid[SECURITY_MAX_SID_SIZE] = {};
     DWORD sidSize = sizeof sid;
+    if (type == WinNullSid) {
+        host::UniqueKernelHandle token;
+        BYTE user[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE] = {};
+        DWORD size = sizeof user;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put()) ||
+            !GetTokenInformation(token.Get(), TokenUser, user, size, &size) ||
+            !CopySid(sidSize, sid, reinterpret_cast<TOKEN_USER*>(user)->User.Sid)) {
+            return false;
+        }
+    } else if (!CreateWellKnownSid(type, nullptr, sid, &sidSize)) {
+        return false;
+    }
     SECURITY_DESCRIPTOR descriptor{};
     registry::UniqueRegKey key;
-    return CreateWellKnownSid(type, nullptr, sid, &sidSize) && InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+    return InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
            SetSecurityDescriptorOwner(&descriptor, sid, FALSE) &&
            RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, WRITE_OWNER, key.Put()) == ERROR_SUCCESS &&
            RegSetKeySecurity(key.Get(), OWNER_SECURITY_INFORMATION, &descriptor) == ERROR_SUCCESS;
@@ -165,6 +178,10 @@ TEST_F(FaithfulJournal, AFullRunRecordsTheUnlockBeforeTheTreeAndUndoGivesBackCla
                   ERROR_SUCCESS);
     }
     const std::vector<BYTE> openDacl = testing::KeyDacl(HKEY_LOCAL_MACHINE, device);
+    const std::wstring newKeyOwner = KeyOwner(HKEY_LOCAL_MACHINE, device);
+    ASSERT_TRUE(SetKeyOwner(HKEY_LOCAL_MACHINE, device, WinNullSid));
+    const std::wstring owner = KeyOwner(HKEY_LOCAL_MACHINE, device);
+    ASSERT_NE(owner, newKeyOwner);  // so a key undo recreates without its owner would show
     std::vector<BYTE> lockedDacl;
     {
         const testing::KeyLock lock(HKEY_LOCAL_MACHINE, device);
@@ -187,6 +204,7 @@ TEST_F(FaithfulJournal, AFullRunRecordsTheUnlockBeforeTheTreeAndUndoGivesBackCla
     EXPECT_EQ(Undo(LastFolder(), &keptAlive).failed, 0);
     EXPECT_GT(keptAlive, 0);
     EXPECT_EQ(testing::KeyDacl(HKEY_LOCAL_MACHINE, device), lockedDacl);
+    EXPECT_EQ(KeyOwner(HKEY_LOCAL_MACHINE, device), owner);
     registry::UniqueRegKey key;  // the lock lifted again (the test's lock held the deleted key), then the class read
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, device.c_str(), 0, WRITE_DAC, key.Put()), ERROR_SUCCESS);
     ASSERT_EQ(RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(openDacl.data())), ERROR_SUCCESS);
