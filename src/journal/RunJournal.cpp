@@ -121,12 +121,16 @@ void RunJournal::Fail(DWORD error, const std::wstring& what, bool manifestLost) 
 
 bool RunJournal::Append(const JsonLine& line, bool flush) { return !Failed() && WriteLine(line, flush); }
 
-bool RunJournal::WriteLine(const JsonLine& line, bool flush) {
-    if (!manifest_) return false;
+bool AppendLine(HANDLE file, const JsonLine& line, bool flush) {
     const std::string text = line.Text();
     DWORD written = 0;
-    if (!WriteFile(manifest_.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size() || (flush && !FlushFileBuffers(manifest_.Get()))) {
+    return WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size() &&
+           (!flush || FlushFileBuffers(file));
+}
+
+bool RunJournal::WriteLine(const JsonLine& line, bool flush) {
+    if (!manifest_) return false;
+    if (!AppendLine(manifest_.Get(), line, flush)) {
         Fail(GetLastError(), folder_ + L"\\" + kManifestName);
         return false;
     }

@@ -115,6 +115,9 @@ void AddState(JsonLine& line, const char* kind, const char* type, const char* da
 // "20261207T101500Z" for 2026-12-07 10:15:00 UTC.
 std::wstring RunId(const SYSTEMTIME& utc);
 
+// Writes `line` at the end of `file` (opened for appending), flushed to disk when `flush` asks.
+bool AppendLine(HANDLE file, const JsonLine& line, bool flush);
+
 // Whole-file read and write; the write is flushed to disk before it returns.
 std::optional<host::ByteArray> ReadWholeFile(const std::wstring& path);
 bool WriteWholeFile(const std::wstring& path, const host::ByteArray& bytes);

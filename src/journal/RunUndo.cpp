@@ -142,13 +142,8 @@ public:
 
     // False, with the system's error, when the line could not be written and flushed.
     bool Write(const JsonLine& line) {
-        const std::string text = line.Text();
-        DWORD written = 0;
         if (!manifest_) return false;
-        if (WriteFile(manifest_.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-            written == text.size() && FlushFileBuffers(manifest_.Get())) {
-            return true;
-        }
+        if (AppendLine(manifest_.Get(), line, true)) return true;
         error_ = GetLastError() ? GetLastError() : static_cast<DWORD>(ERROR_HANDLE_DISK_FULL);
         return false;
     }
