@@ -218,12 +218,14 @@ TEST_F(RepairProgramTest, TheProgramFilesFolderIsWrittenAsCheckedAndTheLogFileHo
 TEST_F(RepairProgramTest, CancellingStopsAtTheNextStepAndStillWritesTheJournalTheLogAndTheDocument) {
     const std::wstring log = windows_.Path() + L"\\run.txt";
     launcher_.OnStart([this](const std::wstring&) { cancel_ = true; });  // Ctrl+C while the first command runs
-    EXPECT_EQ(Run({L"fix", L"tcpip", L"check-disk", L"winsock", L"--log", log, L"--json"}), kExitCancelled);
+    EXPECT_EQ(Run({L"fix", L"tcpip", L"check-disk", L"winsock", L"file-types", L"--log", log, L"--json"}), kExitCancelled);
     ASSERT_EQ(launcher_.Lines().size(), 1u);
     EXPECT_NE(launcher_.Lines()[0].find(L"int ip reset"), std::wstring::npos);
     EXPECT_TRUE(JsonHas(R"("exitCode":1602,"outcome":"cancelled",)"));
     EXPECT_TRUE(JsonHas(R"({"number":9,"name":"tcpip","status":"done",)"));
     EXPECT_TRUE(JsonHas(R"({"number":14,"name":"check-disk","status":"cancelled",)"));
+    // A cancelled option was never reached: it is not judged against the machine (the sandbox has no .exe class).
+    EXPECT_TRUE(JsonHas(R"({"number":3,"name":"file-types","status":"cancelled","verification":"not-checked",)"));
     EXPECT_NE(ReadFile(log).find("Cancelled after "), std::string::npos);
     EXPECT_EQ(JournaledRuns(), 1u);
 }
