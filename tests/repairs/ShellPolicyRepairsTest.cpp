@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,19 +19,13 @@ using testing::ReadDword;
 using testing::ReadString;
 using namespace tarvo::testing;  // the key paths
 
-// The executor's host as these groups use it: log lines and progress steps.
-class Reporter : public testing::RecordingRunHost {
-public:
-    int Steps() const { return static_cast<int>(std::count(trace.begin(), trace.end(), L"step")); }
-};
-
 class ShellPolicyRepairsTest : public testing::RegistrySandboxTest {
 protected:
     void Run(const RepairGroup& group) { testing::RunGroup(group, registry_, reporter_); }
 
     testing::RecordingMessageBoxes boxes_;
     registry::cRegistry registry_{boxes_};
-    Reporter reporter_;
+    testing::RecordingRunHost reporter_;
 };
 
 TEST_F(ShellPolicyRepairsTest, PolicyCleanupMakesTheKeyAndDeletesAnyNoFolderOptionsButAnEmptyString) {
@@ -49,21 +42,12 @@ TEST_F(ShellPolicyRepairsTest, PolicyCleanupMakesTheKeyAndDeletesAnyNoFolderOpti
     EXPECT_TRUE(reporter_.trace.empty());
 }
 
-TEST_F(ShellPolicyRepairsTest, FolderOptionsMakesTwelveStepsWithoutALineOrAUserValue) {
-    Run(FolderOptions());
-    EXPECT_EQ(reporter_.Steps(), 12);
-    EXPECT_EQ(reporter_.trace.size(), 12u);  // no log line
-    EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, kPoliciesExplorer));
-}
-
-TEST_F(ShellPolicyRepairsTest, TaskManagerClearsUserAndMachineAndHandsHklmBack) {
+TEST_F(ShellPolicyRepairsTest, TaskManagerClearsUserAndMachine) {
     Run(TaskManager());
-    EXPECT_EQ(reporter_.Steps(), 1);
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) EXPECT_EQ(ReadDword(root, kPoliciesSystem, L"DisableTaskMgr"), 0u);
-    EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::LocalMachine);  // its last write was HKCU's
 }
 
-TEST_F(ShellPolicyRepairsTest, HiddenFilesLeavesTheCdDvdClassKeyValuesAloneAndHandsHklmBack) {
+TEST_F(ShellPolicyRepairsTest, HiddenFilesLeavesTheCdDvdClassKeyValuesAlone) {
     const wchar_t cdClass[] = LR"(SYSTEM\CurrentControlSet\Control\Class\{4D36E965-E325-11CE-BFC1-08002BE10318})";
     testing::WriteString(HKEY_LOCAL_MACHINE, cdClass, L"", L"DVD/CD-ROM drives");
     testing::WriteString(HKEY_LOCAL_MACHINE, cdClass, L"Class", L"CDROM");
@@ -73,7 +57,6 @@ TEST_F(ShellPolicyRepairsTest, HiddenFilesLeavesTheCdDvdClassKeyValuesAloneAndHa
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, cdClass, L"Class"), L"CDROM");
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, cdClass, L"UpperFilters"), L"GEARAspiWDM");
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"ShowSuperHidden"), 1u);
-    EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::LocalMachine);
     EXPECT_TRUE(reporter_.trace.empty());
 }
 

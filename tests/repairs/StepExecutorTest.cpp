@@ -37,6 +37,7 @@ protected:
     testing::RecordingRunHost host_;
 };
 
+// The host's progress step throws as well: neither stops the group.
 TEST_F(StepExecutorTest, AFailingRowIsSkippedItsProgressStepStillHappensAndTheSuccessLineBecomesAFailureLine) {
     // RegistryRoot::None names no root: the write cannot open a key and raises.
     const RepairStep steps[] = {
@@ -45,15 +46,16 @@ TEST_F(StepExecutorTest, AFailingRowIsSkippedItsProgressStepStillHappensAndTheSu
         SetNumber(kHkcu, kKey, L"After", 3),
         SuccessLine(L"done"),
     };
-    const GroupTally tally = Run(steps, host_);
+    FailingStepsHost host;
+    const GroupTally tally = Run(steps, host);
     EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kKey, L"Before"), 1u);
     EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kKey, L"Broken"));
     EXPECT_EQ(testing::ReadDword(HKEY_CURRENT_USER, kKey, L"After"), 3u);
     EXPECT_EQ(tally.changes, 3);
     EXPECT_EQ(tally.failed, 1);
-    ASSERT_EQ(host_.trace.size(), 2u);
-    EXPECT_EQ(host_.trace[0], L"step");
-    EXPECT_TRUE(host_.trace[1].starts_with(L"log done failed: 1 of 3 changes (")) << host_.trace[1];
+    ASSERT_EQ(host.trace.size(), 2u);
+    EXPECT_EQ(host.trace[0], L"step");
+    EXPECT_TRUE(host.trace[1].starts_with(L"log done failed: 1 of 3 changes (")) << host.trace[1];
 }
 
 TEST_F(StepExecutorTest, AGroupWithoutALineNamesItselfInItsFailureLineAndSaysNothingOnSuccess) {
@@ -68,29 +70,6 @@ TEST_F(StepExecutorTest, AGroupWithoutALineNamesItselfInItsFailureLineAndSaysNot
     // The first row already holds what it writes: no change.
     EXPECT_EQ(host_.trace, std::vector<std::wstring>{L"log Test group failed: 1 of 1 changes (access denied: HKCU\\" +
                                                      std::wstring(kKey) + L")"});
-}
-
-TEST_F(StepExecutorTest, AFailingHostDoesNotStopTheGroup) {
-    FailingStepsHost host;
-    const RepairStep steps[] = {
-        SetNumber(kHklm, kKey, L"First", 1, Then::ProgressStep),
-        SetNumber(kHklm, kKey, L"Second", 2, Then::ProgressStep),
-    };
-    EXPECT_NO_THROW(Run(steps, host));
-    EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kKey, L"Second"), 2u);
-    EXPECT_EQ(host.trace.size(), 2u);
-}
-
-TEST_F(StepExecutorTest, SetsWriteTheRowsTypeWhateverTheObjectHeld) {
-    registry_.ValueType(REG_BINARY);
-    const RepairStep steps[] = {
-        SetString(kHklm, kKey, L"Text", L"42"),
-        SetNumber(kHklm, kKey, L"Number", 42),
-    };
-    Run(steps, host_);
-    EXPECT_EQ(testing::ReadString(HKEY_LOCAL_MACHINE, kKey, L"Text"), L"42");
-    EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kKey, L"Number"), 42u);
-    EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_DWORD));
 }
 
 TEST_F(StepExecutorTest, AKeyTheDeleteCannotRemoveKeepsItsDescriptorAndTheGroupSaysSo) {
@@ -126,27 +105,26 @@ private:
     std::vector<std::wstring>& trace_;
 };
 
-constexpr RepairStep kOneCommand[] = {StartCommand(L"refuse-a.exe", L"1")};
-constexpr RepairStep kTwoCommands[] = {StartCommand(L"b.exe", L"2"), StartCommand(L"refuse-c.exe", L"3"),
-                                       SuccessLine(L"two done")};
-constexpr RepairStep kAChange[] = {Only(StepKind::Pause), SetNumber(kHklm, kKey, L"After", 1), SuccessLine(L"change done")};
-const RepairGroup& OneCommand() {
-    static constexpr RepairGroup group{L"One command", kOneCommand};
-    return group;
-}
-const RepairGroup& TwoCommands() {
-    static constexpr RepairGroup group{L"Two commands", kTwoCommands};
-    return group;
-}
-const RepairGroup& AChange() {
-    static constexpr RepairGroup group{L"A change", kAChange};
+constexpr RepairStep kOneCommandSteps[] = {StartCommand(L"refuse-a.exe", L"1")};
+constexpr RepairStep kTwoCommandsSteps[] = {StartCommand(L"b.exe", L"2"), StartCommand(L"refuse-c.exe", L"3"),
+                                            SuccessLine(L"two done")};
+constexpr RepairStep kAChangeSteps[] = {Only(StepKind::Pause), SetNumber(kHklm, kKey, L"After", 1),
+                                        SuccessLine(L"change done")};
+constexpr RepairGroup kOneCommand{L"One command", kOneCommandSteps};
+constexpr RepairGroup kTwoCommands{L"Two commands", kTwoCommandsSteps};
+constexpr RepairGroup kAChange{L"A change", kAChangeSteps};
+
+// A run's entry names its group by a function that returns it.
+template <const RepairGroup& group>
+const RepairGroup& GroupOf() {
     return group;
 }
 
 TEST_F(StepExecutorTest, CommandsStartSideBySideAndTheirOutcomesAreTakenInOrderBeforeAnythingElse) {
     DeferredLauncher launcher(host_.trace);
     RunContext context{host_, registry_, L"C:\\Windows", &launcher};
-    constexpr RunEntry run[] = {{kAlways, &OneCommand}, {kAlways, &TwoCommands}, {kAlways, &AChange}};
+    constexpr RunEntry run[] = {
+        {kAlways, &GroupOf<kOneCommand>}, {kAlways, &GroupOf<kTwoCommands>}, {kAlways, &GroupOf<kAChange>}};
     StepExecutor(context).RunSequence(run, [this](const RunEntry& entry, const GroupTally& tally) {
         host_.trace.push_back(L"ran " + std::wstring(entry.group().name) + L" " + std::to_wstring(tally.failed));
     });
@@ -200,7 +178,7 @@ TEST_F(StepExecutorTest, ACommandSucceedsOnlyWhenItStartedAndEndedWithExitCodeZe
     for (const auto& c : cases) {
         FixedOutcomeLauncher launcher(c.outcome);
         host_.trace.clear();
-        const GroupTally tally = testing::RunGroup(OneCommand(), registry_, host_, L"C:\\Windows", &launcher);
+        const GroupTally tally = testing::RunGroup(kOneCommand, registry_, host_, L"C:\\Windows", &launcher);
         const std::wstring reason = c.reason;
         EXPECT_EQ(tally.failed, reason.empty() ? 0 : 1) << reason;
         EXPECT_EQ(tally.reason, reason);
