@@ -169,32 +169,26 @@ protected:
         windows_.MakeFile(L"system32\\drivers\\disk.sys", 10);
     }
     std::vector<OptionFinding> Scan() { return ScanOptions({windows_.Path(), std::nullopt}); }
-    static Verdict VerdictOf(const std::vector<OptionFinding>& findings, int option) {
-        return findings.at(static_cast<std::size_t>(option - 1)).verdict;
-    }
 
     TempFolder windows_;
 };
 
 TEST_F(ScanTest, ADamagedMachineNeedsExactlyTheOptionsItsDamageBelongsTo) {
+    // Beside the texts of two findings, damage PlanScanAndFix does not seed: a policy as text (on or off),
+    // a folder that breaks the rule of --program-files.
     for (int option = 0; option <= 18; ++option) Fix(option, windows_.Path());  // every repair made
     WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);                    // 6
-    WriteString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell", L"explorer.exe, evil.exe");         // 17
-    WriteDword(HKEY_LOCAL_MACHINE, LR"(SYSTEM\CurrentControlSet\Services\USBSTOR)", L"Start", 4);  // 5
-    WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDriveTypeAutoRun", 145);          // 2
-    WriteString(HKEY_CLASSES_ROOT, L".exe", L"", L"txtfile");                                // 3
     windows_.MakeFile(L"system32\\drivers\\usbstor.sys", 0);                                  // 13
-    WriteDword(HKEY_LOCAL_MACHINE, std::wstring(kExplorerFolder) + LR"(\Hidden\SHOWALL)", L"CheckedValue", 0);  // 12
-    WriteDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden", 2);                      // 8
     WriteString(HKEY_CURRENT_USER, kPoliciesExplorer, L"NoDrives", L"67108863");             // 18, a policy as text
     WriteString(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableRegistryTools", L"0");          // 10 stays fine: off as text
-    WriteDword(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Command Processor)", L"EnableExtensions", 0);  // 7
     WriteString(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion)", L"ProgramFilesDir", L"D:\\Programs\"");  // 15
 
     const std::vector<OptionFinding> findings = Scan();
     ASSERT_EQ(findings.size(), 18u);
-    for (int option : {2, 3, 5, 6, 7, 8, 12, 13, 15, 17, 18}) EXPECT_EQ(VerdictOf(findings, option), Verdict::NeedsRepair) << option;
-    for (int option : {10, 16}) EXPECT_EQ(VerdictOf(findings, option), Verdict::Fine) << option;
+    for (const OptionFinding& finding : findings) {
+        const bool damaged = finding.option == 6 || finding.option == 13 || finding.option == 15 || finding.option == 18;
+        EXPECT_EQ(finding.verdict == Verdict::NeedsRepair, damaged) << finding.option;
+    }
     ASSERT_EQ(findings[12].details.size(), 1u);
     EXPECT_EQ(findings[12].details[0], L"would delete the empty driver file " + windows_.Path() + L"\\system32\\drivers\\usbstor.sys");
     EXPECT_EQ(findings[14].details.at(0).rfind(LR"(HKLM\Software\Microsoft\Windows\CurrentVersion\ProgramFilesDir is "D:\Programs"", which holds a quote)", 0), 0u);
