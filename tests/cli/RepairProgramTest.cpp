@@ -238,7 +238,7 @@ TEST_F(RepairProgramTest, AnExceptionEndsTheProgramWithItsOwnCodeAndDocument) {
     EXPECT_TRUE(StartsWithAny(console_.error, L"tarvo-repair: internal error: no Windows folder"));
 }
 
-TEST_F(RepairProgramTest, VersionAndScanDocumentsCarryTheSchemaAndTheVersion) {
+TEST_F(RepairProgramTest, TheVersionDocumentCarriesTheSchemaTheVersionTheComputerAndTheTime) {
     EXPECT_EQ(Run({L"--version"}), kExitSuccess);
     ASSERT_EQ(console_.out.size(), 1u);
     const std::wstring version = console_.out[0].substr(std::wstring(L"tarvo-repair ").size());
@@ -252,18 +252,16 @@ TEST_F(RepairProgramTest, VersionAndScanDocumentsCarryTheSchemaAndTheVersion) {
     const std::string time = console_.json.substr(prefix.size(), 21);  // 2026-12-07T13:26:17Z"
     EXPECT_EQ(time.size(), 21u);
     EXPECT_TRUE(time[4] == '-' && time[10] == 'T' && time[13] == ':' && time.substr(19) == "Z\"") << time;
+}
 
+TEST_F(RepairProgramTest, AScanNeedsNoRightsChangesNothingAndJudgesOnlyTheNamedOptions) {
     WriteDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools", 1);
     const std::wstring before = ExportSandbox();
-    elevated_ = false;  // a scan needs no rights
+    elevated_ = false;
     EXPECT_EQ(Run({L"scan", L"--json"}), kExitFailed);
     EXPECT_EQ(ExportSandbox(), before);
     EXPECT_TRUE(JsonHas(R"({"number":10,"name":"registry-editor","verdict":"needs-repair","details":[)"));
     EXPECT_TRUE(JsonHas(R"("elevated":false,"exitCode":1,"outcome":"needs-repair",)"));
-}
-
-TEST_F(RepairProgramTest, AScanOfNamedOptionsJudgesOnlyThose) {
-    WriteDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools", 1);
     EXPECT_EQ(Run({L"scan", L"task-manager", L"7"}), kExitSuccess);  // the damage lies elsewhere
     ASSERT_EQ(console_.out.size(), 3u);
     EXPECT_EQ(console_.out[0], L"6 task-manager: fine");
