@@ -124,15 +124,14 @@ TEST_F(UsbRepairs, DriveResetTouchesNoFileWhenTheWindowsFolderIsNotAFullPath) {
     // "win" would name a folder of the current folder, as an unknown (empty) Windows folder would name
     // the current drive's root: no file there is deleted.
     windows_.MakeFolder(L"win\\inf");
-    for (const wchar_t* file : {L"win\\inf\\oem1.inf", L"win\\inf\\INFCACHE.1", L"win\\setupapi.log"}) windows_.MakeFile(file, 1);
+    const wchar_t* const files[] = {L"win\\inf\\oem1.inf", L"win\\inf\\INFCACHE.1", L"win\\setupapi.log"};
+    for (const wchar_t* file : files) windows_.MakeFile(file, 1);
     wchar_t previous[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, previous);
     ASSERT_TRUE(SetCurrentDirectoryW(windows_.Path().c_str()));
     RunGroup(repairs::UsbDriveReset(), reg_, host_, L"win");
     SetCurrentDirectoryW(previous);
-    EXPECT_TRUE(windows_.Exists(L"win\\inf\\oem1.inf"));
-    EXPECT_TRUE(windows_.Exists(L"win\\inf\\INFCACHE.1"));
-    EXPECT_TRUE(windows_.Exists(L"win\\setupapi.log"));
+    for (const wchar_t* file : files) EXPECT_TRUE(windows_.Exists(file)) << file;
     EXPECT_EQ(Trace(), (Strings{std::wstring(L"log ") + kStorageLine}));
 }
 
