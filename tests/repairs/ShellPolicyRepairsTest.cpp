@@ -8,6 +8,7 @@
 #include "registry/cRegistry.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RecordingRunHost.h"
+#include "support/RegistryExport.h"
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
 #include "support/ShellPolicyChecks.h"
@@ -16,7 +17,6 @@ namespace tarvo::repairs {
 namespace {
 
 using testing::ReadDword;
-using testing::ReadString;
 using namespace tarvo::testing;  // the key paths
 
 class ShellPolicyRepairsTest : public testing::RegistrySandboxTest {
@@ -50,12 +50,10 @@ TEST_F(ShellPolicyRepairsTest, TaskManagerClearsUserAndMachine) {
 TEST_F(ShellPolicyRepairsTest, HiddenFilesLeavesTheCdDvdClassKeyValuesAlone) {
     const wchar_t cdClass[] = LR"(SYSTEM\CurrentControlSet\Control\Class\{4D36E965-E325-11CE-BFC1-08002BE10318})";
     testing::WriteString(HKEY_LOCAL_MACHINE, cdClass, L"", L"DVD/CD-ROM drives");
-    testing::WriteString(HKEY_LOCAL_MACHINE, cdClass, L"Class", L"CDROM");
     testing::WriteString(HKEY_LOCAL_MACHINE, cdClass, L"UpperFilters", L"GEARAspiWDM");
+    const std::wstring before = testing::ExportTree(HKEY_LOCAL_MACHINE, cdClass);
     Run(HiddenFilesAndFolders());
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, cdClass, L""), L"DVD/CD-ROM drives");
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, cdClass, L"Class"), L"CDROM");
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, cdClass, L"UpperFilters"), L"GEARAspiWDM");
+    EXPECT_EQ(testing::ExportTree(HKEY_LOCAL_MACHINE, cdClass), before);
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"ShowSuperHidden"), 1u);
     EXPECT_TRUE(reporter_.trace.empty());
 }
