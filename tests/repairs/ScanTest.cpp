@@ -185,9 +185,10 @@ TEST_F(ScanTest, ADamagedMachineNeedsExactlyTheOptionsItsDamageBelongsTo) {
 
     const std::vector<OptionFinding> findings = Scan();
     ASSERT_EQ(findings.size(), 18u);
+    const std::vector<int> damaged = {6, 13, 15, 18};
     for (const OptionFinding& finding : findings) {
-        const bool damaged = finding.option == 6 || finding.option == 13 || finding.option == 15 || finding.option == 18;
-        EXPECT_EQ(finding.verdict == Verdict::NeedsRepair, damaged) << finding.option;
+        const bool needsRepair = std::count(damaged.begin(), damaged.end(), finding.option) == 1;
+        EXPECT_EQ(finding.verdict == Verdict::NeedsRepair, needsRepair) << finding.option;
     }
     ASSERT_EQ(findings[12].details.size(), 1u);
     EXPECT_EQ(findings[12].details[0], L"would delete the empty driver file " + windows_.Path() + L"\\system32\\drivers\\usbstor.sys");
