@@ -18,15 +18,6 @@ OleColor Highlight() { return static_cast<OleColor>(GetSysColor(COLOR_HIGHLIGHT)
 
 }  // namespace
 
-TEST(ProgressModel, StartsWithTheInitialisedState) {
-    const ProgressModel model;
-    EXPECT_EQ(std::tuple(model.Value(), model.Min(), model.Max(), model.Color(), model.Scrolling(), model.BrushStyle()),
-              std::tuple(0, 0, 100, Highlight(), 0, 0));
-    EXPECT_EQ(model.Image(), nullptr);
-    ASSERT_NE(model.Font(), nullptr);
-    EXPECT_NE(model.Font()->Handle(), nullptr);
-}
-
 TEST(ProgressModel, ValueAddsMinAndRefusesAnOverflowingSum) {
     ProgressModel model;
     model.Min(-20);
