@@ -63,7 +63,6 @@ struct StyleCase {
     const char* pixels;
 };
 
-// Pixels as "x,y=BBGGRR", a colour value as the tables write it, or "x,y=Sn", system colour n.
 const StyleCase kCases[] = {
     // Glass has scheme 2 (bg 0xE3E3E3), RoundedBlue scheme 0 0xE7EBEC, Orange 0xFCE1CA, OrangeGlow and
     // GlossyWhite 0xFFD1AD; the others draw on a custom grey.

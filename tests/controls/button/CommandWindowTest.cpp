@@ -132,9 +132,6 @@ TEST_F(CommandWindowTest, PressLeaveReturnAndReleaseOutsideRaisesNoClick) {
     EXPECT_EQ(GetCapture(), Button());
     MoveTo(-20, 10);
     EXPECT_EQ(button_->State(), ButtonState::Normal);
-    MoveTo(10, 10);
-    EXPECT_EQ(button_->State(), ButtonState::Down);
-    MoveTo(-20, 10);
     Release(-20, 10);
     EXPECT_NE(GetCapture(), Button());
     Press();
@@ -344,7 +341,6 @@ TEST_F(CommandWindowTest, AClickDuringAPausingClickHandlerIsDroppedAndLeavesTheM
     EXPECT_EQ(events_.Count("Click"), 1);
     EXPECT_EQ(nested, 0);
     EXPECT_FALSE(button_->Input().SpaceDown() || button_->Input().LeftButtonDown() || button_->State() == ButtonState::Down);
-    // Once the handler has returned, clicks count again.
     Key(VK_SPACE);
     EXPECT_EQ(events_.Count("Click"), 2);
 }

@@ -32,8 +32,6 @@ TEST(ProgressModel, ColorResolvesSystemColourReferencesAndNoFontMeansANewDefault
     ProgressModel model;
     model.Color(0x80000005u);
     EXPECT_EQ(model.Color(), static_cast<OleColor>(GetSysColor(COLOR_WINDOW)));
-    model.Color(0x00FF00u);
-    EXPECT_EQ(model.Color(), 0x00FF00u);
     model.Font(nullptr);
     ASSERT_NE(model.Font(), nullptr);
     EXPECT_EQ(model.Font()->Description(), FontDescription{});

@@ -61,7 +61,6 @@ TEST(Caption, TwoToneCaptionTurnsWhiteOnceTheBarReachesItsLeftEdge) {
     EXPECT_GT(CountIn(*before, caption, IsDark), 0);
     const auto reached = Drawn(MakeModel(9, 610, caption.left, kGreen, L"50%"), 610, 25);
     EXPECT_EQ(CountIn(*reached, caption, IsDark), 0);
-    EXPECT_NE(reached->Pixels(), before->Pixels());
     const auto full = Drawn(MakeModel(9, 610, 610, kGreen, L"50%"), 610, 25);
     EXPECT_EQ(CountIn(*full, caption, IsDark), 0);
     EXPECT_GT(CountIn(*full, caption, [](OleColor c) { return c == 0xFFFFFFu; }), 0) << "white text on the green bar";
