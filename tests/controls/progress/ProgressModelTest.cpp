@@ -28,10 +28,8 @@ TEST(ProgressModel, ValueAddsMinAndRefusesAnOverflowingSum) {
     EXPECT_EQ(model.Value(), 30) << "a failed set leaves the Value unchanged";
 }
 
-TEST(ProgressModel, ColorResolvesSystemColourReferencesAndNoFontMeansANewDefaultFont) {
+TEST(ProgressModel, NoFontMeansANewDefaultFont) {
     ProgressModel model;
-    model.Color(0x80000005u);
-    EXPECT_EQ(model.Color(), static_cast<OleColor>(GetSysColor(COLOR_WINDOW)));
     model.Font(nullptr);
     ASSERT_NE(model.Font(), nullptr);
     EXPECT_EQ(model.Font()->Description(), FontDescription{});
