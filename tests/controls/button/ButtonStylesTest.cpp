@@ -47,7 +47,8 @@ std::vector<OleColor> Draw(const Look& look) {
     model.ShowFocusRect(has(kShowFocus)), model.Enabled(!has(kDisabled));
     if (has(kChecked)) model.Mode(1), model.Value(true);
     const ButtonVisualState visual{.state = look.state, .hasFocus = has(kFocus), .displayAsDefault = has(kDefault),
-                                   .parentActive = !has(kInactive), .cursorInside = has(kInside), .userMode = !has(kDesigner)};
+                                   .parentActive = !has(kInactive), .cursorInside = has(kInside),
+                                   .userMode = !has(kDesigner)};
     const DibCanvas canvas(kW, kH);
     DrawButton(canvas, model, visual);
     return canvas.Pixels();

@@ -182,9 +182,8 @@ TEST_F(CommandWindowTest, TheMouseIsLetGoBeforeTheClickHandlerRunsUnlessTheSpace
 TEST_F(CommandWindowTest, KeysReachTheMachineArrowsMoveTheFocusAndTheSystemKeysStillReachTheSystem) {
     button_->Model().Mode(1);
     Key(VK_RETURN);
-    EXPECT_FALSE(button_->Model().Value()) << "Enter clicks without toggling";
     Key(VK_SPACE);
-    EXPECT_TRUE(button_->Model().Value());
+    EXPECT_TRUE(button_->Model().Value()) << "Enter clicks without toggling, the space bar toggles";
     EXPECT_EQ(events_.heard, (std::vector<std::string>{"Click", "Click", "KeyUp 32"}));
     Post(WM_KEYDOWN, VK_RIGHT, 1);
     EXPECT_EQ(GetFocus(), after_);

@@ -18,7 +18,7 @@ TEST(BackBuffer, IsMadeOnceAndReplacedOnlyWhenOutgrown) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(buffer.Ensure(300, 20) == first && buffer.Ensure(610, 25) == first && opened == 1);
     buffer.Ensure(100, 40);
-    EXPECT_TRUE(opened == 2 && buffer.Width() == 100 && buffer.Height() == 40) << "a replacement has exactly the requested size";
+    EXPECT_TRUE(opened == 2 && buffer.Width() == 100 && buffer.Height() == 40) << "a replacement: the size asked for";
     buffer.Free();
     EXPECT_TRUE(buffer.Dc() == nullptr && buffer.Width() == 0);
 }
