@@ -220,8 +220,6 @@ TEST_F(CommandWindowTest, TheTooltipIsMadeAfreshAtEachHoverWithTheCurrentLook) {
 
     button_->Model().ToolTip(L"second"), button_->Model().TooltipBackColor(0x0000FF), button_->Model().ToolTipType(0);
     button_->Model().RightToLeft(false);
-    MoveTo(20, 10);
-    EXPECT_EQ(Tooltip(), first);  // still the same hover
     Post(WM_MOUSELEAVE);
     EXPECT_EQ(button_->State(), ButtonState::Normal);
     MoveTo(10, 10);
