@@ -241,57 +241,51 @@ TEST(ButtonPicture, PicturesAreBlendedWithTheirKeyEffectOpacityAndShadows) {
     };
     const auto rgbw = bitmap({0xFFFF0000, 0xFF009716, 0xFF0000FF, 0xFFFF0064});  // red, (0, 151, 22), blue, (255, 0, 100)
     const std::vector<std::uint32_t> keys{0xFFC0C0C0, 0xFFE0E0E0, 0x80FF0000};
-    std::vector<std::uint32_t> large(40 * 30, kRedPixel);
-    large[5 * 40 + 5] = 0xFF00FF00;  // lands on (0, 0)
-    using Setup = std::function<void(ButtonModel&)>;
+    std::vector<std::uint32_t> largePixels(40 * 30, kRedPixel);
+    largePixels[5 * 40 + 5] = 0xFF00FF00;  // lands on (0, 0)
+    const auto large = std::make_shared<StdPicture>(40, 30, largePixels);
+    const auto alpha = bitmap({0x80FF0000, 0x00FF0000}, PictureType::AlphaBitmap);
+    const auto green = bitmap({0xFF00C880});
+    constexpr ButtonState N = ButtonState::Normal, Hot = ButtonState::Hot, Down = ButtonState::Down;
+#define SET(...) [&](ButtonModel& m) { __VA_ARGS__; }
     const struct {
         const char* what;
-        Setup setup;
+        std::function<void(ButtonModel&)> setup;
         ButtonState state;
         const char* pixels;
     } rows[] = {
-        {"caption of spaces: centred", [](ButtonModel& m) { m.PictureAlign(0), m.Caption(L"   "); }, ButtonState::Normal,
+        {"caption of spaces: centred", SET(m.PictureAlign(0), m.Caption(L"   ")), N,
          "13,8=0000FF 16,11=0000FF 12,8=808080 13,7=808080 17,9=808080 14,12=808080 11,6=808080"},
         {"disabled: opacity 52, (128 x 203 + 255 x 52) \\ 256 = 153, 128 x 203 \\ 256 = 101",
-         [&](ButtonModel& m) { m.PictureNormal(rgbw), m.Enabled(false); }, ButtonState::Normal, "13,9=656599"},
+         SET(m.PictureNormal(rgbw), m.Enabled(false)), N, "13,9=656599"},
         {"disabled grey: round(0.3 r + 0.59 g + 0.11 b) 76, 92 (91.51), 28, 88 at round(191.25): (128 x 64 + grey x 191) \\ 256",
-         [&](ButtonModel& m) { m.PictureNormal(rgbw), m.Enabled(false), m.DisabledPictureMode(1); }, ButtonState::Normal,
+         SET(m.PictureNormal(rgbw), m.Enabled(false), m.DisabledPictureMode(1)), N,
          "13,9=585858 14,9=646464 15,9=343434 16,9=616161"},
         {"icon over silver, keyed on it; alpha 128: (255 x 128 + 192 x 127) \\ 255 = 223, 95",
-         [&](ButtonModel& m) { m.PictureNormal(bitmap(keys, PictureType::Icon)); }, ButtonState::Normal,
-         "13,9=808080 14,9=E0E0E0 15,9=5F5FDF"},
-        {"bitmap keyed on MaskColor", [&](ButtonModel& m) { m.PictureNormal(bitmap(keys)); }, ButtonState::Normal,
-         "13,9=C0C0C0 14,9=808080"},
-        {"bitmap without its key", [&](ButtonModel& m) { m.PictureNormal(bitmap(keys)), m.UseMaskColor(false); },
-         ButtonState::Normal, "14,9=E0E0E0"},
-        {"opacity 0 draws nothing", [](ButtonModel& m) { m.PictureShadow(true), m.PictureOpacity(0); }, ButtonState::Normal,
+         SET(m.PictureNormal(bitmap(keys, PictureType::Icon))), N, "13,9=808080 14,9=E0E0E0 15,9=5F5FDF"},
+        {"bitmap keyed on MaskColor", SET(m.PictureNormal(bitmap(keys))), N, "13,9=C0C0C0 14,9=808080"},
+        {"bitmap without its key", SET(m.PictureNormal(bitmap(keys)), m.UseMaskColor(false)), N, "14,9=E0E0E0"},
+        {"opacity 0 draws nothing", SET(m.PictureShadow(true), m.PictureOpacity(0)), N,
          "14,9=808080 16,11=808080 18,13=808080"},
         {"alpha: 128 x 255 \\ 255 = 128: (255 x 128 + 128 x 127) \\ 256 = 191, 63; alpha 0 leaves the surface",
-         [&](ButtonModel& m) { m.PictureNormal(bitmap({0x80FF0000, 0x00FF0000}, PictureType::AlphaBitmap)); },
-         ButtonState::Normal, "14,9=3F3FBF 15,9=808080"},
+         SET(m.PictureNormal(alpha)), N, "14,9=3F3FBF 15,9=808080"},
         {"alpha when hot: 128 x 51 \\ 255 = 25 over (214, 239, 249): 217, 214, 223",
-         [&](ButtonModel& m) {
-             m.PictureNormal(bitmap({0x80FF0000, 0x00FF0000}, PictureType::AlphaBitmap)), m.PictureOpacityOnOver(51);
-         },
-         ButtonState::Hot, "14,9=DFD6D9 15,9=F9EFD6"},
-        {"no effect in Normal", [&](ButtonModel& m) { m.PictureNormal(bitmap({0xFF00C880})), m.PictureEffectOnOver(1); },
-         ButtonState::Normal, "14,9=80C800"},
-        {"lightened when hot: v x 293 \\ 255", [&](ButtonModel& m) { m.PictureNormal(bitmap({0xFF00C880})), m.PictureEffectOnOver(1); },
-         ButtonState::Hot, "14,9=93E500"},
+         SET(m.PictureNormal(alpha), m.PictureOpacityOnOver(51)), Hot, "14,9=DFD6D9 15,9=F9EFD6"},
+        {"no effect in Normal", SET(m.PictureNormal(green), m.PictureEffectOnOver(1)), N, "14,9=80C800"},
+        {"lightened when hot: v x 293 \\ 255", SET(m.PictureNormal(green), m.PictureEffectOnOver(1)), Hot,
+         "14,9=93E500"},
         {"darkened when pressed, one pixel right and down: v x 217 \\ 255",
-         [&](ButtonModel& m) { m.PictureNormal(bitmap({0xFF00C880})), m.PictureEffectOnDown(2); }, ButtonState::Down,
-         "15,10=6CAA00"},
-        {"shadows: shift(average(grey, grey), +0.05) at (2, 2), -0.1 at (1, 1)", [](ButtonModel& m) { m.PictureShadow(true); },
-         ButtonState::Normal, "18,13=8D8D8D 17,12=666666 16,11=0000FF 19,14=808080"},
+         SET(m.PictureNormal(green), m.PictureEffectOnDown(2)), Down, "15,10=6CAA00"},
+        {"shadows: shift(average(grey, grey), +0.05) at (2, 2), -0.1 at (1, 1)", SET(m.PictureShadow(true)), N,
+         "18,13=8D8D8D 17,12=666666 16,11=0000FF 19,14=808080"},
         {"pushed when hot: the silhouette, the picture 2 up and left, no shadow",
-         [](ButtonModel& m) { m.PictureShadow(true), m.PicturePushOnHover(true); }, ButtonState::Hot,
+         SET(m.PictureShadow(true), m.PicturePushOnHover(true)), Hot,
          "16,11=C0C0C0 11,6=0000FF 14,9=0000FF 17,12=F8ECD0"},
-        {"larger than the button: cut to it", [&](ButtonModel& m) { m.PictureNormal(std::make_shared<StdPicture>(40, 30, large)); },
-         ButtonState::Normal, "0,0=00FF00 29,19=0000FF"},
+        {"larger than the button: cut to it", SET(m.PictureNormal(large)), N, "0,0=00FF00 29,19=0000FF"},
         {"disabled: faded, the corner pixels in BackColor over it",
-         [&](ButtonModel& m) { m.PictureNormal(std::make_shared<StdPicture>(40, 30, large)), m.Enabled(false); }, ButtonState::Normal,
-         "1,1=808080 2,1=656599 28,18=808080"},
+         SET(m.PictureNormal(large), m.Enabled(false)), N, "1,1=808080 2,1=656599 28,18=808080"},
     };
+#undef SET
     for (const auto& row : rows) {
         ButtonModel model;
         SoftGrey(model);

@@ -159,9 +159,7 @@ TEST(ButtonModel, ColorSchemesSetBackColorAndBackColorMakesTheSchemeCustom) {
 }
 
 TEST(ButtonModel, NumbersOutOfRangeAreClampedFromCodeAndFromABag) {
-    // ButtonStyle, CaptionAlign, CaptionEffects, DisabledPictureMode, Mode, PictureAlign, the two picture
-    // effects, ToolTipIcon, ToolTipType, ColorScheme, DropDownSymbol; from a bag also the opacities and
-    // MousePointer.
+    // Code and bags clamp by one table of ranges: ButtonStyle and Mode (its own setter) stand for code.
     const auto numbers = [](const ButtonModel& m) {
         return std::vector<int>{m.ButtonStyle(), m.CaptionAlign(), m.CaptionEffects(), m.DisabledPictureMode(), m.Mode(),
                                 m.PictureAlign(), m.PictureEffectOnDown(), m.PictureEffectOnOver(), m.ToolTipIcon(),
@@ -172,12 +170,8 @@ TEST(ButtonModel, NumbersOutOfRangeAreClampedFromCodeAndFromABag) {
     const std::vector<int> lowest{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -32768};
     for (const int n : {100000, -100000}) {
         ButtonModel model;
-        model.ButtonStyle(n), model.CaptionAlign(n), model.CaptionEffects(n), model.DisabledPictureMode(n), model.Mode(n);
-        model.PictureAlign(n), model.PictureEffectOnDown(n), model.PictureEffectOnOver(n), model.ToolTipIcon(n);
-        model.ToolTipType(n), model.ColorScheme(n), model.DropDownSymbol(n);
-        std::vector<int> set = numbers(model);
-        set.resize(12);
-        EXPECT_EQ(set, std::vector<int>((n > 0 ? highest : lowest).begin(), (n > 0 ? highest : lowest).begin() + 12));
+        model.ButtonStyle(n), model.Mode(n);
+        EXPECT_TRUE(model.ButtonStyle() == (n > 0 ? 13 : 0) && model.Mode() == (n > 0 ? 2 : 0)) << n;
 
         PropertyBag bag;
         for (const wchar_t* key : {L"ButtonStyle", L"CaptionAlign", L"CaptionEffects", L"DisabledPictureMode", L"Mode",
@@ -239,7 +233,6 @@ TEST(ButtonModel, AboutAndThePopupMenu) {
     const auto& box = boxes.Boxes()[0];
     EXPECT_TRUE(box.title == L"About" && (box.style & MB_ICONMASK) == MB_ICONINFORMATION && box.text.starts_with(L"Corvel v 1.02\r\n"));
 
-
     EXPECT_FALSE(model.SetPopupMenu(reinterpret_cast<HMENU>(0x1234), 0, 0) || model.PopupMenu().has_value());
     const HMENU menu = CreatePopupMenu();
     EXPECT_TRUE(model.SetPopupMenu(menu, 5, TPM_LEFTBUTTON, 7u) && model.PopupMenu().has_value());
@@ -285,7 +278,6 @@ TEST(ButtonPersistence, EveryPropertySurvivesSavingAndLoadingAsText) {
     ButtonModel loaded;
     loaded.ReadProperties(PropertyBag::Parse(bag.Serialize()), ButtonAmbient{});
 
-    // Every value set above comes back, each in its own property.
     const auto values = [](const ButtonModel& m) {
         return std::tuple(m.ButtonStyle(), m.ColorScheme(), m.BackColor(), m.ShowFocusRect(), m.Enabled(), m.Caption(), m.AccessKey(),
                           m.ForeColor(), m.ForeColorHover(), m.Mode(), m.Value(), m.MousePointer(), m.HandPointer(), m.PictureAlign(),

@@ -39,19 +39,16 @@ struct Look {
 };
 
 std::vector<OleColor> Draw(const Look& look) {
+    const auto has = [&](unsigned flag) { return (look.flags & flag) != 0; };
     ButtonModel model;
     model.ButtonStyle(look.style);
     if (look.scheme >= 0) model.ColorScheme(look.scheme);
     if (look.back != kNoBack) model.BackColor(look.back);
-    model.ShowFocusRect((look.flags & kShowFocus) != 0), model.Enabled((look.flags & kDisabled) == 0);
-    if (look.flags & kChecked) model.Mode(1), model.Value(true);
-    ButtonVisualState visual;
-    visual.state = look.state;
-    visual.hasFocus = (look.flags & kFocus) != 0;
-    visual.displayAsDefault = (look.flags & kDefault) != 0;
-    visual.parentActive = (look.flags & kInactive) == 0;
-    visual.cursorInside = (look.flags & kInside) != 0;
-    visual.userMode = (look.flags & kDesigner) == 0;
+    model.ShowFocusRect(has(kShowFocus)), model.Enabled(!has(kDisabled));
+    if (has(kChecked)) model.Mode(1), model.Value(true);
+    const ButtonVisualState visual{.state = look.state, .hasFocus = has(kFocus), .displayAsDefault = has(kDefault),
+                                   .parentActive = !has(kInactive), .cursorInside = has(kInside),
+                                   .userMode = !has(kDesigner)};
     const DibCanvas canvas(kW, kH);
     DrawButton(canvas, model, visual);
     return canvas.Pixels();
@@ -63,7 +60,6 @@ struct StyleCase {
     const char* pixels;
 };
 
-// Pixels as "x,y=BBGGRR", a colour value as the tables write it, or "x,y=Sn", system colour n.
 const StyleCase kCases[] = {
     // Glass has scheme 2 (bg 0xE3E3E3), RoundedBlue scheme 0 0xE7EBEC, Orange 0xFCE1CA, OrangeGlow and
     // GlossyWhite 0xFFD1AD; the others draw on a custom grey.

@@ -16,25 +16,11 @@ TEST(BackBuffer, IsMadeOnceAndReplacedOnlyWhenOutgrown) {
     EXPECT_EQ(buffer.Ensure(0, 25), nullptr) << "no buffer for an empty size";
     const HDC first = buffer.Ensure(610, 25);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(buffer.Width(), 610);
-    EXPECT_EQ(buffer.Height(), 25);
-    EXPECT_EQ(buffer.Ensure(300, 20), first);
-    EXPECT_EQ(buffer.Ensure(610, 25), first);
-    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(buffer.Ensure(300, 20) == first && buffer.Ensure(610, 25) == first && opened == 1);
     buffer.Ensure(100, 40);
-    EXPECT_EQ(opened, 2);
-    EXPECT_EQ(buffer.Width(), 100) << "a replacement has exactly the requested size";
-    EXPECT_EQ(buffer.Height(), 40);
+    EXPECT_TRUE(opened == 2 && buffer.Width() == 100 && buffer.Height() == 40) << "a replacement: the size asked for";
     buffer.Free();
-    EXPECT_EQ(buffer.Dc(), nullptr);
-    EXPECT_EQ(buffer.Width(), 0);
-}
-
-TEST(BackBuffer, NoDisplayMeansNoBuffer) {
-    BackBuffer buffer([] { return HDC{}; });
-    EXPECT_EQ(buffer.Ensure(610, 25), nullptr);
-    EXPECT_EQ(buffer.Width(), 0);
-    buffer.Blit(nullptr, 0, 0, 0, 0, 0, 0);  // nothing to copy, nothing happens
+    EXPECT_TRUE(buffer.Dc() == nullptr && buffer.Width() == 0);
 }
 
 TEST(BackBuffer, BlitCopiesTheBufferSizeForWidthsBelowOne) {

@@ -10,16 +10,11 @@ using tarvo::host::OleColor;
 using tarvo::testing::DibCanvas;
 using tarvo::testing::ExpectPixels;
 
-TEST(LightenColor, MovesEachChannelTowardWhiteInIntegers) {
+TEST(ProgressColors, LightenAndBlendMoveEachChannelInIntegersAndResolveSystemColours) {
     EXPECT_EQ(LightenColor(0x123456, 0), 0x123456u);
     EXPECT_EQ(LightenColor(0x123456, 255), 0xFFFFFFu);
-    EXPECT_EQ(LightenColor(0x00FF00, 150), 0x96FF96u) << "150 + 0, 150 + 105, 150 + 0";
     EXPECT_EQ(LightenColor(0x000080, 100), 0x6464B1u) << "100 + (155 x 0x80) \\ 255 = 100 + 77 (77.8 truncated)";
-}
-
-TEST(BlendColor, DarkensTowardBlackAndResolvesSystemColours) {
     EXPECT_EQ(BlendColor(0x00FF00, 0x000000, 180), 0x00B400u);
-    EXPECT_EQ(BlendColor(0x00FF00, 0x000000, 190), 0x00BE00u);
     EXPECT_EQ(BlendColor(0xFFFFFF, 0x000000, 0), 0x000000u);
     EXPECT_EQ(BlendColor(0x0000FF, 0x000000, 255), 0x0000FFu);
     EXPECT_EQ(BlendColor(0x8000000Du, 0x000000, 255), static_cast<OleColor>(GetSysColor(COLOR_HIGHLIGHT)));

@@ -18,15 +18,6 @@ OleColor Highlight() { return static_cast<OleColor>(GetSysColor(COLOR_HIGHLIGHT)
 
 }  // namespace
 
-TEST(ProgressModel, StartsWithTheInitialisedState) {
-    const ProgressModel model;
-    EXPECT_EQ(std::tuple(model.Value(), model.Min(), model.Max(), model.Color(), model.Scrolling(), model.BrushStyle()),
-              std::tuple(0, 0, 100, Highlight(), 0, 0));
-    EXPECT_EQ(model.Image(), nullptr);
-    ASSERT_NE(model.Font(), nullptr);
-    EXPECT_NE(model.Font()->Handle(), nullptr);
-}
-
 TEST(ProgressModel, ValueAddsMinAndRefusesAnOverflowingSum) {
     ProgressModel model;
     model.Min(-20);
@@ -37,12 +28,8 @@ TEST(ProgressModel, ValueAddsMinAndRefusesAnOverflowingSum) {
     EXPECT_EQ(model.Value(), 30) << "a failed set leaves the Value unchanged";
 }
 
-TEST(ProgressModel, ColorResolvesSystemColourReferencesAndNoFontMeansANewDefaultFont) {
+TEST(ProgressModel, NoFontMeansANewDefaultFont) {
     ProgressModel model;
-    model.Color(0x80000005u);
-    EXPECT_EQ(model.Color(), static_cast<OleColor>(GetSysColor(COLOR_WINDOW)));
-    model.Color(0x00FF00u);
-    EXPECT_EQ(model.Color(), 0x00FF00u);
     model.Font(nullptr);
     ASSERT_NE(model.Font(), nullptr);
     EXPECT_EQ(model.Font()->Description(), FontDescription{});

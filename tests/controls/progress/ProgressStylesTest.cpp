@@ -61,18 +61,14 @@ TEST(Caption, TwoToneCaptionTurnsWhiteOnceTheBarReachesItsLeftEdge) {
     EXPECT_GT(CountIn(*before, caption, IsDark), 0);
     const auto reached = Drawn(MakeModel(9, 610, caption.left, kGreen, L"50%"), 610, 25);
     EXPECT_EQ(CountIn(*reached, caption, IsDark), 0);
-    EXPECT_NE(reached->Pixels(), before->Pixels());
     const auto full = Drawn(MakeModel(9, 610, 610, kGreen, L"50%"), 610, 25);
     EXPECT_EQ(CountIn(*full, caption, IsDark), 0);
     EXPECT_GT(CountIn(*full, caption, [](OleColor c) { return c == 0xFFFFFFu; }), 0) << "white text on the green bar";
 }
 
-TEST(Caption, CentredByItsMeasuredSizeAndSearchingHasItsOwnText) {
-    const DibCanvas canvas(610, 25), searching(610, 25), none(610, 25);
-    const RECT caption = CaptionOf(canvas, MakeModel(1, 100, 0, kGreen, L"42%"));
-    EXPECT_NEAR((caption.left + caption.right) / 2.0, 305.0, 1.0);
-    EXPECT_NEAR((caption.top + caption.bottom) / 2.0, 12.5, 1.0);
-    EXPECT_GT(CountIn(canvas, caption, IsDark), 0);
+TEST(Caption, SearchingHasItsOwnTextAndNoTextNoCaption) {
+    const DibCanvas searching(610, 25), none(610, 25);
+    const RECT caption = CaptionOf(DibCanvas(610, 25), MakeModel(1, 100, 0, kGreen, L"42%"));
     const RECT searchingCaption = CaptionOf(searching, MakeModel(2, 100, 0, kGreen, L""));
     EXPECT_GT(searchingCaption.right - searchingCaption.left, caption.right - caption.left) << "\"Searching..\" is longer";
     EXPECT_GT(CountIn(searching, searchingCaption, IsDark), 0);

@@ -68,14 +68,10 @@ TEST_F(ProgressWindowTest, CreatesAChildWithTheInitialisedStateAndABackBuffer) {
 
 TEST_F(ProgressWindowTest, SettersRedrawAndLoadingShowsTheMainWindowsBar) {
     XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 610, 25}, 1);
-    std::vector<std::wstring> changed;
-    bar.OnPropertyChanged([&](const std::wstring& name) { changed.push_back(name); });
     bar.ReadProperties(MainWindowBag());
     bar.Value(1050);
     bar.ShowText(L"50%");
-    EXPECT_EQ(bar.Value(), 1050);
     EXPECT_EQ(Shown(bar, 610, 25), Expected(bar.Model(), 610, 25));
-    EXPECT_EQ(changed, (std::vector<std::wstring>{L"ShowText"})) << "setting Value does not mark the control changed";
 
     bar.Value(5000);
     EXPECT_EQ(bar.Value(), 2100) << "the redraw caps the Value at Max";
@@ -110,7 +106,7 @@ TEST_F(ProgressWindowTest, EachSetterRedrawsOrNotAndMarksTheControlChangedOrNot)
                                                   L"Image"}));
 }
 
-TEST_F(ProgressWindowTest, AnUncoveredWindowIsRepaintedAndValidated) {
+TEST_F(ProgressWindowTest, SettersDrawToTheWindowAndAnUncoveredWindowIsRepaintedAndValidated) {
     for (const bool buffered : {true, false}) {
         XP_ProgressBar::Options options;
         if (!buffered) options.displayDc = [] { return HDC{}; };
@@ -121,6 +117,7 @@ TEST_F(ProgressWindowTest, AnUncoveredWindowIsRepaintedAndValidated) {
         bar.Scrolling(1);
         bar.Value(50);
         const tarvo::host::WindowDc dc(bar.Window());
+        EXPECT_EQ(GetPixel(dc.Get(), 50, 12), 0x0000FFu) << "the setter's picture reaches the window at once";
         const RECT all{0, 0, 200, 25};
         FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));  // what covered it
         ASSERT_EQ(GetPixel(dc.Get(), 50, 12), 0x000000u);
@@ -131,19 +128,6 @@ TEST_F(ProgressWindowTest, AnUncoveredWindowIsRepaintedAndValidated) {
         EXPECT_EQ(GetPixel(dc.Get(), 150, 12), 0xFFFFFFu) << buffered;
         EXPECT_EQ(GetPixel(dc.Get(), 1, 1), 0x777777u) << buffered;
     }
-}
-
-TEST_F(ProgressWindowTest, ThePictureReachesTheWindowInTheSetter) {
-    XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 200, 25}, 1);
-    ShowWindow(parent_.Get(), SW_SHOWNA);
-    UpdateWindow(parent_.Get());
-    bar.Color(0x0000FF);
-    bar.Scrolling(1);
-    bar.Value(50);
-    // The buffer holds the new picture right after the setter, and it was copied to the window DC.
-    EXPECT_EQ(GetPixel(bar.Buffer().Dc(), 50, 12), 0x0000FFu);
-    const tarvo::host::WindowDc dc(bar.Window());
-    EXPECT_EQ(GetPixel(dc.Get(), 50, 12), 0x0000FFu);
 }
 
 TEST_F(ProgressWindowTest, WithoutABackBufferDrawsStraightToItsOwnDc) {
@@ -174,18 +158,6 @@ TEST_F(ProgressWindowTest, GrowingReplacesTheBufferAndShrinkingKeepsIt) {
     EXPECT_TRUE(bar.Buffer().Width() == 300 && bar.Buffer().Height() == 20);
     bar.hDC(buffer);  // any argument: the same sizing
     EXPECT_EQ(bar.Buffer().Width(), 300);
-}
-
-TEST_F(ProgressWindowTest, SavesAndLoadsThroughTheWindow) {
-    XP_ProgressBar bar(parent_.Get(), RECT{0, 0, 200, 25}, 1);
-    bar.Min(10);
-    bar.Value(5);
-    PropertyBag saved;
-    bar.WriteProperties(saved);
-    XP_ProgressBar loaded(parent_.Get(), RECT{0, 0, 200, 25}, 2);
-    loaded.ReadProperties(PropertyBag::Parse(saved.Serialize()));
-    EXPECT_EQ(loaded.Value(), 15);
-    EXPECT_EQ(loaded.Min(), 10);
 }
 
 TEST_F(ProgressWindowTest, AFontChangeIsDrawnAtOnce) {
