@@ -49,59 +49,52 @@ protected:
     NewSecurityDescriptor built_;
 };
 
-// Explicit Users, explicit Everyone, explicit deny Guests, inherited Admins, then an explicit System
-// entry after the first inherited one.
-const std::wstring kMixed = L"D:(A;;0x1;;;BU)(A;;0x2;;;WD)(D;;0x4;;;BG)(A;ID;0x8;;;BA)(A;;0x10;;;SY)";
-
-TEST_F(Dacl, AllowGoesAfterTheExplicitEntriesAndBeforeTheInheritedOnes) {
-    EXPECT_EQ(Build(kMixed, Everyone(ACCESS_ALLOWED_ACE_TYPE)),
-              (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"D", 0, 0x4, kGuests), Entry(L"A", 0x13, 0xf003f, kEveryone),
-                       Entry(L"A", 0x10, 0x8, kAdmins), Entry(L"A", 0, 0x10, kSystem)}));
-}
-
-TEST_F(Dacl, DenyGoesFirst) {
-    EXPECT_EQ(Build(kMixed, Everyone(ACCESS_DENIED_ACE_TYPE, 0)),
-              (Strings{Entry(L"D", 0, 0xf003f, kEveryone), Entry(L"A", 0, 0x1, kUsers), Entry(L"D", 0, 0x4, kGuests),
-                       Entry(L"A", 0x10, 0x8, kAdmins), Entry(L"A", 0, 0x10, kSystem)}));
-}
-
-TEST_F(Dacl, AnExplicitEntryOfTheAccountIsReplacedAndItsInheritedOnesStay) {
-    EXPECT_EQ(Build(L"D:(A;;0x1;;;WD)(D;;0x2;;;WD)(A;;0x1;;;BU)(A;ID;0x4;;;WD)", Everyone(ACCESS_ALLOWED_ACE_TYPE)),
-              (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"A", 0x13, 0xf003f, kEveryone),
-                       Entry(L"A", 0x10, 0x4, kEveryone)}));
-}
-
-TEST_F(Dacl, GrantingTheSameEntryAgainLeavesOneOfIt) {
-    // The unlock's entry carries the inherited flag, so it sits among the entries kept as they are.
-    const std::wstring granted = L"D:(A;;0x1;;;BU)(A;OICIID;KA;;;WD)(A;ID;0x4;;;WD)(A;OICIID;0x1;;;WD)";
-    EXPECT_EQ(Build(granted, Everyone(ACCESS_ALLOWED_ACE_TYPE)),
-              (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"A", 0x13, 0xf003f, kEveryone),
-                       Entry(L"A", 0x10, 0x4, kEveryone), Entry(L"A", 0x13, 0x1, kEveryone)}));
-}
-
-TEST_F(Dacl, AnyOtherTypeOnlyRemovesTheAccountsExplicitEntries) {
-    EXPECT_EQ(Build(L"D:(A;;0x1;;;WD)(A;;0x1;;;BU)(D;;0x2;;;WD)(A;ID;0x4;;;WD)", Everyone(2)),
-              (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"A", 0x10, 0x4, kEveryone)}));
+TEST_F(Dacl, TheNewEntryTakesItsPlaceAndReplacesOnlyTheAccountsExplicitEntries) {
+    // Explicit Users, explicit Everyone, explicit deny Guests, inherited Admins, then an explicit System
+    // entry after the first inherited one.
+    const std::wstring mixed = L"D:(A;;0x1;;;BU)(A;;0x2;;;WD)(D;;0x4;;;BG)(A;ID;0x8;;;BA)(A;;0x10;;;SY)";
+    const std::wstring users = Entry(L"A", 0, 0x1, kUsers);
+    const std::wstring guests = Entry(L"D", 0, 0x4, kGuests);
+    const std::wstring admins = Entry(L"A", 0x10, 0x8, kAdmins);
+    const std::wstring system = Entry(L"A", 0, 0x10, kSystem);
+    const std::wstring full = Entry(L"A", 0x13, 0xf003f, kEveryone);
+    const std::wstring inherited = Entry(L"A", 0x10, 0x4, kEveryone);
+    const struct {
+        std::wstring old;
+        std::uint8_t type;
+        std::uint8_t flags;
+        Strings expected;
+    } cases[] = {
+        // An allow entry goes after the explicit entries and before the inherited ones; a deny goes first.
+        {mixed, ACCESS_ALLOWED_ACE_TYPE, 0x13, {users, guests, full, admins, system}},
+        {mixed, ACCESS_DENIED_ACE_TYPE, 0, {Entry(L"D", 0, 0xf003f, kEveryone), users, guests, admins, system}},
+        {L"D:(A;;0x1;;;WD)(D;;0x2;;;WD)(A;;0x1;;;BU)(A;ID;0x4;;;WD)", 0, 0x13, {users, full, inherited}},
+        // The unlock's entry carries the inherited flag, so granting it again leaves it among those kept.
+        {L"D:(A;;0x1;;;BU)(A;OICIID;KA;;;WD)(A;ID;0x4;;;WD)(A;OICIID;0x1;;;WD)", 0, 0x13,
+         {users, full, inherited, Entry(L"A", 0x13, 0x1, kEveryone)}},
+        // Any other type only removes the account's explicit entries.
+        {L"D:(A;;0x1;;;WD)(A;;0x1;;;BU)(D;;0x2;;;WD)(A;ID;0x4;;;WD)", 2, 0x13, {users, inherited}},
+        {L"O:BA", 0, 0x13, {full}},  // a descriptor without a DACL at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.old);
+        EXPECT_EQ(Build(c.old, Everyone(c.type, c.flags)), c.expected);
+    }
+    AccountAce ace = Everyone(0);
+    ASSERT_TRUE(BuildDacl(nullptr, ace, built_));  // no old descriptor: the new entry alone
+    EXPECT_EQ(DaclEntries(built_.Get()), (Strings{full}));
 }
 
 TEST_F(Dacl, ControlBitsCarryOver) {
-    Build(L"D:P(A;;0x1;;;BU)", Everyone(0));
-    EXPECT_EQ(DaclControl(built_.Get()) & (SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ),
-              SE_DACL_PROTECTED);
+    constexpr SECURITY_DESCRIPTOR_CONTROL kDaclBits =
+        SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ;
     // Auto-inherited wins over protected and brings the request bit.
-    Build(L"D:PAI(A;;0x1;;;BU)", Everyone(0));
-    EXPECT_EQ(DaclControl(built_.Get()) & (SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ),
-              0x500);
-    Build(L"D:(A;;0x1;;;BU)", Everyone(0));
-    EXPECT_EQ(DaclControl(built_.Get()) & (SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ), 0);
-}
-
-TEST_F(Dacl, NoOldDaclGivesTheNewEntryAlone) {
-    AccountAce ace = Everyone(0);
-    ASSERT_TRUE(BuildDacl(nullptr, ace, built_));
-    EXPECT_EQ(DaclEntries(built_.Get()), (Strings{Entry(L"A", 0x13, 0xf003f, kEveryone)}));
-    // A descriptor without a DACL at all.
-    EXPECT_EQ(Build(L"O:BA", Everyone(0)), (Strings{Entry(L"A", 0x13, 0xf003f, kEveryone)}));
+    const std::pair<const wchar_t*, SECURITY_DESCRIPTOR_CONTROL> cases[] = {
+        {L"D:P(A;;0x1;;;BU)", SE_DACL_PROTECTED}, {L"D:PAI(A;;0x1;;;BU)", 0x500}, {L"D:(A;;0x1;;;BU)", 0}};
+    for (const auto& [sddl, control] : cases) {
+        Build(sddl, Everyone(0));
+        EXPECT_EQ(DaclControl(built_.Get()) & kDaclBits, control) << sddl;
+    }
 }
 
 TEST_F(Dacl, TheAccountIsLookedUpAndItsSidClearedAgain) {

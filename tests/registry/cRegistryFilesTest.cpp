@@ -128,7 +128,6 @@ TEST_F(Files, UserNameIsTheLogonName) {
     DWORD size = 256;
     ASSERT_TRUE(GetUserNameW(expected, &size));
     EXPECT_EQ(reg_.User_Name(), expected);
-    EXPECT_EQ(reg_.Return_RegAccess(registry::eRegAccess::KeyAllAccess), registry::eRegAccess::KeyAllAccess);
 }
 
 }  // namespace

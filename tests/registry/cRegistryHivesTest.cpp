@@ -121,11 +121,14 @@ TEST_F(Hives, RenameKeyMovesTheTreeAndRemovesTheHiveFile) {
 }
 
 TEST_F(Hives, RenameKeyKeepsTheOldKeyWheneverSomethingFails) {
-    fake_.restoreStatus = ERROR_REGISTRY_CORRUPT;
-    EXPECT_FALSE(faked_.RenameKey(L"Old", L"New"));
-    ExpectOldKeyIntact();
-    EXPECT_FALSE(RawKeyExists(kUser, L"New"));  // the key the restore created is taken back
-    EXPECT_FALSE(FileExists(hiveFile_));
+    // A failed restore, or one that reports success without loading anything (as some platforms' stubs do).
+    for (const LSTATUS status : {LSTATUS{ERROR_REGISTRY_CORRUPT}, LSTATUS{ERROR_SUCCESS}}) {
+        fake_.restoreStatus = status;
+        EXPECT_FALSE(faked_.RenameKey(L"Old", L"New")) << status;
+        ExpectOldKeyIntact();
+        EXPECT_FALSE(RawKeyExists(kUser, L"New")) << status;  // the key the restore created is taken back
+        EXPECT_FALSE(FileExists(hiveFile_));
+    }
     fake_.restoreStatus.reset();
 
     EXPECT_FALSE(faked_.RenameKey(L"Missing", L"New"));
@@ -143,15 +146,6 @@ TEST_F(Hives, RenameKeyKeepsTheOldKeyWheneverSomethingFails) {
     EXPECT_FALSE(faked_.RenameKey(L"Old\\Sub", L"old"));
     ExpectOldKeyIntact();
     EXPECT_FALSE(ReadStored(kUser, L"Old", L"inner"));  // nothing was restored over the ancestor
-    EXPECT_FALSE(FileExists(hiveFile_));
-}
-
-TEST_F(Hives, ARestoreThatLoadsNothingIsNotARename) {
-    // A restore that reports success without loading anything (as some platforms' stubs do).
-    fake_.restoreStatus = ERROR_SUCCESS;
-    EXPECT_FALSE(faked_.RenameKey(L"Old", L"New"));
-    ExpectOldKeyIntact();
-    EXPECT_FALSE(RawKeyExists(kUser, L"New"));
     EXPECT_FALSE(FileExists(hiveFile_));
 }
 

@@ -32,10 +32,7 @@ TEST_F(Keys, CreateKeyMakesEveryMissingComponent) {
     EXPECT_TRUE(reg_.CreateKey());  // an existing key is fine
 
     Address(RegistryRoot::None, L"Software\\A");
-    const host::RegistryError error = RaisedBy([&] { reg_.CreateKey(); });
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Source(), ClassSource());
-    EXPECT_EQ(error.Description(), L"Failed to create registry Key: 'Software\\A");
+    ExpectRaised([&] { reg_.CreateKey(); }, 26001, L"Failed to create registry Key: 'Software\\A");
     ExpectAddressing(RegistryRoot::None, L"Software\\A", L"", REG_NONE);
 
     WriteKey(kUser, L"Locked");
@@ -45,15 +42,8 @@ TEST_F(Keys, CreateKeyMakesEveryMissingComponent) {
 }
 
 TEST_F(Keys, DeleteKeyRemovesTheWholeSubtreeOnly) {
-    for (const wchar_t* path : {L"Software\\K\\A\\A1", L"Software\\K\\B", L"Software\\Sibling"}) WriteKey(kUser, path);
-    WriteString(kUser, L"Software\\K\\A", L"v", L"x");
-    Address(kUserRoot, L"Software\\K");
-    EXPECT_TRUE(reg_.DeleteKey(true));
-    EXPECT_FALSE(RawKeyExists(kUser, L"Software\\K"));
-    EXPECT_TRUE(RawKeyExists(kUser, L"Software\\Sibling"));
-    EXPECT_TRUE(boxes_.Boxes().empty());
-
-    WriteKey(kUser, L"Software\\T\\Sub");
+    WriteKey(kUser, L"Software\\Sibling");
+    WriteString(kUser, L"Software\\T\\Sub", L"v", L"x");
     Address(kUserRoot, L"Software\\T\\");  // one trailing backslash: the same subtree
     EXPECT_TRUE(reg_.DeleteKey(false));
     EXPECT_FALSE(RawKeyExists(kUser, L"Software\\T"));

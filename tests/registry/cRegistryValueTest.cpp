@@ -23,11 +23,6 @@ TEST_F(ValueRead, MissingKeyOrValueGivesDefaultAndKeepsValueType) {
     EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_BINARY));
     Address(RegistryRoot::None, kPath, L"other");
     EXPECT_EQ(reg_.Value(), host::Variant(L"fallback"));
-
-    SeedValue(kUser, kPath, L"n", REG_DWORD, {7, 0, 0, 0});
-    Address(kUserRoot, kPath, L"n");
-    EXPECT_EQ(reg_.Value(), host::Variant(std::int32_t{7}));
-    EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_DWORD));
 }
 
 TEST_F(ValueRead, EveryStoredTypeConvertsAndSetsValueType) {
@@ -62,16 +57,21 @@ TEST_F(ValueRead, EveryStoredTypeConvertsAndSetsValueType) {
 }
 
 TEST_F(ValueRead, ShortOrOddDataIsNeverReadPast) {
-    SeedValue(kUser, kPath, L"empty", REG_SZ, {});
-    SeedValue(kUser, kPath, L"odd", REG_SZ, {'a', 0, 'b', 0, 'c'});
-    SeedValue(kUser, kPath, L"short", REG_DWORD, {0x34, 0x12});
-    SeedValue(kUser, kPath, L"shortBig", REG_DWORD_BIG_ENDIAN, {0x12, 0x34});
-    SeedValue(kUser, kPath, L"long", REG_DWORD, {1, 0, 0, 0, 0xFF});
-    const std::pair<const wchar_t*, host::Variant> cases[] = {{L"empty", L""}, {L"odd", L"ab"}, {L"short", std::int32_t{0x1234}},
-                                                              {L"shortBig", std::int32_t{0x12340000}}, {L"long", std::int32_t{1}}};
-    for (const auto& [name, expected] : cases) {
-        Address(kUserRoot, kPath, name);
-        EXPECT_EQ(reg_.Value(), expected) << name;
+    const struct {
+        const wchar_t* name;
+        DWORD type;
+        host::ByteArray data;
+        host::Variant expected;
+    } cases[] = {{L"empty", REG_SZ, {}, L""}, {L"oneUnit", REG_SZ, {'a', 0}, L""},
+                 {L"odd", REG_SZ, {'a', 0, 'b', 0, 'c'}, L"ab"}, {L"noDword", REG_DWORD, {}, std::int32_t{0}},
+                 {L"short", REG_DWORD, {0x34, 0x12}, std::int32_t{0x1234}},
+                 {L"shortBig", REG_DWORD_BIG_ENDIAN, {0x12, 0x34}, std::int32_t{0x12340000}},
+                 {L"highBig", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 0xFF}, std::int32_t{0xFF}},
+                 {L"long", REG_DWORD, {1, 0, 0, 0, 0xFF}, std::int32_t{1}}};
+    for (const auto& c : cases) {
+        SeedValue(kUser, kPath, c.name, c.type, c.data);
+        Address(kUserRoot, kPath, c.name);
+        EXPECT_EQ(reg_.Value(), c.expected) << c.name;
     }
 }
 
@@ -101,7 +101,7 @@ TEST_F(ValueWrite, TextTypeFollowsTheSecondPercentRule) {
         DWORD typeSet;
         DWORD stored;
     } cases[] = {{L"%SystemRoot%\\x", REG_SZ, REG_EXPAND_SZ}, {L"100%", REG_EXPAND_SZ, REG_SZ}, {L"a%%b", REG_EXPAND_SZ, REG_SZ},
-                 {L"%a%", REG_SZ, REG_EXPAND_SZ}};
+                 {L"%a%", REG_SZ, REG_EXPAND_SZ}, {L"x%%%", REG_SZ, REG_EXPAND_SZ}, {L"", REG_EXPAND_SZ, REG_SZ}};
     Address(kUserRoot, L"Software\\New\\Deep", L"v");
     for (const auto& c : cases) {
         reg_.ValueType(c.typeSet);
@@ -122,19 +122,20 @@ TEST_F(ValueWrite, StringsStoreOneNulAndReadBackThroughTheAnsiFunctions) {
 
     Address(kUserRoot, kPath, L"multi");
     reg_.ValueType(REG_MULTI_SZ);
-    reg_.Value(host::Variant(host::VariantList{L"a", L"b"}));
-    const auto ansi = ReadStoredAnsi(kUser, kPath, L"multi");
-    ASSERT_TRUE(ansi);
-    EXPECT_EQ(ansi->type, static_cast<DWORD>(REG_MULTI_SZ));
-    EXPECT_EQ(ansi->data, Bytes(std::string("a\0b\0", 4)));
-    EXPECT_EQ(reg_.Value(), host::Variant(std::wstring(L"a\0b", 3)));
+    reg_.Value(host::Variant(host::VariantList{L"a", std::int32_t{7}}));
+    const StoredValue ansi = StoredAnsiOrFail(kUser, kPath, L"multi");
+    EXPECT_EQ(ansi.type, static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(ansi.data, Bytes(std::string("a\0" "7\0", 4)));
+    EXPECT_EQ(reg_.Value(), host::Variant(std::wstring(L"a\0" L"7", 3)));
+    reg_.Value(host::Variant(host::VariantList{}));
+    EXPECT_TRUE(StoredOrFail(kUser, kPath, L"multi").data.empty());
 }
 
 TEST_F(ValueWrite, DwordsComeOnlyFromIntegers) {
     Address(kUserRoot, kPath, L"n");
     reg_.ValueType(REG_DWORD);
-    reg_.Value(host::Variant(std::int16_t{1}));
-    EXPECT_EQ(StoredAnsiOrFail(kUser, kPath, L"n").data, (host::ByteArray{1, 0, 0, 0}));
+    reg_.Value(host::Variant(std::int16_t{-1}));  // widened with its sign
+    EXPECT_EQ(StoredAnsiOrFail(kUser, kPath, L"n").data, (host::ByteArray{0xFF, 0xFF, 0xFF, 0xFF}));
 
     Address(kUserRoot, kPath, L"skipped");
     for (const host::Variant& notInteger : {host::Variant(L"1"), host::Variant(1.0), host::Variant()}) {
@@ -158,10 +159,7 @@ TEST_F(ValueWrite, BinaryTakesByteArraysOnly) {
     EXPECT_EQ(reg_.Value(), host::Variant(host::ByteArray{7, 8, 9}));
 
     Address(kUserRoot, kPath, L"notBytes");
-    const host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"abc")); });
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Source(), ClassSource());
-    EXPECT_EQ(error.Description(), L"Application-defined or object-defined error");
+    ExpectRaised([&] { reg_.Value(host::Variant(L"abc")); }, 26001, L"Application-defined or object-defined error");
     EXPECT_FALSE(ReadStored(kUser, kPath, L"notBytes"));
 }
 
@@ -170,11 +168,9 @@ TEST_F(ValueWrite, UnwritableTypesAreRefusedWithTheValueInTheDescription) {
     Address(kUserRoot, kPath, L"v");
     for (const DWORD type : {DWORD{REG_LINK}, DWORD{REG_NONE}, DWORD{REG_QWORD}}) {
         reg_.ValueType(type);
-        const host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"x")); });
-        EXPECT_EQ(error.Number(), -2147194455);
-        EXPECT_EQ(error.Source(), ClassSource());
-        EXPECT_EQ(error.Description(),
-                  L"Failed to set registry value Key: '-2147483647',Section: 'Software\\Tarvo',Key: 'v' to value: 'x'");
+        ExpectRaised([&] { reg_.Value(host::Variant(L"x")); }, -2147194455,
+                     L"Failed to set registry value Key: '-2147483647',Section: 'Software\\Tarvo',"
+                     L"Key: 'v' to value: 'x'");
     }
     reg_.ValueType(REG_MULTI_SZ);  // a multi-string needs a list of items
     EXPECT_EQ(RaisedBy([&] { reg_.Value(host::Variant(L"x")); }).Number(), -2147194455);
@@ -185,18 +181,15 @@ TEST_F(ValueWrite, UnwritableTypesAreRefusedWithTheValueInTheDescription) {
 TEST_F(ValueWrite, KeyThatCannotBeCreatedRaises26001) {
     Address(RegistryRoot::None, L"Software\\Tarvo", L"v");
     reg_.ValueType(REG_SZ);
-    host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"x")); });
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Source(), ClassSource());
-    EXPECT_EQ(error.Description(), L"Failed to set registry value Key: '0',Section: 'Software\\Tarvo',Key: 'v");
+    ExpectRaised([&] { reg_.Value(host::Variant(L"x")); }, 26001,
+                 L"Failed to set registry value Key: '0',Section: 'Software\\Tarvo',Key: 'v");
 
     WriteKey(kUser, L"Locked");
     const KeyLock lock(kUser, L"Locked");
     Address(RegistryRoot::CurrentUser, L"Locked", L"v");
     EXPECT_FALSE(reg_.KeyExists());
-    error = RaisedBy([&] { reg_.Value(host::Variant(L"x")); });
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Description(), L"Failed to set registry value Key: '-2147483647',Section: 'Locked',Key: 'v");
+    ExpectRaised([&] { reg_.Value(host::Variant(L"x")); }, 26001,
+                 L"Failed to set registry value Key: '-2147483647',Section: 'Locked',Key: 'v");
     ExpectAddressing(RegistryRoot::CurrentUser, L"Locked", L"v", REG_SZ);
 }
 
@@ -204,10 +197,9 @@ TEST_F(ValueWrite, RegistryRefusingTheDataRaisesTheSetValueError) {
     const std::wstring tooLong(20000, L'n');  // value names end at 16383 characters
     Address(RegistryRoot::LocalMachine, kPath, tooLong);
     reg_.ValueType(REG_SZ);
-    const host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"x")); });
-    EXPECT_EQ(error.Number(), -2147194455);
-    EXPECT_EQ(error.Description(), L"Failed to set registry value Key: '-2147483646',Section: 'Software\\Tarvo',Key: '" +
-                                       tooLong + L"' to value: 'x'");
+    ExpectRaised([&] { reg_.Value(host::Variant(L"x")); }, -2147194455,
+                 L"Failed to set registry value Key: '-2147483646',Section: 'Software\\Tarvo',Key: '" + tooLong +
+                     L"' to value: 'x'");
 }
 
 using ValueOps = RegistryTest;
@@ -220,16 +212,13 @@ TEST_F(ValueOps, DeleteValueRemovesOneValueAndNamesWhatFailed) {
     EXPECT_FALSE(ReadStored(kUser, kPath, L"a"));
     EXPECT_TRUE(ReadStored(kUser, kPath, L"b"));
 
-    host::RegistryError error = RaisedBy([&] { reg_.DeleteValue(); });
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Source(), ClassSource());
-    EXPECT_EQ(error.Description(), L"Failed to delete registry Key: '-2147483647',Section: 'Software\\Tarvo',Key: 'a");
+    ExpectRaised([&] { reg_.DeleteValue(); }, 26001,
+                 L"Failed to delete registry Key: '-2147483647',Section: 'Software\\Tarvo',Key: 'a");
 
     Address(kUserRoot, L"Software\\Nope", L"a");
     reg_.ValueType(REG_DWORD);
-    error = RaisedBy([&] { reg_.DeleteValue(); });
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Description(), L"Failed to open key '-2147483647',Section: 'Software\\Nope' for delete access");
+    ExpectRaised([&] { reg_.DeleteValue(); }, 26001,
+                 L"Failed to open key '-2147483647',Section: 'Software\\Nope' for delete access");
     EXPECT_FALSE(RawKeyExists(kUser, L"Software\\Nope"));  // a delete never creates the key
     ExpectAddressing(kUserRoot, L"Software\\Nope", L"a", REG_DWORD);
 }
@@ -260,23 +249,19 @@ TEST_F(ValueOps, ValueExSetsTheAddressAndWritesDefaultForAnEmptyText) {
 }
 
 TEST_F(ValueOps, RenameCopiesTheStoredBytesAndTypeBeforeDeleting) {
-    const host::ByteArray multi = Bytes(std::string("a\0\0\0b\0\0\0\0\0", 10));
-    const host::ByteArray expand = Bytes(std::string("%\0P\0A\0T\0H\0%\0\0\0", 14));
-    SeedValue(kUser, kPath, L"multi", REG_MULTI_SZ, multi);
-    SeedValue(kUser, kPath, L"expand", REG_EXPAND_SZ, expand);
     Address(kUserRoot, kPath);
-
-    EXPECT_TRUE(reg_.RenameValueKey(L"multi", L"multi2"));
-    EXPECT_FALSE(ReadStored(kUser, kPath, L"multi"));
-    EXPECT_EQ(StoredOrFail(kUser, kPath, L"multi2").data, multi);
-    ExpectAddressing(kUserRoot, kPath, L"multi2", REG_MULTI_SZ);
-
-    EXPECT_TRUE(reg_.RenameValueKey(L"expand", L"expand2"));
-    const auto stored = ReadStored(kUser, kPath, L"expand2");
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->type, static_cast<DWORD>(REG_EXPAND_SZ));
-    EXPECT_EQ(stored->data, expand);
-    EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_EXPAND_SZ));
+    for (const auto& [name, type, data] :
+         {std::tuple(L"multi", REG_MULTI_SZ, Bytes(std::string("a\0\0\0b\0\0\0\0\0", 10))),
+          std::tuple(L"expand", REG_EXPAND_SZ, Bytes(std::string("%\0P\0%\0\0\0", 8)))}) {
+        SeedValue(kUser, kPath, name, type, data);
+        const std::wstring renamed = name + std::wstring(L"2");
+        EXPECT_TRUE(reg_.RenameValueKey(name, renamed));
+        EXPECT_FALSE(ReadStored(kUser, kPath, name));
+        const StoredValue stored = StoredOrFail(kUser, kPath, renamed);
+        EXPECT_EQ(stored.type, static_cast<DWORD>(type));
+        EXPECT_EQ(stored.data, data);
+        ExpectAddressing(kUserRoot, kPath, renamed, type);
+    }
 }
 
 TEST_F(ValueOps, RenameFailuresKeepTheOriginal) {
