@@ -14,18 +14,6 @@ using registry::NewSecurityDescriptor;
 
 namespace {
 
-constexpr wchar_t kEveryone[] = L"S-1-1-0";
-constexpr wchar_t kUsers[] = L"S-1-5-32-545";
-constexpr wchar_t kGuests[] = L"S-1-5-32-546";
-constexpr wchar_t kAdmins[] = L"S-1-5-32-544";
-constexpr wchar_t kSystem[] = L"S-1-5-18";
-
-std::wstring Entry(const wchar_t* type, unsigned flags, unsigned long mask, const wchar_t* sid) {
-    wchar_t text[160] = {};
-    swprintf(text, 160, L"%ls;0x%x;0x%lx;%ls", type, flags, mask, sid);
-    return text;
-}
-
 // Everyone with full key access, type and flags as given; the SID is the caller's.
 class Dacl : public ::testing::Test {
 protected:
@@ -45,7 +33,7 @@ protected:
         return built_.Get() ? DaclEntries(built_.Get()) : Strings{};
     }
 
-    host::UniqueLocalMemory everyoneSid_ = SidFromText(kEveryone);
+    host::UniqueLocalMemory everyoneSid_ = SidFromText(L"S-1-1-0");
     NewSecurityDescriptor built_;
 };
 
@@ -53,12 +41,12 @@ TEST_F(Dacl, TheNewEntryTakesItsPlaceAndReplacesOnlyTheAccountsExplicitEntries) 
     // Explicit Users, explicit Everyone, explicit deny Guests, inherited Admins, then an explicit System
     // entry after the first inherited one.
     const std::wstring mixed = L"D:(A;;0x1;;;BU)(A;;0x2;;;WD)(D;;0x4;;;BG)(A;ID;0x8;;;BA)(A;;0x10;;;SY)";
-    const std::wstring users = Entry(L"A", 0, 0x1, kUsers);
-    const std::wstring guests = Entry(L"D", 0, 0x4, kGuests);
-    const std::wstring admins = Entry(L"A", 0x10, 0x8, kAdmins);
-    const std::wstring system = Entry(L"A", 0, 0x10, kSystem);
-    const std::wstring full = Entry(L"A", 0x13, 0xf003f, kEveryone);
-    const std::wstring inherited = Entry(L"A", 0x10, 0x4, kEveryone);
+    const std::wstring users = L"A;0x0;0x1;S-1-5-32-545";
+    const std::wstring guests = L"D;0x0;0x4;S-1-5-32-546";
+    const std::wstring admins = L"A;0x10;0x8;S-1-5-32-544";
+    const std::wstring system = L"A;0x0;0x10;S-1-5-18";
+    const std::wstring& full = kEveryoneFull;
+    const std::wstring inherited = L"A;0x10;0x4;S-1-1-0";
     const struct {
         std::wstring old;
         std::uint8_t type;
@@ -67,11 +55,11 @@ TEST_F(Dacl, TheNewEntryTakesItsPlaceAndReplacesOnlyTheAccountsExplicitEntries) 
     } cases[] = {
         // An allow entry goes after the explicit entries and before the inherited ones; a deny goes first.
         {mixed, ACCESS_ALLOWED_ACE_TYPE, 0x13, {users, guests, full, admins, system}},
-        {mixed, ACCESS_DENIED_ACE_TYPE, 0, {Entry(L"D", 0, 0xf003f, kEveryone), users, guests, admins, system}},
+        {mixed, ACCESS_DENIED_ACE_TYPE, 0, {L"D;0x0;0xf003f;S-1-1-0", users, guests, admins, system}},
         {L"D:(A;;0x1;;;WD)(D;;0x2;;;WD)(A;;0x1;;;BU)(A;ID;0x4;;;WD)", 0, 0x13, {users, full, inherited}},
         // The unlock's entry carries the inherited flag, so granting it again leaves it among those kept.
         {L"D:(A;;0x1;;;BU)(A;OICIID;KA;;;WD)(A;ID;0x4;;;WD)(A;OICIID;0x1;;;WD)", 0, 0x13,
-         {users, full, inherited, Entry(L"A", 0x13, 0x1, kEveryone)}},
+         {users, full, inherited, L"A;0x13;0x1;S-1-1-0"}},
         // Any other type only removes the account's explicit entries.
         {L"D:(A;;0x1;;;WD)(A;;0x1;;;BU)(D;;0x2;;;WD)(A;ID;0x4;;;WD)", 2, 0x13, {users, inherited}},
         {L"O:BA", 0, 0x13, {full}},  // a descriptor without a DACL at all
@@ -80,9 +68,6 @@ TEST_F(Dacl, TheNewEntryTakesItsPlaceAndReplacesOnlyTheAccountsExplicitEntries) 
         SCOPED_TRACE(c.old);
         EXPECT_EQ(Build(c.old, Everyone(c.type, c.flags)), c.expected);
     }
-    AccountAce ace = Everyone(0);
-    ASSERT_TRUE(BuildDacl(nullptr, ace, built_));  // no old descriptor: the new entry alone
-    EXPECT_EQ(DaclEntries(built_.Get()), (Strings{full}));
 }
 
 TEST_F(Dacl, ControlBitsCarryOver) {
@@ -97,13 +82,14 @@ TEST_F(Dacl, ControlBitsCarryOver) {
     }
 }
 
+// Without an old descriptor the new entry stands alone.
 TEST_F(Dacl, TheAccountIsLookedUpAndItsSidClearedAgain) {
     AccountAce ace;
     ace.accountName = L"everyone";
     ace.accessMask = KEY_READ;
     ASSERT_TRUE(BuildDacl(nullptr, ace, built_));
     EXPECT_EQ(ace.sid, nullptr);
-    EXPECT_EQ(DaclEntries(built_.Get()), (Strings{Entry(L"A", 0, 0x20019, kEveryone)}));
+    EXPECT_EQ(DaclEntries(built_.Get()), (Strings{L"A;0x0;0x20019;S-1-1-0"}));
 
     ace.accountName = L"no such account here";
     EXPECT_FALSE(BuildDacl(nullptr, ace, built_));
@@ -112,7 +98,7 @@ TEST_F(Dacl, TheAccountIsLookedUpAndItsSidClearedAgain) {
 }
 
 TEST(AddAccountAce, WritesThePublishedLayout) {
-    const host::UniqueLocalMemory sid = SidFromText(kUsers);  // 16 bytes
+    const host::UniqueLocalMemory sid = SidFromText(L"S-1-5-32-545");  // 16 bytes
     alignas(4) BYTE buffer[64] = {};
     auto* acl = reinterpret_cast<PACL>(buffer);
     ASSERT_TRUE(InitializeAcl(acl, sizeof buffer, ACL_REVISION));

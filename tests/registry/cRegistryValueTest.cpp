@@ -11,6 +11,12 @@ namespace {
 
 const std::wstring kPath = L"Software\\Tarvo";
 
+// The text as the W functions store it, with its NUL.
+host::ByteArray Utf16(const std::wstring& text) {
+    const auto* bytes = reinterpret_cast<const BYTE*>(text.c_str());
+    return host::ByteArray(bytes, bytes + (text.size() + 1) * sizeof(wchar_t));
+}
+
 using ValueRead = RegistryTest;
 
 TEST_F(ValueRead, MissingKeyOrValueGivesDefaultAndKeepsValueType) {
@@ -25,53 +31,38 @@ TEST_F(ValueRead, MissingKeyOrValueGivesDefaultAndKeepsValueType) {
     EXPECT_EQ(reg_.Value(), host::Variant(L"fallback"));
 }
 
-TEST_F(ValueRead, EveryStoredTypeConvertsAndSetsValueType) {
+TEST_F(ValueRead, EveryStoredTypeConvertsSetsValueTypeAndShortDataIsNeverReadPast) {
     SetEnvironmentVariableW(L"TARVO_TEST_DIR", L"C:\\tarvo");
-    WriteString(kUser, kPath, L"", L"unnamed");
-    WriteString(kUser, kPath, L"sz", L"abc");
-    SeedValue(kUser, kPath, L"expand", REG_EXPAND_SZ, Bytes(std::string("%\0T\0A\0R\0V\0O\0_\0T\0E\0S\0T\0_\0D\0I\0R\0%\0\\\0x\0\0\0", 38)));
-    SeedValue(kUser, kPath, L"multi", REG_MULTI_SZ, Bytes(std::string("a\0\0\0b\0\0\0\0\0", 10)));
-    SeedValue(kUser, kPath, L"dword", REG_DWORD, {0xFE, 0xFF, 0xFF, 0xFF});
-    SeedValue(kUser, kPath, L"big", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78});
-    SeedValue(kUser, kPath, L"bin", REG_BINARY, {1, 2, 3});
-    SeedValue(kUser, kPath, L"none", REG_NONE, {9});
-    SeedValue(kUser, kPath, L"link", REG_LINK, {4, 0});
-    SeedValue(kUser, kPath, L"qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0});
-
-    const struct {
-        const wchar_t* name;
-        host::Variant expected;
-        DWORD type;
-    } cases[] = {
-        {L"", L"unnamed", REG_SZ}, {L"sz", L"abc", REG_SZ}, {L"expand", L"C:\\tarvo\\x", REG_EXPAND_SZ},
-        {L"multi", std::wstring(L"a\0b\0", 4), REG_MULTI_SZ}, {L"dword", std::int32_t{-2}, REG_DWORD},
-        {L"big", std::int32_t{0x12345678}, REG_DWORD_BIG_ENDIAN}, {L"bin", host::ByteArray{1, 2, 3}, REG_BINARY},
-        {L"none", host::ByteArray{9}, REG_NONE}, {L"link", host::ByteArray{4, 0}, REG_LINK},
-        {L"qword", host::ByteArray{1, 0, 0, 0, 0, 0, 0, 0}, REG_QWORD}};
-    for (const auto& c : cases) {
-        Address(kUserRoot, kPath, c.name);
-        reg_.ValueType(REG_NONE);
-        EXPECT_EQ(reg_.Value(), c.expected) << c.name;
-        EXPECT_EQ(reg_.ValueType(), c.type) << c.name;
-    }
-}
-
-TEST_F(ValueRead, ShortOrOddDataIsNeverReadPast) {
     const struct {
         const wchar_t* name;
         DWORD type;
         host::ByteArray data;
         host::Variant expected;
-    } cases[] = {{L"empty", REG_SZ, {}, L""}, {L"oneUnit", REG_SZ, {'a', 0}, L""},
-                 {L"odd", REG_SZ, {'a', 0, 'b', 0, 'c'}, L"ab"}, {L"noDword", REG_DWORD, {}, std::int32_t{0}},
-                 {L"short", REG_DWORD, {0x34, 0x12}, std::int32_t{0x1234}},
-                 {L"shortBig", REG_DWORD_BIG_ENDIAN, {0x12, 0x34}, std::int32_t{0x12340000}},
-                 {L"highBig", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 0xFF}, std::int32_t{0xFF}},
-                 {L"long", REG_DWORD, {1, 0, 0, 0, 0xFF}, std::int32_t{1}}};
+    } cases[] = {
+        {L"", REG_SZ, Bytes(std::string("a\0b\0\0\0", 6)), L"ab"},
+        {L"expand", REG_EXPAND_SZ, Utf16(L"%TARVO_TEST_DIR%\\x"), L"C:\\tarvo\\x"},
+        {L"multi", REG_MULTI_SZ, Bytes(std::string("a\0\0\0b\0\0\0\0\0", 10)), std::wstring(L"a\0b\0", 4)},
+        {L"dword", REG_DWORD, {0xFE, 0xFF, 0xFF, 0xFF}, std::int32_t{-2}},
+        {L"big", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78}, std::int32_t{0x12345678}},
+        {L"bin", REG_BINARY, {1, 2, 3}, host::ByteArray{1, 2, 3}},
+        {L"none", REG_NONE, {9}, host::ByteArray{9}},
+        {L"link", REG_LINK, {4, 0}, host::ByteArray{4, 0}},
+        {L"qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, host::ByteArray{1, 0, 0, 0, 0, 0, 0, 0}},
+        {L"empty", REG_SZ, {}, L""},
+        {L"oneUnit", REG_SZ, {'a', 0}, L""},
+        {L"odd", REG_SZ, {'a', 0, 'b', 0, 'c'}, L"ab"},
+        {L"noDword", REG_DWORD, {}, std::int32_t{0}},
+        {L"short", REG_DWORD, {0x34, 0x12}, std::int32_t{0x1234}},
+        {L"shortBig", REG_DWORD_BIG_ENDIAN, {0x12, 0x34}, std::int32_t{0x12340000}},
+        {L"highBig", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 0xFF}, std::int32_t{0xFF}},
+        {L"long", REG_DWORD, {1, 0, 0, 0, 0xFF}, std::int32_t{1}},
+    };
     for (const auto& c : cases) {
         SeedValue(kUser, kPath, c.name, c.type, c.data);
         Address(kUserRoot, kPath, c.name);
+        reg_.ValueType(REG_RESOURCE_LIST);  // a type none of the values has
         EXPECT_EQ(reg_.Value(), c.expected) << c.name;
+        EXPECT_EQ(reg_.ValueType(), c.type) << c.name;
     }
 }
 
