@@ -78,19 +78,7 @@ TEST_F(Hives, TheRealPlatformSavesInTheLatestFormatAndRestoresByForce) {
     EXPECT_EQ(restoreFlags, static_cast<DWORD>(REG_FORCE_RESTORE));
 }
 
-TEST_F(Hives, SaveKeyReplacesTheFileAndReturnsFalseForSuccess) {
-    const std::wstring file = temp_.Path() + L"\\saved.hiv";
-    WriteFile(file, "old");
-    EXPECT_FALSE(reg_.SaveKey(kUserRoot, L"Old", file));
-    EXPECT_NE(FileText(file), "old");
-    // A key that cannot be opened fails, and the file already there is kept.
-    const std::wstring other = temp_.Path() + L"\\other.hiv";
-    WriteFile(other, "keep");
-    EXPECT_TRUE(reg_.SaveKey(kUserRoot, L"Missing", other));
-    EXPECT_EQ(FileText(other), "keep");
-}
-
-TEST_F(Hives, ARefusedPrivilegeTouchesNothing) {
+TEST_F(Hives, SaveKeyReplacesTheFileAndReturnsFalseForSuccessButARefusedPrivilegeTouchesNothing) {
     const std::wstring file = temp_.Path() + L"\\saved.hiv";
     WriteFile(file, "old");
     fake_.refusedPrivileges = {L"SeBackupPrivilege", L"SeRestorePrivilege"};
@@ -99,6 +87,14 @@ TEST_F(Hives, ARefusedPrivilegeTouchesNothing) {
     EXPECT_FALSE(faked_.RestoreKey(kUserRoot, L"New", file));
     EXPECT_FALSE(RawKeyExists(kUser, L"New"));
     ExpectOldKeyIntact();
+
+    EXPECT_FALSE(reg_.SaveKey(kUserRoot, L"Old", file));
+    EXPECT_NE(FileText(file), "old");
+    // A key that cannot be opened fails, and the file already there is kept.
+    const std::wstring other = temp_.Path() + L"\\other.hiv";
+    WriteFile(other, "keep");
+    EXPECT_TRUE(reg_.SaveKey(kUserRoot, L"Missing", other));
+    EXPECT_EQ(FileText(other), "keep");
 }
 
 TEST_F(Hives, RestoreKeyCreatesTheKeyAndLoadsTheFile) {

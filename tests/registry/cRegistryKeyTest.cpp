@@ -16,22 +16,16 @@ using Strings = std::vector<std::wstring>;
 
 using Keys = RegistryTest;
 
-TEST_F(Keys, KeyExistsNeverRaises) {
-    Address(kUserRoot, L"Software\\K");
-    EXPECT_FALSE(reg_.KeyExists());
-    WriteKey(kUser, L"Software\\K");
-    EXPECT_TRUE(reg_.KeyExists());
-    Address(RegistryRoot::None, L"Software\\K");
-    EXPECT_FALSE(reg_.KeyExists());
-}
-
-TEST_F(Keys, CreateKeyMakesEveryMissingComponent) {
+TEST_F(Keys, CreateKeyMakesEveryMissingComponentAndKeyExistsNeverRaises) {
     Address(RegistryRoot::LocalMachine, L"Software\\A\\B\\C");
+    EXPECT_FALSE(reg_.KeyExists());
     EXPECT_TRUE(reg_.CreateKey());
     EXPECT_TRUE(RawKeyExists(HKEY_LOCAL_MACHINE, L"Software\\A\\B\\C"));
+    EXPECT_TRUE(reg_.KeyExists());
     EXPECT_TRUE(reg_.CreateKey());  // an existing key is fine
 
     Address(RegistryRoot::None, L"Software\\A");
+    EXPECT_FALSE(reg_.KeyExists());
     ExpectRaised([&] { reg_.CreateKey(); }, 26001, L"Failed to create registry Key: 'Software\\A");
     ExpectAddressing(RegistryRoot::None, L"Software\\A", L"", REG_NONE);
 
@@ -85,39 +79,34 @@ TEST_F(Keys, DeleteKeyNeverAddressesARoot) {
 
 using Enumeration = RegistryTest;
 
-TEST_F(Enumeration, ValuesOfAKeyOrNoneForAMissingKey) {
+TEST_F(Enumeration, ValuesAndDirectSubkeysReplaceWhatWasPassedInAndAMissingKeyHasNone) {
+    const std::wstring longName(300, L'x');
+    const std::wstring longest(255, L'k');
+    for (const std::wstring& name : {std::wstring(L"b"), std::wstring(L"a"), longName}) {
+        WriteString(kUser, L"Software\\S", name, L"1");
+    }
+    for (const std::wstring& name : {std::wstring(L"B\\Deep"), std::wstring(L"A"), longest}) {
+        WriteKey(kUser, L"Software\\S\\" + name);
+    }
     Strings names{L"stale"};
+    Strings sections{L"old"};
     std::int32_t count = 9;
+    Address(kUserRoot, L"Software\\S");
+    EXPECT_TRUE(reg_.EnumerateValues(names, count));
+    EXPECT_EQ(count, 3);
+    count = 1;
+    EXPECT_TRUE(reg_.EnumerateSections(sections, count, false));
+    EXPECT_EQ(count, 3);
+    std::sort(names.begin(), names.end());  // Wine returns names sorted, Windows in creation order
+    std::sort(sections.begin(), sections.end());
+    EXPECT_EQ(names, (Strings{L"a", L"b", longName}));
+    EXPECT_EQ(sections, (Strings{L"A", L"B", longest}));
+
     Address(kUserRoot, L"Software\\Missing");
     EXPECT_TRUE(reg_.EnumerateValues(names, count));
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(names.empty());
-
-    const std::wstring longName(300, L'x');
-    for (const std::wstring& name : {std::wstring(L"b"), std::wstring(L"a"), longName}) {
-        WriteString(kUser, L"Software\\V", name, L"1");
-    }
-    Address(kUserRoot, L"Software\\V");
-    EXPECT_TRUE(reg_.EnumerateValues(names, count));
-    EXPECT_EQ(count, 3);
-    std::sort(names.begin(), names.end());  // Wine returns names sorted, Windows in creation order
-    EXPECT_EQ(names, (Strings{L"a", L"b", longName}));
-}
-
-TEST_F(Enumeration, DirectSubkeysReplaceWhatWasPassedIn) {
-    const std::wstring longest(255, L'k');
-    for (const std::wstring& name : {std::wstring(L"B\\Deep"), std::wstring(L"A"), longest}) {
-        WriteKey(kUser, L"Software\\S\\" + name);
-    }
-    Strings sections{L"old"};
-    std::int32_t count = 1;
-    Address(kUserRoot, L"Software\\S");
-    EXPECT_TRUE(reg_.EnumerateSections(sections, count, false));
-    EXPECT_EQ(count, 3);
-    std::sort(sections.begin(), sections.end());
-    EXPECT_EQ(sections, (Strings{L"A", L"B", longest}));
-
-    Address(kUserRoot, L"Software\\Missing");
+    count = 9;
     EXPECT_TRUE(reg_.EnumerateSections(sections, count, false));
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(sections.empty());
