@@ -86,7 +86,7 @@ TEST_F(KeyGrants, ProtectionSurvivesOnARealKeyAndTypeTwoRemovesTheAccountsExplic
     EXPECT_EQ(completed_, (Strings{Done(L"P")}));
 }
 
-TEST_F(KeyGrants, FailuresReturnFalse) {
+TEST_F(KeyGrants, FailuresReturnFalseWithOrWithoutSubscribers) {
     // A missing key or an unknown account: no event at all.
     EXPECT_FALSE(reg_.NTFS_Key(kUser, L"Missing", L"everyone", KEY_ALL_ACCESS, 0, 0x13));
     WriteKey(kUser, L"K");
@@ -104,11 +104,7 @@ TEST_F(KeyGrants, FailuresReturnFalse) {
     EXPECT_TRUE(completed_.empty());
     const Strings entries = KeyEntries(kUser, L"K");
     EXPECT_EQ(std::count(entries.begin(), entries.end(), kEveryoneFull), 0);
-}
-
-TEST_F(KeyGrants, NoSubscriberIsNeeded) {
-    WriteKey(kUser, L"K");
-    registry::cRegistry plain(boxes_);
+    registry::cRegistry plain(boxes_);  // no subscriber is needed, for success or failure
     EXPECT_TRUE(plain.NTFS_Key(kUser, L"K", L"everyone", KEY_ALL_ACCESS, 0, 0x13));
     EXPECT_FALSE(plain.NTFS_Key(kUser, L"K", L"everyone", KEY_ALL_ACCESS, 300, 0x13));
 }
