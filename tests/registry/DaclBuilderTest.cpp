@@ -1,8 +1,6 @@
 // The rebuilt access list: where the new entry goes, which old entries stay, the control bits.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "DaclTestSupport.h"
 #include "registry/DaclBuilder.h"
 
@@ -97,20 +95,14 @@ TEST_F(Dacl, TheAccountIsLookedUpAndItsSidClearedAgain) {
     EXPECT_EQ(ace.sid, nullptr);
 }
 
-TEST(AddAccountAce, WritesThePublishedLayout) {
-    const host::UniqueLocalMemory sid = SidFromText(L"S-1-5-32-545");  // 16 bytes
-    alignas(4) BYTE buffer[64] = {};
+// The entry's layout shows in the lists above; here the refusal when the list is full.
+TEST(AddAccountAce, AnEntryTheListHasNoRoomForIsRefused) {
+    const host::UniqueLocalMemory sid = SidFromText(L"S-1-5-32-545");  // 16 bytes: an entry of 24
+    alignas(4) BYTE buffer[32] = {};
     auto* acl = reinterpret_cast<PACL>(buffer);
     ASSERT_TRUE(InitializeAcl(acl, sizeof buffer, ACL_REVISION));
     ASSERT_TRUE(registry::AddAccountAce(acl, 1, 0x13, 0x12345678, sid.Get()));
-    const BYTE* ace = buffer + 8;
-    const BYTE header[] = {1, 0x13, 24, 0, 0x78, 0x56, 0x34, 0x12};
-    EXPECT_EQ(std::memcmp(ace, header, sizeof header), 0);
-    EXPECT_EQ(std::memcmp(ace + 8, sid.Get(), 16), 0);
-    EXPECT_EQ(acl->AceCount, 1);
-    // No room left for another: the ACL refuses it.
-    const host::UniqueLocalMemory system = SidFromText(L"S-1-5-21-1-2-3-4");
-    EXPECT_FALSE(registry::AddAccountAce(acl, 0, 0, 1, system.Get()));
+    EXPECT_FALSE(registry::AddAccountAce(acl, 0, 0, 1, sid.Get()));
 }
 
 }  // namespace
