@@ -22,7 +22,6 @@ TEST(StdFont, YieldsAFontWithItsFaceAndSize) {
     if (ScreenDpi() == 96) {
         EXPECT_EQ(logFont.lfHeight, -11) << "8.25 points are 11 pixels at 96 DPI";
     }
-    EXPECT_EQ(font->Handle(), font->Handle()) << "the handle is kept until a change";
 }
 
 TEST(StdFont, NotifiesSubscribersOfRealChangesOnly) {

@@ -1,8 +1,6 @@
 // The rebuilt access list: where the new entry goes, which old entries stay, the control bits.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "DaclTestSupport.h"
 #include "registry/DaclBuilder.h"
 
@@ -13,18 +11,6 @@ using registry::BuildDacl;
 using registry::NewSecurityDescriptor;
 
 namespace {
-
-constexpr wchar_t kEveryone[] = L"S-1-1-0";
-constexpr wchar_t kUsers[] = L"S-1-5-32-545";
-constexpr wchar_t kGuests[] = L"S-1-5-32-546";
-constexpr wchar_t kAdmins[] = L"S-1-5-32-544";
-constexpr wchar_t kSystem[] = L"S-1-5-18";
-
-std::wstring Entry(const wchar_t* type, unsigned flags, unsigned long mask, const wchar_t* sid) {
-    wchar_t text[160] = {};
-    swprintf(text, 160, L"%ls;0x%x;0x%lx;%ls", type, flags, mask, sid);
-    return text;
-}
 
 // Everyone with full key access, type and flags as given; the SID is the caller's.
 class Dacl : public ::testing::Test {
@@ -45,72 +31,63 @@ protected:
         return built_.Get() ? DaclEntries(built_.Get()) : Strings{};
     }
 
-    host::UniqueLocalMemory everyoneSid_ = SidFromText(kEveryone);
+    host::UniqueLocalMemory everyoneSid_ = SidFromText(L"S-1-1-0");
     NewSecurityDescriptor built_;
 };
 
-// Explicit Users, explicit Everyone, explicit deny Guests, inherited Admins, then an explicit System
-// entry after the first inherited one.
-const std::wstring kMixed = L"D:(A;;0x1;;;BU)(A;;0x2;;;WD)(D;;0x4;;;BG)(A;ID;0x8;;;BA)(A;;0x10;;;SY)";
-
-TEST_F(Dacl, AllowGoesAfterTheExplicitEntriesAndBeforeTheInheritedOnes) {
-    EXPECT_EQ(Build(kMixed, Everyone(ACCESS_ALLOWED_ACE_TYPE)),
-              (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"D", 0, 0x4, kGuests), Entry(L"A", 0x13, 0xf003f, kEveryone),
-                       Entry(L"A", 0x10, 0x8, kAdmins), Entry(L"A", 0, 0x10, kSystem)}));
-}
-
-TEST_F(Dacl, DenyGoesFirst) {
-    EXPECT_EQ(Build(kMixed, Everyone(ACCESS_DENIED_ACE_TYPE, 0)),
-              (Strings{Entry(L"D", 0, 0xf003f, kEveryone), Entry(L"A", 0, 0x1, kUsers), Entry(L"D", 0, 0x4, kGuests),
-                       Entry(L"A", 0x10, 0x8, kAdmins), Entry(L"A", 0, 0x10, kSystem)}));
-}
-
-TEST_F(Dacl, AnExplicitEntryOfTheAccountIsReplacedAndItsInheritedOnesStay) {
-    EXPECT_EQ(Build(L"D:(A;;0x1;;;WD)(D;;0x2;;;WD)(A;;0x1;;;BU)(A;ID;0x4;;;WD)", Everyone(ACCESS_ALLOWED_ACE_TYPE)),
-              (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"A", 0x13, 0xf003f, kEveryone),
-                       Entry(L"A", 0x10, 0x4, kEveryone)}));
-}
-
-TEST_F(Dacl, GrantingTheSameEntryAgainLeavesOneOfIt) {
-    // The unlock's entry carries the inherited flag, so it sits among the entries kept as they are.
-    const std::wstring granted = L"D:(A;;0x1;;;BU)(A;OICIID;KA;;;WD)(A;ID;0x4;;;WD)(A;OICIID;0x1;;;WD)";
-    EXPECT_EQ(Build(granted, Everyone(ACCESS_ALLOWED_ACE_TYPE)),
-              (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"A", 0x13, 0xf003f, kEveryone),
-                       Entry(L"A", 0x10, 0x4, kEveryone), Entry(L"A", 0x13, 0x1, kEveryone)}));
-}
-
-TEST_F(Dacl, AnyOtherTypeOnlyRemovesTheAccountsExplicitEntries) {
-    EXPECT_EQ(Build(L"D:(A;;0x1;;;WD)(A;;0x1;;;BU)(D;;0x2;;;WD)(A;ID;0x4;;;WD)", Everyone(2)),
-              (Strings{Entry(L"A", 0, 0x1, kUsers), Entry(L"A", 0x10, 0x4, kEveryone)}));
+TEST_F(Dacl, TheNewEntryTakesItsPlaceAndReplacesOnlyTheAccountsExplicitEntries) {
+    // Explicit Users, explicit Everyone, explicit deny Guests, inherited Admins, then an explicit System
+    // entry after the first inherited one.
+    const std::wstring mixed = L"D:(A;;0x1;;;BU)(A;;0x2;;;WD)(D;;0x4;;;BG)(A;ID;0x8;;;BA)(A;;0x10;;;SY)";
+    const std::wstring users = L"A;0x0;0x1;S-1-5-32-545";
+    const std::wstring guests = L"D;0x0;0x4;S-1-5-32-546";
+    const std::wstring admins = L"A;0x10;0x8;S-1-5-32-544";
+    const std::wstring system = L"A;0x0;0x10;S-1-5-18";
+    const std::wstring& full = kEveryoneFull;
+    const std::wstring inherited = L"A;0x10;0x4;S-1-1-0";
+    const struct {
+        std::wstring old;
+        std::uint8_t type;
+        std::uint8_t flags;
+        Strings expected;
+    } cases[] = {
+        // An allow entry goes after the explicit entries and before the inherited ones; a deny goes first.
+        {mixed, ACCESS_ALLOWED_ACE_TYPE, 0x13, {users, guests, full, admins, system}},
+        {mixed, ACCESS_DENIED_ACE_TYPE, 0, {L"D;0x0;0xf003f;S-1-1-0", users, guests, admins, system}},
+        {L"D:(A;;0x1;;;WD)(D;;0x2;;;WD)(A;;0x1;;;BU)(A;ID;0x4;;;WD)", 0, 0x13, {users, full, inherited}},
+        // The unlock's entry carries the inherited flag, so granting it again leaves it among those kept.
+        {L"D:(A;;0x1;;;BU)(A;OICIID;KA;;;WD)(A;ID;0x4;;;WD)(A;OICIID;0x1;;;WD)", 0, 0x13,
+         {users, full, inherited, L"A;0x13;0x1;S-1-1-0"}},
+        // Any other type only removes the account's explicit entries.
+        {L"D:(A;;0x1;;;WD)(A;;0x1;;;BU)(D;;0x2;;;WD)(A;ID;0x4;;;WD)", 2, 0x13, {users, inherited}},
+        {L"O:BA", 0, 0x13, {full}},  // a descriptor without a DACL at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.old);
+        EXPECT_EQ(Build(c.old, Everyone(c.type, c.flags)), c.expected);
+    }
 }
 
 TEST_F(Dacl, ControlBitsCarryOver) {
-    Build(L"D:P(A;;0x1;;;BU)", Everyone(0));
-    EXPECT_EQ(DaclControl(built_.Get()) & (SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ),
-              SE_DACL_PROTECTED);
+    constexpr SECURITY_DESCRIPTOR_CONTROL kDaclBits =
+        SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ;
     // Auto-inherited wins over protected and brings the request bit.
-    Build(L"D:PAI(A;;0x1;;;BU)", Everyone(0));
-    EXPECT_EQ(DaclControl(built_.Get()) & (SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ),
-              0x500);
-    Build(L"D:(A;;0x1;;;BU)", Everyone(0));
-    EXPECT_EQ(DaclControl(built_.Get()) & (SE_DACL_PROTECTED | SE_DACL_AUTO_INHERITED | SE_DACL_AUTO_INHERIT_REQ), 0);
+    const std::pair<const wchar_t*, SECURITY_DESCRIPTOR_CONTROL> cases[] = {
+        {L"D:P(A;;0x1;;;BU)", SE_DACL_PROTECTED}, {L"D:PAI(A;;0x1;;;BU)", 0x500}, {L"D:(A;;0x1;;;BU)", 0}};
+    for (const auto& [sddl, control] : cases) {
+        Build(sddl, Everyone(0));
+        EXPECT_EQ(DaclControl(built_.Get()) & kDaclBits, control) << sddl;
+    }
 }
 
-TEST_F(Dacl, NoOldDaclGivesTheNewEntryAlone) {
-    AccountAce ace = Everyone(0);
-    ASSERT_TRUE(BuildDacl(nullptr, ace, built_));
-    EXPECT_EQ(DaclEntries(built_.Get()), (Strings{Entry(L"A", 0x13, 0xf003f, kEveryone)}));
-    // A descriptor without a DACL at all.
-    EXPECT_EQ(Build(L"O:BA", Everyone(0)), (Strings{Entry(L"A", 0x13, 0xf003f, kEveryone)}));
-}
-
+// Without an old descriptor the new entry stands alone.
 TEST_F(Dacl, TheAccountIsLookedUpAndItsSidClearedAgain) {
     AccountAce ace;
     ace.accountName = L"everyone";
     ace.accessMask = KEY_READ;
     ASSERT_TRUE(BuildDacl(nullptr, ace, built_));
     EXPECT_EQ(ace.sid, nullptr);
-    EXPECT_EQ(DaclEntries(built_.Get()), (Strings{Entry(L"A", 0, 0x20019, kEveryone)}));
+    EXPECT_EQ(DaclEntries(built_.Get()), (Strings{L"A;0x0;0x20019;S-1-1-0"}));
 
     ace.accountName = L"no such account here";
     EXPECT_FALSE(BuildDacl(nullptr, ace, built_));
@@ -118,20 +95,14 @@ TEST_F(Dacl, TheAccountIsLookedUpAndItsSidClearedAgain) {
     EXPECT_EQ(ace.sid, nullptr);
 }
 
-TEST(AddAccountAce, WritesThePublishedLayout) {
-    const host::UniqueLocalMemory sid = SidFromText(kUsers);  // 16 bytes
-    alignas(4) BYTE buffer[64] = {};
+// The entry's layout shows in the lists above; here the refusal when the list is full.
+TEST(AddAccountAce, AnEntryTheListHasNoRoomForIsRefused) {
+    const host::UniqueLocalMemory sid = SidFromText(L"S-1-5-32-545");  // 16 bytes: an entry of 24
+    alignas(4) BYTE buffer[32] = {};
     auto* acl = reinterpret_cast<PACL>(buffer);
     ASSERT_TRUE(InitializeAcl(acl, sizeof buffer, ACL_REVISION));
     ASSERT_TRUE(registry::AddAccountAce(acl, 1, 0x13, 0x12345678, sid.Get()));
-    const BYTE* ace = buffer + 8;
-    const BYTE header[] = {1, 0x13, 24, 0, 0x78, 0x56, 0x34, 0x12};
-    EXPECT_EQ(std::memcmp(ace, header, sizeof header), 0);
-    EXPECT_EQ(std::memcmp(ace + 8, sid.Get(), 16), 0);
-    EXPECT_EQ(acl->AceCount, 1);
-    // No room left for another: the ACL refuses it.
-    const host::UniqueLocalMemory system = SidFromText(L"S-1-5-21-1-2-3-4");
-    EXPECT_FALSE(registry::AddAccountAce(acl, 0, 0, 1, system.Get()));
+    EXPECT_FALSE(registry::AddAccountAce(acl, 0, 0, 1, sid.Get()));
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ LSTATUS FakeSecurityPlatform::RestoreHive(HKEY key, const std::wstring&) {
 }
 
 std::optional<DWORD> FakeSecurityPlatform::FileSystemFlags(const std::wstring& root) {
-    volumeQueries.push_back(root);
     const auto found = volumeFlags.find(root);
     if (found == volumeFlags.end()) return std::nullopt;
     return found->second;

@@ -25,7 +25,6 @@ public:
     std::optional<LSTATUS> restoreStatus;
     std::vector<std::wstring> drives;
     std::map<std::wstring, DWORD> volumeFlags;  // by root; a missing root cannot be read
-    std::vector<std::wstring> volumeQueries;    // the roots asked for, in order
     TempFolder hiveFolder;
 };
 

@@ -43,10 +43,6 @@ std::optional<StoredValue> ReadStored(HKEY root, const std::wstring& path, const
     return Query(root, path, name, false);
 }
 
-std::optional<StoredValue> ReadStoredAnsi(HKEY root, const std::wstring& path, const std::wstring& name) {
-    return Query(root, path, name, true);
-}
-
 StoredValue StoredOrFail(HKEY root, const std::wstring& path, const std::wstring& name) {
     return OrFail(Query(root, path, name, false), name);
 }

@@ -30,13 +30,15 @@ struct StoredValue {
 void SeedValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const host::ByteArray& data);
 // The value as stored, read with RegQueryValueExW; nothing when it is missing.
 std::optional<StoredValue> ReadStored(HKEY root, const std::wstring& path, const std::wstring& name);
-// The value's bytes as the A functions return them.
-std::optional<StoredValue> ReadStoredAnsi(HKEY root, const std::wstring& path, const std::wstring& name);
 // The same for expectations on one field: a missing value fails the test and reads as an empty
-// StoredValue, so the test goes on instead of crashing the whole program.
+// StoredValue, so the test goes on instead of crashing the whole program. The Ansi one reads the bytes
+// as the A functions return them.
 StoredValue StoredOrFail(HKEY root, const std::wstring& path, const std::wstring& name);
 StoredValue StoredAnsiOrFail(HKEY root, const std::wstring& path, const std::wstring& name);
 host::ByteArray Bytes(const std::string& text);  // the characters of `text` as bytes, NULs included
+
+// The class's error source in this executable.
+std::wstring ClassSource();
 
 // Runs `action`, which must raise a RegistryError, and returns that error.
 template <typename Action>
@@ -50,8 +52,15 @@ host::RegistryError RaisedBy(Action&& action) {
     return host::RegistryError(0, L"", L"");
 }
 
-// The class's error source in this executable.
-std::wstring ClassSource();
+// Runs `action` and checks the RegistryError it raises: the number, the class as source, the description.
+template <typename Action>
+void ExpectRaised(Action&& action, std::int32_t number, const std::wstring& description) {
+    const host::RegistryError error = RaisedBy(action);
+    EXPECT_EQ(error.Number(), number);
+    EXPECT_EQ(error.Source(), ClassSource());
+    EXPECT_EQ(error.Description(), description);
+}
+
 
 class RegistryTest : public RegistrySandboxTest {
 protected:

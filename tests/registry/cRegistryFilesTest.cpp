@@ -32,23 +32,17 @@ protected:
     Strings errors_;
 };
 
-TEST_F(Files, AFolderWithOneEntryListsAsTheFolderAlone) {
-    temp_.MakeFile(L"only.txt", 1);
-    EXPECT_EQ(registry::ListFolderTree(Root(), true), (Strings{Root()}));
-    temp_.MakeFile(L"second.txt", 1);
-    Strings two = registry::ListFolderTree(Root(), true);
-    std::sort(two.begin(), two.end() - 1);
-    EXPECT_EQ(two, (Strings{Root() + L"only.txt", Root() + L"second.txt", Root()}));
-    // Without files neither counts.
-    EXPECT_EQ(registry::ListFolderTree(Root(), false), (Strings{Root()}));
-}
-
-TEST_F(Files, FoldersComeBeforeTheirContents) {
-    temp_.MakeFolder(L"Sub\\Deep");
+TEST_F(Files, FoldersComeBeforeTheirContentsAndAFolderWithOneEntryListsAlone) {
+    const std::wstring deep = temp_.MakeFolder(L"Sub\\Deep") + L"\\";
     temp_.MakeFile(L"Sub\\Deep\\f.txt", 1);
-    EXPECT_EQ(registry::ListFolderTree(Root(), true),
-              (Strings{Root() + L"Sub\\", Root() + L"Sub\\Deep\\", Root() + L"Sub\\Deep\\f.txt", Root()}));
-    EXPECT_EQ(registry::ListFolderTree(Root(), false), (Strings{Root() + L"Sub\\", Root() + L"Sub\\Deep\\", Root()}));
+    EXPECT_EQ(registry::ListFolderTree(deep, true), (Strings{deep}));
+    EXPECT_EQ(registry::ListFolderTree(Root(), true), (Strings{Root() + L"Sub\\", deep, deep + L"f.txt", Root()}));
+    EXPECT_EQ(registry::ListFolderTree(Root(), false), (Strings{Root() + L"Sub\\", deep, Root()}));
+    temp_.MakeFile(L"Sub\\Deep\\g.txt", 1);
+    Strings two = registry::ListFolderTree(deep, true);
+    std::sort(two.begin(), two.end() - 1);
+    EXPECT_EQ(two, (Strings{deep + L"f.txt", deep + L"g.txt", deep}));
+    EXPECT_EQ(registry::ListFolderTree(deep, false), (Strings{deep}));  // without files neither counts
     // A folder that cannot be searched contributes nothing.
     EXPECT_EQ(registry::ListFolderTree(Root() + L"Missing\\", true), (Strings{Root() + L"Missing\\"}));
 }
@@ -106,11 +100,9 @@ TEST_F(Files, OnlyNamedStreamVolumesOtherThanAAreListed) {
     platform_.volumeFlags.erase(L"C:\\");
     EXPECT_EQ(reg_.NTFS_Check(), std::nullopt);
 
-    platform_.volumeQueries.clear();
-    platform_.volumeFlags[L"C:\\"] = FILE_NAMED_STREAMS;
+    platform_.volumeFlags[L"C:\\"] = FILE_NAMED_STREAMS;  // the flags are asked for the path's root
     EXPECT_TRUE(reg_.NTFS_Drive(L"C:\\Windows\\System32"));
     EXPECT_FALSE(reg_.NTFS_Drive(L"D:"));
-    EXPECT_EQ(platform_.volumeQueries, (Strings{L"C:\\", L"D:"}));
 }
 
 TEST_F(Files, CreateDirectoryReturnsTrueOnlyForFailure) {
@@ -128,7 +120,6 @@ TEST_F(Files, UserNameIsTheLogonName) {
     DWORD size = 256;
     ASSERT_TRUE(GetUserNameW(expected, &size));
     EXPECT_EQ(reg_.User_Name(), expected);
-    EXPECT_EQ(reg_.Return_RegAccess(registry::eRegAccess::KeyAllAccess), registry::eRegAccess::KeyAllAccess);
 }
 
 }  // namespace

@@ -78,19 +78,7 @@ TEST_F(Hives, TheRealPlatformSavesInTheLatestFormatAndRestoresByForce) {
     EXPECT_EQ(restoreFlags, static_cast<DWORD>(REG_FORCE_RESTORE));
 }
 
-TEST_F(Hives, SaveKeyReplacesTheFileAndReturnsFalseForSuccess) {
-    const std::wstring file = temp_.Path() + L"\\saved.hiv";
-    WriteFile(file, "old");
-    EXPECT_FALSE(reg_.SaveKey(kUserRoot, L"Old", file));
-    EXPECT_NE(FileText(file), "old");
-    // A key that cannot be opened fails, and the file already there is kept.
-    const std::wstring other = temp_.Path() + L"\\other.hiv";
-    WriteFile(other, "keep");
-    EXPECT_TRUE(reg_.SaveKey(kUserRoot, L"Missing", other));
-    EXPECT_EQ(FileText(other), "keep");
-}
-
-TEST_F(Hives, ARefusedPrivilegeTouchesNothing) {
+TEST_F(Hives, SaveKeyReplacesTheFileAndReturnsFalseForSuccessButARefusedPrivilegeTouchesNothing) {
     const std::wstring file = temp_.Path() + L"\\saved.hiv";
     WriteFile(file, "old");
     fake_.refusedPrivileges = {L"SeBackupPrivilege", L"SeRestorePrivilege"};
@@ -99,6 +87,14 @@ TEST_F(Hives, ARefusedPrivilegeTouchesNothing) {
     EXPECT_FALSE(faked_.RestoreKey(kUserRoot, L"New", file));
     EXPECT_FALSE(RawKeyExists(kUser, L"New"));
     ExpectOldKeyIntact();
+
+    EXPECT_FALSE(reg_.SaveKey(kUserRoot, L"Old", file));
+    EXPECT_NE(FileText(file), "old");
+    // A key that cannot be opened fails, and the file already there is kept.
+    const std::wstring other = temp_.Path() + L"\\other.hiv";
+    WriteFile(other, "keep");
+    EXPECT_TRUE(reg_.SaveKey(kUserRoot, L"Missing", other));
+    EXPECT_EQ(FileText(other), "keep");
 }
 
 TEST_F(Hives, RestoreKeyCreatesTheKeyAndLoadsTheFile) {
@@ -121,11 +117,14 @@ TEST_F(Hives, RenameKeyMovesTheTreeAndRemovesTheHiveFile) {
 }
 
 TEST_F(Hives, RenameKeyKeepsTheOldKeyWheneverSomethingFails) {
-    fake_.restoreStatus = ERROR_REGISTRY_CORRUPT;
-    EXPECT_FALSE(faked_.RenameKey(L"Old", L"New"));
-    ExpectOldKeyIntact();
-    EXPECT_FALSE(RawKeyExists(kUser, L"New"));  // the key the restore created is taken back
-    EXPECT_FALSE(FileExists(hiveFile_));
+    // A failed restore, or one that reports success without loading anything (as some platforms' stubs do).
+    for (const LSTATUS status : {LSTATUS{ERROR_REGISTRY_CORRUPT}, LSTATUS{ERROR_SUCCESS}}) {
+        fake_.restoreStatus = status;
+        EXPECT_FALSE(faked_.RenameKey(L"Old", L"New")) << status;
+        ExpectOldKeyIntact();
+        EXPECT_FALSE(RawKeyExists(kUser, L"New")) << status;  // the key the restore created is taken back
+        EXPECT_FALSE(FileExists(hiveFile_));
+    }
     fake_.restoreStatus.reset();
 
     EXPECT_FALSE(faked_.RenameKey(L"Missing", L"New"));
@@ -143,15 +142,6 @@ TEST_F(Hives, RenameKeyKeepsTheOldKeyWheneverSomethingFails) {
     EXPECT_FALSE(faked_.RenameKey(L"Old\\Sub", L"old"));
     ExpectOldKeyIntact();
     EXPECT_FALSE(ReadStored(kUser, L"Old", L"inner"));  // nothing was restored over the ancestor
-    EXPECT_FALSE(FileExists(hiveFile_));
-}
-
-TEST_F(Hives, ARestoreThatLoadsNothingIsNotARename) {
-    // A restore that reports success without loading anything (as some platforms' stubs do).
-    fake_.restoreStatus = ERROR_SUCCESS;
-    EXPECT_FALSE(faked_.RenameKey(L"Old", L"New"));
-    ExpectOldKeyIntact();
-    EXPECT_FALSE(RawKeyExists(kUser, L"New"));
     EXPECT_FALSE(FileExists(hiveFile_));
 }
 

@@ -16,26 +16,17 @@ using Strings = std::vector<std::wstring>;
 
 using Keys = RegistryTest;
 
-TEST_F(Keys, KeyExistsNeverRaises) {
-    Address(kUserRoot, L"Software\\K");
-    EXPECT_FALSE(reg_.KeyExists());
-    WriteKey(kUser, L"Software\\K");
-    EXPECT_TRUE(reg_.KeyExists());
-    Address(RegistryRoot::None, L"Software\\K");
-    EXPECT_FALSE(reg_.KeyExists());
-}
-
-TEST_F(Keys, CreateKeyMakesEveryMissingComponent) {
+TEST_F(Keys, CreateKeyMakesEveryMissingComponentAndKeyExistsNeverRaises) {
     Address(RegistryRoot::LocalMachine, L"Software\\A\\B\\C");
+    EXPECT_FALSE(reg_.KeyExists());
     EXPECT_TRUE(reg_.CreateKey());
     EXPECT_TRUE(RawKeyExists(HKEY_LOCAL_MACHINE, L"Software\\A\\B\\C"));
+    EXPECT_TRUE(reg_.KeyExists());
     EXPECT_TRUE(reg_.CreateKey());  // an existing key is fine
 
     Address(RegistryRoot::None, L"Software\\A");
-    const host::RegistryError error = RaisedBy([&] { reg_.CreateKey(); });
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Source(), ClassSource());
-    EXPECT_EQ(error.Description(), L"Failed to create registry Key: 'Software\\A");
+    EXPECT_FALSE(reg_.KeyExists());
+    ExpectRaised([&] { reg_.CreateKey(); }, 26001, L"Failed to create registry Key: 'Software\\A");
     ExpectAddressing(RegistryRoot::None, L"Software\\A", L"", REG_NONE);
 
     WriteKey(kUser, L"Locked");
@@ -45,15 +36,8 @@ TEST_F(Keys, CreateKeyMakesEveryMissingComponent) {
 }
 
 TEST_F(Keys, DeleteKeyRemovesTheWholeSubtreeOnly) {
-    for (const wchar_t* path : {L"Software\\K\\A\\A1", L"Software\\K\\B", L"Software\\Sibling"}) WriteKey(kUser, path);
-    WriteString(kUser, L"Software\\K\\A", L"v", L"x");
-    Address(kUserRoot, L"Software\\K");
-    EXPECT_TRUE(reg_.DeleteKey(true));
-    EXPECT_FALSE(RawKeyExists(kUser, L"Software\\K"));
-    EXPECT_TRUE(RawKeyExists(kUser, L"Software\\Sibling"));
-    EXPECT_TRUE(boxes_.Boxes().empty());
-
-    WriteKey(kUser, L"Software\\T\\Sub");
+    WriteKey(kUser, L"Software\\Sibling");
+    WriteString(kUser, L"Software\\T\\Sub", L"v", L"x");
     Address(kUserRoot, L"Software\\T\\");  // one trailing backslash: the same subtree
     EXPECT_TRUE(reg_.DeleteKey(false));
     EXPECT_FALSE(RawKeyExists(kUser, L"Software\\T"));
@@ -95,39 +79,34 @@ TEST_F(Keys, DeleteKeyNeverAddressesARoot) {
 
 using Enumeration = RegistryTest;
 
-TEST_F(Enumeration, ValuesOfAKeyOrNoneForAMissingKey) {
+TEST_F(Enumeration, ValuesAndDirectSubkeysReplaceWhatWasPassedInAndAMissingKeyHasNone) {
+    const std::wstring longName(300, L'x');
+    const std::wstring longest(255, L'k');
+    for (const std::wstring& name : {std::wstring(L"b"), std::wstring(L"a"), longName}) {
+        WriteString(kUser, L"Software\\S", name, L"1");
+    }
+    for (const std::wstring& name : {std::wstring(L"B\\Deep"), std::wstring(L"A"), longest}) {
+        WriteKey(kUser, L"Software\\S\\" + name);
+    }
     Strings names{L"stale"};
+    Strings sections{L"old"};
     std::int32_t count = 9;
+    Address(kUserRoot, L"Software\\S");
+    EXPECT_TRUE(reg_.EnumerateValues(names, count));
+    EXPECT_EQ(count, 3);
+    count = 1;
+    EXPECT_TRUE(reg_.EnumerateSections(sections, count, false));
+    EXPECT_EQ(count, 3);
+    std::sort(names.begin(), names.end());  // Wine returns names sorted, Windows in creation order
+    std::sort(sections.begin(), sections.end());
+    EXPECT_EQ(names, (Strings{L"a", L"b", longName}));
+    EXPECT_EQ(sections, (Strings{L"A", L"B", longest}));
+
     Address(kUserRoot, L"Software\\Missing");
     EXPECT_TRUE(reg_.EnumerateValues(names, count));
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(names.empty());
-
-    const std::wstring longName(300, L'x');
-    for (const std::wstring& name : {std::wstring(L"b"), std::wstring(L"a"), longName}) {
-        WriteString(kUser, L"Software\\V", name, L"1");
-    }
-    Address(kUserRoot, L"Software\\V");
-    EXPECT_TRUE(reg_.EnumerateValues(names, count));
-    EXPECT_EQ(count, 3);
-    std::sort(names.begin(), names.end());  // Wine returns names sorted, Windows in creation order
-    EXPECT_EQ(names, (Strings{L"a", L"b", longName}));
-}
-
-TEST_F(Enumeration, DirectSubkeysReplaceWhatWasPassedIn) {
-    const std::wstring longest(255, L'k');
-    for (const std::wstring& name : {std::wstring(L"B\\Deep"), std::wstring(L"A"), longest}) {
-        WriteKey(kUser, L"Software\\S\\" + name);
-    }
-    Strings sections{L"old"};
-    std::int32_t count = 1;
-    Address(kUserRoot, L"Software\\S");
-    EXPECT_TRUE(reg_.EnumerateSections(sections, count, false));
-    EXPECT_EQ(count, 3);
-    std::sort(sections.begin(), sections.end());
-    EXPECT_EQ(sections, (Strings{L"A", L"B", longest}));
-
-    Address(kUserRoot, L"Software\\Missing");
+    count = 9;
     EXPECT_TRUE(reg_.EnumerateSections(sections, count, false));
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(sections.empty());

@@ -27,23 +27,14 @@ protected:
     Strings errors_;
 };
 
-TEST_F(KeyGrants, DeleteKeyUnlocksTheKeyThenItsSubkeysInPostOrder) {
-    for (const wchar_t* path : {L"K\\A\\A1", L"K\\B", L"Sibling"}) WriteKey(kUser, path);
-    Address(kUserRoot, L"K");
-    EXPECT_TRUE(reg_.DeleteKey(true));
-    EXPECT_EQ(completed_, (Strings{Done(L"K"), Done(L"K\\A\\A1"), Done(L"K\\A"), Done(L"K\\B")}));
-    EXPECT_TRUE(errors_.empty());
-    EXPECT_FALSE(RawKeyExists(kUser, L"K"));
-    EXPECT_TRUE(RawKeyExists(kUser, L"Sibling"));
-}
-
-TEST_F(KeyGrants, DeleteKeyGrantsEveryoneFullInheritedAccessOnceBeforeItsRootCheck) {
+TEST_F(KeyGrants, DeleteKeyGrantsEveryoneFullInheritedAccessOnceInPostOrderBeforeItsRootCheck) {
     // The parent refuses full access, so the final delete cannot be issued and the grants stay visible.
     for (const wchar_t* path : {L"P\\K\\A\\A1", L"P\\K\\B"}) WriteKey(kUser, path);
     const KeyLock parent(kUser, L"P");
     Address(kUserRoot, L"P\\K");
     EXPECT_FALSE(reg_.DeleteKey(true));
     EXPECT_EQ(completed_, (Strings{Done(L"P\\K"), Done(L"P\\K\\A\\A1"), Done(L"P\\K\\A"), Done(L"P\\K\\B")}));
+    EXPECT_TRUE(errors_.empty());
     EXPECT_FALSE(RawKeyExists(kUser, L"P\\K\\A"));  // the subkeys went, deepest first
     EXPECT_TRUE(boxes_.Boxes().empty());
     reg_.DeleteKey(true);
@@ -84,25 +75,18 @@ TEST_F(KeyGrants, ALockedTreeIsUnlockedAndDeleted) {
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
-TEST_F(KeyGrants, ProtectionAndAutoInheritanceSurviveOnARealKey) {
+TEST_F(KeyGrants, ProtectionSurvivesOnARealKeyAndTypeTwoRemovesTheAccountsExplicitEntries) {
     WriteKey(kUser, L"P");
-    SetKeyDacl(kUser, L"P", L"D:P(A;;KA;;;BA)");
-    ASSERT_TRUE(reg_.NTFS_Key(kUser, L"P", L"everyone", KEY_READ, 0, 0));
+    SetKeyDacl(kUser, L"P", L"D:P(A;;KA;;;WD)(A;;KA;;;BA)(D;;0x2;;;WD)");
+    ASSERT_TRUE(reg_.NTFS_Key(kUser, L"P", L"everyone", KEY_READ, 2, 0));
     std::vector<BYTE> descriptor = KeyDacl(kUser, L"P");
     ASSERT_FALSE(descriptor.empty());
     EXPECT_TRUE(DaclControl(descriptor.data()) & SE_DACL_PROTECTED);
-    EXPECT_EQ(DaclEntries(descriptor.data()), (Strings{L"A;0x0;0xf003f;S-1-5-32-544", L"A;0x0;0x20019;S-1-1-0"}));
+    EXPECT_EQ(DaclEntries(descriptor.data()), (Strings{L"A;0x0;0xf003f;S-1-5-32-544"}));
+    EXPECT_EQ(completed_, (Strings{Done(L"P")}));
 }
 
-TEST_F(KeyGrants, TypeTwoRemovesTheAccountsExplicitEntries) {
-    WriteKey(kUser, L"T");
-    SetKeyDacl(kUser, L"T", L"D:(A;;KA;;;WD)(A;;KA;;;BA)(D;;0x2;;;WD)");
-    EXPECT_TRUE(reg_.NTFS_Key(kUser, L"T", L"everyone", KEY_ALL_ACCESS, 2, 0));
-    EXPECT_EQ(KeyEntries(kUser, L"T"), (Strings{L"A;0x0;0xf003f;S-1-5-32-544"}));
-    EXPECT_EQ(completed_, (Strings{Done(L"T")}));
-}
-
-TEST_F(KeyGrants, FailuresReturnFalse) {
+TEST_F(KeyGrants, FailuresReturnFalseWithOrWithoutSubscribers) {
     // A missing key or an unknown account: no event at all.
     EXPECT_FALSE(reg_.NTFS_Key(kUser, L"Missing", L"everyone", KEY_ALL_ACCESS, 0, 0x13));
     WriteKey(kUser, L"K");
@@ -120,11 +104,7 @@ TEST_F(KeyGrants, FailuresReturnFalse) {
     EXPECT_TRUE(completed_.empty());
     const Strings entries = KeyEntries(kUser, L"K");
     EXPECT_EQ(std::count(entries.begin(), entries.end(), kEveryoneFull), 0);
-}
-
-TEST_F(KeyGrants, NoSubscriberIsNeeded) {
-    WriteKey(kUser, L"K");
-    registry::cRegistry plain(boxes_);
+    registry::cRegistry plain(boxes_);  // no subscriber is needed, for success or failure
     EXPECT_TRUE(plain.NTFS_Key(kUser, L"K", L"everyone", KEY_ALL_ACCESS, 0, 0x13));
     EXPECT_FALSE(plain.NTFS_Key(kUser, L"K", L"everyone", KEY_ALL_ACCESS, 300, 0x13));
 }

@@ -11,6 +11,12 @@ namespace {
 
 const std::wstring kPath = L"Software\\Tarvo";
 
+// The text as the W functions store it, with its NUL.
+host::ByteArray Utf16(const std::wstring& text) {
+    const auto* bytes = reinterpret_cast<const BYTE*>(text.c_str());
+    return host::ByteArray(bytes, bytes + (text.size() + 1) * sizeof(wchar_t));
+}
+
 using ValueRead = RegistryTest;
 
 TEST_F(ValueRead, MissingKeyOrValueGivesDefaultAndKeepsValueType) {
@@ -23,55 +29,40 @@ TEST_F(ValueRead, MissingKeyOrValueGivesDefaultAndKeepsValueType) {
     EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_BINARY));
     Address(RegistryRoot::None, kPath, L"other");
     EXPECT_EQ(reg_.Value(), host::Variant(L"fallback"));
-
-    SeedValue(kUser, kPath, L"n", REG_DWORD, {7, 0, 0, 0});
-    Address(kUserRoot, kPath, L"n");
-    EXPECT_EQ(reg_.Value(), host::Variant(std::int32_t{7}));
-    EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_DWORD));
 }
 
-TEST_F(ValueRead, EveryStoredTypeConvertsAndSetsValueType) {
+TEST_F(ValueRead, EveryStoredTypeConvertsSetsValueTypeAndShortDataIsNeverReadPast) {
     SetEnvironmentVariableW(L"TARVO_TEST_DIR", L"C:\\tarvo");
-    WriteString(kUser, kPath, L"", L"unnamed");
-    WriteString(kUser, kPath, L"sz", L"abc");
-    SeedValue(kUser, kPath, L"expand", REG_EXPAND_SZ, Bytes(std::string("%\0T\0A\0R\0V\0O\0_\0T\0E\0S\0T\0_\0D\0I\0R\0%\0\\\0x\0\0\0", 38)));
-    SeedValue(kUser, kPath, L"multi", REG_MULTI_SZ, Bytes(std::string("a\0\0\0b\0\0\0\0\0", 10)));
-    SeedValue(kUser, kPath, L"dword", REG_DWORD, {0xFE, 0xFF, 0xFF, 0xFF});
-    SeedValue(kUser, kPath, L"big", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78});
-    SeedValue(kUser, kPath, L"bin", REG_BINARY, {1, 2, 3});
-    SeedValue(kUser, kPath, L"none", REG_NONE, {9});
-    SeedValue(kUser, kPath, L"link", REG_LINK, {4, 0});
-    SeedValue(kUser, kPath, L"qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0});
-
     const struct {
         const wchar_t* name;
-        host::Variant expected;
         DWORD type;
+        host::ByteArray data;
+        host::Variant expected;
     } cases[] = {
-        {L"", L"unnamed", REG_SZ}, {L"sz", L"abc", REG_SZ}, {L"expand", L"C:\\tarvo\\x", REG_EXPAND_SZ},
-        {L"multi", std::wstring(L"a\0b\0", 4), REG_MULTI_SZ}, {L"dword", std::int32_t{-2}, REG_DWORD},
-        {L"big", std::int32_t{0x12345678}, REG_DWORD_BIG_ENDIAN}, {L"bin", host::ByteArray{1, 2, 3}, REG_BINARY},
-        {L"none", host::ByteArray{9}, REG_NONE}, {L"link", host::ByteArray{4, 0}, REG_LINK},
-        {L"qword", host::ByteArray{1, 0, 0, 0, 0, 0, 0, 0}, REG_QWORD}};
+        {L"", REG_SZ, Bytes(std::string("a\0b\0\0\0", 6)), L"ab"},
+        {L"expand", REG_EXPAND_SZ, Utf16(L"%TARVO_TEST_DIR%\\x"), L"C:\\tarvo\\x"},
+        {L"multi", REG_MULTI_SZ, Bytes(std::string("a\0\0\0b\0\0\0\0\0", 10)), std::wstring(L"a\0b\0", 4)},
+        {L"dword", REG_DWORD, {0xFE, 0xFF, 0xFF, 0xFF}, std::int32_t{-2}},
+        {L"big", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78}, std::int32_t{0x12345678}},
+        {L"bin", REG_BINARY, {1, 2, 3}, host::ByteArray{1, 2, 3}},
+        {L"none", REG_NONE, {9}, host::ByteArray{9}},
+        {L"link", REG_LINK, {4, 0}, host::ByteArray{4, 0}},
+        {L"qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, host::ByteArray{1, 0, 0, 0, 0, 0, 0, 0}},
+        {L"empty", REG_SZ, {}, L""},
+        {L"oneUnit", REG_SZ, {'a', 0}, L""},
+        {L"odd", REG_SZ, {'a', 0, 'b', 0, 'c'}, L"ab"},
+        {L"noDword", REG_DWORD, {}, std::int32_t{0}},
+        {L"short", REG_DWORD, {0x34, 0x12}, std::int32_t{0x1234}},
+        {L"shortBig", REG_DWORD_BIG_ENDIAN, {0x12, 0x34}, std::int32_t{0x12340000}},
+        {L"highBig", REG_DWORD_BIG_ENDIAN, {0, 0, 0, 0xFF}, std::int32_t{0xFF}},
+        {L"long", REG_DWORD, {1, 0, 0, 0, 0xFF}, std::int32_t{1}},
+    };
     for (const auto& c : cases) {
+        SeedValue(kUser, kPath, c.name, c.type, c.data);
         Address(kUserRoot, kPath, c.name);
-        reg_.ValueType(REG_NONE);
+        reg_.ValueType(REG_RESOURCE_LIST);  // a type none of the values has
         EXPECT_EQ(reg_.Value(), c.expected) << c.name;
         EXPECT_EQ(reg_.ValueType(), c.type) << c.name;
-    }
-}
-
-TEST_F(ValueRead, ShortOrOddDataIsNeverReadPast) {
-    SeedValue(kUser, kPath, L"empty", REG_SZ, {});
-    SeedValue(kUser, kPath, L"odd", REG_SZ, {'a', 0, 'b', 0, 'c'});
-    SeedValue(kUser, kPath, L"short", REG_DWORD, {0x34, 0x12});
-    SeedValue(kUser, kPath, L"shortBig", REG_DWORD_BIG_ENDIAN, {0x12, 0x34});
-    SeedValue(kUser, kPath, L"long", REG_DWORD, {1, 0, 0, 0, 0xFF});
-    const std::pair<const wchar_t*, host::Variant> cases[] = {{L"empty", L""}, {L"odd", L"ab"}, {L"short", std::int32_t{0x1234}},
-                                                              {L"shortBig", std::int32_t{0x12340000}}, {L"long", std::int32_t{1}}};
-    for (const auto& [name, expected] : cases) {
-        Address(kUserRoot, kPath, name);
-        EXPECT_EQ(reg_.Value(), expected) << name;
     }
 }
 
@@ -101,7 +92,7 @@ TEST_F(ValueWrite, TextTypeFollowsTheSecondPercentRule) {
         DWORD typeSet;
         DWORD stored;
     } cases[] = {{L"%SystemRoot%\\x", REG_SZ, REG_EXPAND_SZ}, {L"100%", REG_EXPAND_SZ, REG_SZ}, {L"a%%b", REG_EXPAND_SZ, REG_SZ},
-                 {L"%a%", REG_SZ, REG_EXPAND_SZ}};
+                 {L"%a%", REG_SZ, REG_EXPAND_SZ}, {L"x%%%", REG_SZ, REG_EXPAND_SZ}, {L"", REG_EXPAND_SZ, REG_SZ}};
     Address(kUserRoot, L"Software\\New\\Deep", L"v");
     for (const auto& c : cases) {
         reg_.ValueType(c.typeSet);
@@ -122,19 +113,20 @@ TEST_F(ValueWrite, StringsStoreOneNulAndReadBackThroughTheAnsiFunctions) {
 
     Address(kUserRoot, kPath, L"multi");
     reg_.ValueType(REG_MULTI_SZ);
-    reg_.Value(host::Variant(host::VariantList{L"a", L"b"}));
-    const auto ansi = ReadStoredAnsi(kUser, kPath, L"multi");
-    ASSERT_TRUE(ansi);
-    EXPECT_EQ(ansi->type, static_cast<DWORD>(REG_MULTI_SZ));
-    EXPECT_EQ(ansi->data, Bytes(std::string("a\0b\0", 4)));
-    EXPECT_EQ(reg_.Value(), host::Variant(std::wstring(L"a\0b", 3)));
+    reg_.Value(host::Variant(host::VariantList{L"a", std::int32_t{7}}));
+    const StoredValue ansi = StoredAnsiOrFail(kUser, kPath, L"multi");
+    EXPECT_EQ(ansi.type, static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(ansi.data, Bytes(std::string("a\0" "7\0", 4)));
+    EXPECT_EQ(reg_.Value(), host::Variant(std::wstring(L"a\0" L"7", 3)));
+    reg_.Value(host::Variant(host::VariantList{}));
+    EXPECT_TRUE(StoredOrFail(kUser, kPath, L"multi").data.empty());
 }
 
 TEST_F(ValueWrite, DwordsComeOnlyFromIntegers) {
     Address(kUserRoot, kPath, L"n");
     reg_.ValueType(REG_DWORD);
-    reg_.Value(host::Variant(std::int16_t{1}));
-    EXPECT_EQ(StoredAnsiOrFail(kUser, kPath, L"n").data, (host::ByteArray{1, 0, 0, 0}));
+    reg_.Value(host::Variant(std::int16_t{-1}));  // widened with its sign
+    EXPECT_EQ(StoredAnsiOrFail(kUser, kPath, L"n").data, (host::ByteArray{0xFF, 0xFF, 0xFF, 0xFF}));
 
     Address(kUserRoot, kPath, L"skipped");
     for (const host::Variant& notInteger : {host::Variant(L"1"), host::Variant(1.0), host::Variant()}) {
@@ -158,10 +150,7 @@ TEST_F(ValueWrite, BinaryTakesByteArraysOnly) {
     EXPECT_EQ(reg_.Value(), host::Variant(host::ByteArray{7, 8, 9}));
 
     Address(kUserRoot, kPath, L"notBytes");
-    const host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"abc")); });
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Source(), ClassSource());
-    EXPECT_EQ(error.Description(), L"Application-defined or object-defined error");
+    ExpectRaised([&] { reg_.Value(host::Variant(L"abc")); }, 26001, L"Application-defined or object-defined error");
     EXPECT_FALSE(ReadStored(kUser, kPath, L"notBytes"));
 }
 
@@ -170,11 +159,9 @@ TEST_F(ValueWrite, UnwritableTypesAreRefusedWithTheValueInTheDescription) {
     Address(kUserRoot, kPath, L"v");
     for (const DWORD type : {DWORD{REG_LINK}, DWORD{REG_NONE}, DWORD{REG_QWORD}}) {
         reg_.ValueType(type);
-        const host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"x")); });
-        EXPECT_EQ(error.Number(), -2147194455);
-        EXPECT_EQ(error.Source(), ClassSource());
-        EXPECT_EQ(error.Description(),
-                  L"Failed to set registry value Key: '-2147483647',Section: 'Software\\Tarvo',Key: 'v' to value: 'x'");
+        ExpectRaised([&] { reg_.Value(host::Variant(L"x")); }, -2147194455,
+                     L"Failed to set registry value Key: '-2147483647',Section: 'Software\\Tarvo',"
+                     L"Key: 'v' to value: 'x'");
     }
     reg_.ValueType(REG_MULTI_SZ);  // a multi-string needs a list of items
     EXPECT_EQ(RaisedBy([&] { reg_.Value(host::Variant(L"x")); }).Number(), -2147194455);
@@ -185,18 +172,15 @@ TEST_F(ValueWrite, UnwritableTypesAreRefusedWithTheValueInTheDescription) {
 TEST_F(ValueWrite, KeyThatCannotBeCreatedRaises26001) {
     Address(RegistryRoot::None, L"Software\\Tarvo", L"v");
     reg_.ValueType(REG_SZ);
-    host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"x")); });
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Source(), ClassSource());
-    EXPECT_EQ(error.Description(), L"Failed to set registry value Key: '0',Section: 'Software\\Tarvo',Key: 'v");
+    ExpectRaised([&] { reg_.Value(host::Variant(L"x")); }, 26001,
+                 L"Failed to set registry value Key: '0',Section: 'Software\\Tarvo',Key: 'v");
 
     WriteKey(kUser, L"Locked");
     const KeyLock lock(kUser, L"Locked");
     Address(RegistryRoot::CurrentUser, L"Locked", L"v");
     EXPECT_FALSE(reg_.KeyExists());
-    error = RaisedBy([&] { reg_.Value(host::Variant(L"x")); });
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Description(), L"Failed to set registry value Key: '-2147483647',Section: 'Locked',Key: 'v");
+    ExpectRaised([&] { reg_.Value(host::Variant(L"x")); }, 26001,
+                 L"Failed to set registry value Key: '-2147483647',Section: 'Locked',Key: 'v");
     ExpectAddressing(RegistryRoot::CurrentUser, L"Locked", L"v", REG_SZ);
 }
 
@@ -204,10 +188,9 @@ TEST_F(ValueWrite, RegistryRefusingTheDataRaisesTheSetValueError) {
     const std::wstring tooLong(20000, L'n');  // value names end at 16383 characters
     Address(RegistryRoot::LocalMachine, kPath, tooLong);
     reg_.ValueType(REG_SZ);
-    const host::RegistryError error = RaisedBy([&] { reg_.Value(host::Variant(L"x")); });
-    EXPECT_EQ(error.Number(), -2147194455);
-    EXPECT_EQ(error.Description(), L"Failed to set registry value Key: '-2147483646',Section: 'Software\\Tarvo',Key: '" +
-                                       tooLong + L"' to value: 'x'");
+    ExpectRaised([&] { reg_.Value(host::Variant(L"x")); }, -2147194455,
+                 L"Failed to set registry value Key: '-2147483646',Section: 'Software\\Tarvo',Key: '" + tooLong +
+                     L"' to value: 'x'");
 }
 
 using ValueOps = RegistryTest;
@@ -220,16 +203,13 @@ TEST_F(ValueOps, DeleteValueRemovesOneValueAndNamesWhatFailed) {
     EXPECT_FALSE(ReadStored(kUser, kPath, L"a"));
     EXPECT_TRUE(ReadStored(kUser, kPath, L"b"));
 
-    host::RegistryError error = RaisedBy([&] { reg_.DeleteValue(); });
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Source(), ClassSource());
-    EXPECT_EQ(error.Description(), L"Failed to delete registry Key: '-2147483647',Section: 'Software\\Tarvo',Key: 'a");
+    ExpectRaised([&] { reg_.DeleteValue(); }, 26001,
+                 L"Failed to delete registry Key: '-2147483647',Section: 'Software\\Tarvo',Key: 'a");
 
     Address(kUserRoot, L"Software\\Nope", L"a");
     reg_.ValueType(REG_DWORD);
-    error = RaisedBy([&] { reg_.DeleteValue(); });
-    EXPECT_EQ(error.Number(), 26001);
-    EXPECT_EQ(error.Description(), L"Failed to open key '-2147483647',Section: 'Software\\Nope' for delete access");
+    ExpectRaised([&] { reg_.DeleteValue(); }, 26001,
+                 L"Failed to open key '-2147483647',Section: 'Software\\Nope' for delete access");
     EXPECT_FALSE(RawKeyExists(kUser, L"Software\\Nope"));  // a delete never creates the key
     ExpectAddressing(kUserRoot, L"Software\\Nope", L"a", REG_DWORD);
 }
@@ -260,23 +240,19 @@ TEST_F(ValueOps, ValueExSetsTheAddressAndWritesDefaultForAnEmptyText) {
 }
 
 TEST_F(ValueOps, RenameCopiesTheStoredBytesAndTypeBeforeDeleting) {
-    const host::ByteArray multi = Bytes(std::string("a\0\0\0b\0\0\0\0\0", 10));
-    const host::ByteArray expand = Bytes(std::string("%\0P\0A\0T\0H\0%\0\0\0", 14));
-    SeedValue(kUser, kPath, L"multi", REG_MULTI_SZ, multi);
-    SeedValue(kUser, kPath, L"expand", REG_EXPAND_SZ, expand);
     Address(kUserRoot, kPath);
-
-    EXPECT_TRUE(reg_.RenameValueKey(L"multi", L"multi2"));
-    EXPECT_FALSE(ReadStored(kUser, kPath, L"multi"));
-    EXPECT_EQ(StoredOrFail(kUser, kPath, L"multi2").data, multi);
-    ExpectAddressing(kUserRoot, kPath, L"multi2", REG_MULTI_SZ);
-
-    EXPECT_TRUE(reg_.RenameValueKey(L"expand", L"expand2"));
-    const auto stored = ReadStored(kUser, kPath, L"expand2");
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->type, static_cast<DWORD>(REG_EXPAND_SZ));
-    EXPECT_EQ(stored->data, expand);
-    EXPECT_EQ(reg_.ValueType(), static_cast<DWORD>(REG_EXPAND_SZ));
+    for (const auto& [name, type, data] :
+         {std::tuple(L"multi", REG_MULTI_SZ, Bytes(std::string("a\0\0\0b\0\0\0\0\0", 10))),
+          std::tuple(L"expand", REG_EXPAND_SZ, Bytes(std::string("%\0P\0%\0\0\0", 8)))}) {
+        SeedValue(kUser, kPath, name, type, data);
+        const std::wstring renamed = name + std::wstring(L"2");
+        EXPECT_TRUE(reg_.RenameValueKey(name, renamed));
+        EXPECT_FALSE(ReadStored(kUser, kPath, name));
+        const StoredValue stored = StoredOrFail(kUser, kPath, renamed);
+        EXPECT_EQ(stored.type, static_cast<DWORD>(type));
+        EXPECT_EQ(stored.data, data);
+        ExpectAddressing(kUserRoot, kPath, renamed, type);
+    }
 }
 
 TEST_F(ValueOps, RenameFailuresKeepTheOriginal) {
