@@ -127,7 +127,6 @@ RECT PlacePicture(const ButtonContext& c, const RECT& caption, SIZE picture, boo
 
 // DrawPictureShadow: two silhouettes from the average of grey and BackColor, then the picture.
 void DrawPictureShadow(const ButtonContext& c, const SurfaceBlock& block, const host::StdPicture* picture, RECT rect) {
-    if (c.model.PicturePushOnHover() && c.Is(ButtonState::Hot)) Move(rect, -2, -2);
     const host::OleColor base = AverageColors(Rgb(0x808080u), c.bg);
     RECT shadow = rect;
     Move(shadow, 2, 2);

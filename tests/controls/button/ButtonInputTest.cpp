@@ -136,6 +136,7 @@ const Row kRows[] = {
     {"menu", "over leave", "Tip Track / Enter Leave | N"},
     {"menu", "over down menuoff", "Menu Tip Track / Enter | N f"},
     {"menu", "over down menuon up dbl", "Capture Menu Menu Tip Track / Enter | D f l i"},
+    {"menu", "over down menuoff dbl leave", "Capture Menu Menu Tip Track / Enter | D f l m"},
     {"menu", "down menuon lost over", "Menu Track / Enter | H f i m"},
     {"menu", "over down lost", "Menu Tip Track / Enter | D f l i"},
     // The keyboard: Enter clicks, the space bar presses and releases, another key cancels it, arrows move the focus.
