@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <aclapi.h>
 #include <sddl.h>
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include "app/RepairRun.h"
 #include "app/RepairRunRecorder.h"
 #include "host/SystemErrorText.h"
-#include "host/TextCodec.h"
 #include "journal/JournalFolder.h"
 #include "journal/JsonLine.h"
 #include "journal/RunJournal.h"
@@ -46,9 +46,7 @@ constexpr wchar_t kUsbStor[] = LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR)";
 constexpr wchar_t kUsbStorDevice[] = LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR\Disk&Ven_X)";
 
 void WriteRaw(HKEY root, const std::wstring& key, const std::wstring& name, DWORD type, const host::ByteArray& data) {
-    registry::UniqueRegKey opened;
-    ASSERT_EQ(RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, opened.Put(), nullptr), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(opened.Get(), name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())), ERROR_SUCCESS);
+    testing::WriteValue(root, key, name, type, data.data(), static_cast<DWORD>(data.size()));
 }
 
 // Every file below `folder` with its bytes and attributes, as sorted lines.
@@ -67,25 +65,19 @@ Strings ExportFiles(const std::wstring& folder) {
     return lines;
 }
 
-std::string Joined(const Strings& lines) {
-    std::string text;
-    for (const std::wstring& line : lines) text += host::ToUtf8(line) + "\n";
-    return text;
-}
-
 // The key's owner as a SID string ("" when it cannot be read).
 std::wstring KeyOwner(HKEY root, const std::wstring& path) {
     registry::UniqueRegKey key;
-    if (RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, READ_CONTROL, key.Put()) != ERROR_SUCCESS) return {};
-    host::ByteArray descriptor(4096);
-    DWORD size = static_cast<DWORD>(descriptor.size());
     PSID owner = nullptr;
-    BOOL defaulted = FALSE;
-    wchar_t* text = nullptr;
-    if (RegGetKeySecurity(key.Get(), OWNER_SECURITY_INFORMATION, descriptor.data(), &size) != ERROR_SUCCESS ||
-        !GetSecurityDescriptorOwner(descriptor.data(), &owner, &defaulted) || !owner || !ConvertSidToStringSidW(owner, &text)) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, READ_CONTROL, key.Put()) != ERROR_SUCCESS ||
+        GetSecurityInfo(key.Get(), SE_REGISTRY_KEY, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
         return {};
     }
+    const host::UniqueLocalMemory ownedDescriptor(descriptor);
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(owner, &text)) return {};
     const host::UniqueLocalMemory owned(text);
     return text;
 }
@@ -106,12 +98,10 @@ bool SetKeyOwner(HKEY root, const std::wstring& path, WELL_KNOWN_SID_TYPE type) 
     } else if (!CreateWellKnownSid(type, nullptr, sid, &sidSize)) {
         return false;
     }
-    SECURITY_DESCRIPTOR descriptor{};
     registry::UniqueRegKey key;
-    return InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
-           SetSecurityDescriptorOwner(&descriptor, sid, FALSE) &&
-           RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, WRITE_OWNER, key.Put()) == ERROR_SUCCESS &&
-           RegSetKeySecurity(key.Get(), OWNER_SECURITY_INFORMATION, &descriptor) == ERROR_SUCCESS;
+    return RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, WRITE_OWNER, key.Put()) == ERROR_SUCCESS &&
+           SetSecurityInfo(key.Get(), SE_REGISTRY_KEY, OWNER_SECURITY_INFORMATION, sid, nullptr, nullptr, nullptr) ==
+               ERROR_SUCCESS;
 }
 
 long Count(const Strings& lines, const std::wstring& start) {
@@ -206,7 +196,7 @@ TEST_F(RunUndoTest, EveryOptionRepairedThenUndoneGivesBackTheSeededRegistryAndFi
         ASSERT_FALSE(windows_.Exists(L"inf\\oem5.inf"));
         ASSERT_EQ(testing::ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"), L"Explorer.exe");
         const ManifestReading manifest = ReadCheckedManifest(LastFolder(), nullptr);
-        ASSERT_TRUE(manifest.refusal.empty()) << host::ToUtf8(manifest.refusal);
+        ASSERT_TRUE(manifest.refusal.empty()) << manifest.refusal;
         EXPECT_TRUE(manifest.ended);
         const auto kindAt = [&](const wchar_t* kind) {
             return std::find_if(manifest.changes.begin(), manifest.changes.end(),
@@ -217,7 +207,7 @@ TEST_F(RunUndoTest, EveryOptionRepairedThenUndoneGivesBackTheSeededRegistryAndFi
 
         int keptAlive = 0;
         const UndoSummary summary = Undo(LastFolder(), &keptAlive);
-        EXPECT_EQ(summary.failed, 0) << Joined(undoLog_);
+        EXPECT_EQ(summary.failed, 0) << undoLog_.back();
         EXPECT_EQ(summary.kept, 0);
         EXPECT_EQ(summary.notReversible, 6);  // the six commands
         EXPECT_GT(keptAlive, 0);
@@ -323,9 +313,7 @@ TEST_F(RunUndoTest, AKeyUnlockedToBeReadIsRecordedFirstAndAKilledRunPutsItBack) 
                                         descriptor.data(), &size), ERROR_SUCCESS);
             descriptor.resize(size);
             ASSERT_NE(journal.BeginUnlock(registry::RegistryRoot::LocalMachine, locked, descriptor), 0);
-            registry::AccountAce everyone;
-            everyone.accountName = L"everyone";
-            everyone.accessMask = KEY_ALL_ACCESS;
+            registry::AccountAce everyone{.accountName = L"everyone", .accessMask = KEY_ALL_ACCESS};
             ASSERT_TRUE(registry::ApplyKeyDacl(key.Get(), everyone));
         }
         ASSERT_NE(testing::KeyDacl(HKEY_LOCAL_MACHINE, locked), lockedDacl);
