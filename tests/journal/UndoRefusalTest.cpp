@@ -49,75 +49,65 @@ host::ByteArray UsbTree(void (*spoil)(KeyTreeSnapshot&)) {
     return SerializeSnapshot(tree);
 }
 
-struct PlantedRun {
-    const char* what;
-    std::vector<std::string> records;               // after the header
-    std::map<std::wstring, host::ByteArray> files;  // data files of the run folder
-    const wchar_t* refusal;
-};
+class UndoRefusal : public testing::RegistrySandboxTest {};
 
-class UndoRefusal : public testing::RegistrySandboxTest, public ::testing::WithParamInterface<PlantedRun> {};
-
-TEST_P(UndoRefusal, ChangesNothingAndNamesTheLine) {
-    testing::TempFolder windows, journal;
-    windows.MakeFolder(L"inf");
-    windows.MakeFile(L"inf\\oem1.inf", 3);
+// Each planted run, in a journal folder of its own, refused before anything of it is put back.
+TEST_F(UndoRefusal, ChangesNothingAndNamesTheLine) {
+    testing::TempFolder windows;
     testing::WriteDword(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System)", L"DisableTaskMgr", 0);
-    const std::wstring folder = journal.MakeFolder(kRunId);
-    std::string manifest = std::string(kHeader) + "\r\n";
     std::string windowsInJson;  // the records name files by "%W%", the test's Windows folder
     for (const wchar_t c : windows.Path()) windowsInJson += c == L'\\' ? std::string("\\\\") : std::string(1, static_cast<char>(c));
-    for (std::string record : GetParam().records) {
-        if (const std::size_t at = record.find("%W%"); at != std::string::npos) record.replace(at, 3, windowsInJson);
-        manifest += record + "\r\n";
-    }
-    ASSERT_TRUE(WriteWholeFile(folder + L"\\" + kManifestName, Bytes(manifest)));
-    for (const auto& [name, bytes] : GetParam().files) ASSERT_TRUE(WriteWholeFile(folder + L"\\" + name, bytes));
+    const struct {
+        std::vector<std::string> records;               // after the header
+        std::map<std::wstring, host::ByteArray> files;  // data files of the run folder
+        const wchar_t* refusal;
+    } planted[] = {
+        {{R"({"change":1,"kind":"value","root":"HKLM","key":"Software\\Microsoft\\Windows\\CurrentVersion\\Run","name":"x","before":"present","type":1,"data":"6100"})"},
+         {}, L"line 2: no repair changes the value"},
+        {{kTaskManager, R"({"change":2,"kind":"file","path":"%W%\\inf\\..\\system32\\evil.dll","attributes":32,"data":"0002.file","size":3})"},
+         {{L"0002.file", {1, 2, 3}}}, L"line 3: no repair deletes the file"},
+        {{kTaskManager, kUsbTree}, {}, L"line 3: its saved tree 0002.tree cannot be read"},
+        {{kTaskManager, kUsbTree},
+         {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) {
+              tree.keys[1] = {L"Disk&Ven_X", true, {'\\', 0, '?', 0, '?', 0, '\\', 0, 'C', 0, ':', 0}, {}, {}, {}};
+              tree.keys[0].values.push_back({L"v", REG_SZ, {}});
+          })}},
+         L"line 3: the saved tree holds a malformed link"},
+        {{kTaskManager, kUsbTree}, {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[1].path = L"Other\\Disk&Ven_X"; })}},
+         L"line 3: the saved tree holds a key outside the deleted tree"},
+        {{kTaskManager, kUsbTree}, {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[1].path = std::wstring(L"Disk\0X", 6); })}},
+         L"line 3: the saved tree holds a malformed key name"},
+        {{kTaskManager, kUsbTree}, {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[0].security.resize(12); })}},
+         L"line 3: the saved tree holds a malformed descriptor"},
+        {{kTaskManager, kUsbTree},
+         {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys.push_back({L"Disk&Ven_X\\0001", false, {}, {}, {}, {}}); })}},
+         L"line 3: the saved tree does not hold what its record says"},
+        {{R"({"change":1,"kind":"file","path":"%W%\\setupapi.log","attributes":32,"data":"0001.file","size":9})"},
+         {{L"0001.file", {1, 2, 3}}}, L"line 2: its saved copy is not the size recorded"},
+    };
     const std::wstring before = testing::ExportSandbox();
+    for (const auto& run : planted) {
+        SCOPED_TRACE(::testing::Message() << run.refusal);
+        testing::TempFolder journal;
+        const std::wstring folder = journal.MakeFolder(kRunId);
+        std::string manifest = std::string(kHeader) + "\r\n";
+        for (std::string record : run.records) {
+            if (const std::size_t at = record.find("%W%"); at != std::string::npos) record.replace(at, 3, windowsInJson);
+            manifest += record + "\r\n";
+        }
+        ASSERT_TRUE(WriteWholeFile(folder + L"\\" + kManifestName, Bytes(manifest)));
+        for (const auto& [name, bytes] : run.files) ASSERT_TRUE(WriteWholeFile(folder + L"\\" + name, bytes));
 
-    std::vector<std::wstring> log;
-    const UndoSummary summary = UndoRun(folder, repairs::UndoTargets(repairs::RepairSequence(), windows.Path()),
-                                        [&](const std::wstring& line) { log.push_back(line); });
-
-    EXPECT_TRUE(summary.refused.starts_with(GetParam().refusal)) << GetParam().what << ": "
-                                                                 << std::string(summary.refused.begin(), summary.refused.end());
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log.front(), RefusalLine(summary.refused));
-    EXPECT_EQ(testing::ExportSandbox(), before) << GetParam().what;
-    EXPECT_EQ(summary.restored + summary.failed + summary.kept, 0);
-    EXPECT_FALSE(ReadCheckedManifest(folder, nullptr).undone);  // not marked undone either
+        std::vector<std::wstring> log;
+        const UndoSummary summary = UndoRun(folder, repairs::UndoTargets(repairs::RepairSequence(), windows.Path()),
+                                            [&](const std::wstring& line) { log.push_back(line); });
+        EXPECT_TRUE(summary.refused.starts_with(run.refusal)) << std::string(summary.refused.begin(), summary.refused.end());
+        EXPECT_EQ(log, std::vector<std::wstring>{RefusalLine(summary.refused)});
+        EXPECT_EQ(testing::ExportSandbox(), before);
+        EXPECT_EQ(summary.restored + summary.failed + summary.kept, 0);
+        EXPECT_FALSE(ReadCheckedManifest(folder, nullptr).undone);  // not marked undone either
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    EveryKind, UndoRefusal,
-    ::testing::Values(
-        PlantedRun{"a Run value", {R"({"change":1,"kind":"value","root":"HKLM","key":"Software\\Microsoft\\Windows\\CurrentVersion\\Run","name":"x","before":"present","type":1,"data":"6100"})"},
-                   {}, L"line 2: no repair changes the value"},
-        PlantedRun{"a good record, then a file in system32",
-                   {kTaskManager, R"({"change":2,"kind":"file","path":"%W%\\inf\\..\\system32\\evil.dll","attributes":32,"data":"0002.file","size":3})"},
-                   {{L"0002.file", {1, 2, 3}}}, L"line 3: no repair deletes the file"},
-        PlantedRun{"a tree whose saved file is missing", {kTaskManager, kUsbTree}, {}, L"line 3: its saved tree 0002.tree cannot be read"},
-        PlantedRun{"a tree with a link out of the registry", {kTaskManager, kUsbTree},
-                   {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) {
-                        tree.keys[1] = {L"Disk&Ven_X", true, {'\\', 0, '?', 0, '?', 0, '\\', 0, 'C', 0, ':', 0}, {}, {}, {}};
-                        tree.keys[0].values.push_back({L"v", REG_SZ, {}});
-                    })}},
-                   L"line 3: the saved tree holds a malformed link"},
-        PlantedRun{"a tree with a key outside it", {kTaskManager, kUsbTree},
-                   {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[1].path = L"Other\\Disk&Ven_X"; })}},
-                   L"line 3: the saved tree holds a key outside the deleted tree"},
-        PlantedRun{"a tree with a NUL in a key name", {kTaskManager, kUsbTree},
-                   {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[1].path = std::wstring(L"Disk\0X", 6); })}},
-                   L"line 3: the saved tree holds a malformed key name"},
-        PlantedRun{"a tree with a cut descriptor", {kTaskManager, kUsbTree},
-                   {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[0].security.resize(12); })}},
-                   L"line 3: the saved tree holds a malformed descriptor"},
-        PlantedRun{"a tree with more keys than its record", {kTaskManager, kUsbTree},
-                   {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys.push_back({L"Disk&Ven_X\\0001", false, {}, {}, {}, {}}); })}},
-                   L"line 3: the saved tree does not hold what its record says"},
-        PlantedRun{"a file copy of another size",
-                   {R"({"change":1,"kind":"file","path":"%W%\\setupapi.log","attributes":32,"data":"0001.file","size":9})"},
-                   {{L"0001.file", {1, 2, 3}}}, L"line 2: its saved copy is not the size recorded"}));
 
 }  // namespace
 }  // namespace tarvo::journal
