@@ -36,49 +36,42 @@ host::ByteArray SidBytes(const wchar_t* text) {
     return host::ByteArray(first, first + GetLengthSid(sid));
 }
 
-struct DescriptorCase {
-    const wchar_t* sddl;
-    const wchar_t* distrust;  // the start of the reason; "" trusted
-};
-
-class Descriptors : public ::testing::TestWithParam<DescriptorCase> {};
-
-TEST_P(Descriptors, AreTrustedOnlyWhenNobodyElseCanChangeTheFolder) {
-    const std::wstring distrust = DescriptorDistrust(Sddl(GetParam().sddl), SidBytes(L"S-1-5-21-1-2-3-1000"));
-    const std::wstring expected = GetParam().distrust;
-    EXPECT_TRUE(expected.empty() ? distrust.empty() : distrust.starts_with(expected))
-        << std::string(distrust.begin(), distrust.end());
+TEST(FolderTrust, ADescriptorIsTrustedOnlyWhenNobodyElseCanChangeTheFolder) {
+    const struct {
+        const wchar_t* sddl;
+        const wchar_t* distrust;  // the start of the reason; "" trusted
+    } cases[] = {
+        {L"O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", L""},
+        {L"O:SYD:(A;;FA;;;SY)(A;OICI;0x1200a9;;;BU)(A;OICI;0x1200a9;;;WD)", L""},  // read only
+        {L"O:S-1-5-21-1-2-3-1000D:(A;;FA;;;S-1-5-21-1-2-3-1000)", L""},            // the elevated account running
+        {L"O:BAD:(A;OICIIO;FA;;;CO)(D;;FA;;;WD)", L""},  // creator owner of what admins make; a denial
+        {L"O:BUD:(A;;FA;;;BA)", L"it is owned by S-1-5-32-545"},
+        {L"O:S-1-5-21-9-9-9-1001D:(A;;FA;;;BA)", L"it is owned by S-1-5-21-9-9-9-1001"},
+        {L"O:BAG:SY", L"it has no access list"},
+        // ProgramData's own entry for users: create files and folders.
+        {L"O:SYD:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;CI;0x100116;;;BU)", L"it lets S-1-5-32-545 change it"},
+        {L"O:BAD:(A;;0x4;;;BU)", L"it lets S-1-5-32-545"},        // append data
+        {L"O:BAD:(A;;0x10000;;;AU)", L"it lets S-1-5-11"},        // delete
+        {L"O:BAD:(A;;WD;;;WD)", L"it lets S-1-1-0"},              // change permissions
+        {L"O:BAD:(A;;WO;;;WD)", L"it lets S-1-1-0"},              // take ownership
+        {L"O:BAD:(A;;GW;;;WD)", L"it lets S-1-1-0"},
+        {L"O:BAD:(A;OICIIO;FA;;;BU)", L"it lets S-1-5-32-545"},  // passed on to the run's files
+    };
+    for (const auto& c : cases) {
+        const std::wstring distrust = DescriptorDistrust(Sddl(c.sddl), SidBytes(L"S-1-5-21-1-2-3-1000"));
+        EXPECT_TRUE(std::wstring(c.distrust).empty() ? distrust.empty() : distrust.starts_with(c.distrust))
+            << distrust << L" for " << c.sddl;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, Descriptors,
-    ::testing::Values(
-        DescriptorCase{L"O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", L""},
-        DescriptorCase{L"O:SYD:(A;;FA;;;SY)(A;OICI;0x1200a9;;;BU)(A;OICI;0x1200a9;;;WD)", L""},  // read only
-        DescriptorCase{L"O:S-1-5-21-1-2-3-1000D:(A;;FA;;;S-1-5-21-1-2-3-1000)", L""},  // the elevated account running
-        DescriptorCase{L"O:BAD:(A;OICIIO;FA;;;CO)(D;;FA;;;WD)", L""},  // creator owner of what admins make; a denial
-        DescriptorCase{L"O:BUD:(A;;FA;;;BA)", L"it is owned by S-1-5-32-545"},
-        DescriptorCase{L"O:S-1-5-21-9-9-9-1001D:(A;;FA;;;BA)", L"it is owned by S-1-5-21-9-9-9-1001"},
-        DescriptorCase{L"O:BAG:SY", L"it has no access list"},
-        // ProgramData's own entry for users: create files and folders.
-        DescriptorCase{L"O:SYD:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;CI;0x100116;;;BU)", L"it lets S-1-5-32-545 change it"},
-        DescriptorCase{L"O:BAD:(A;;0x4;;;BU)", L"it lets S-1-5-32-545"},        // append data
-        DescriptorCase{L"O:BAD:(A;;0x10000;;;AU)", L"it lets S-1-5-11"},        // delete
-        DescriptorCase{L"O:BAD:(A;;WD;;;WD)", L"it lets S-1-1-0"},              // change permissions
-        DescriptorCase{L"O:BAD:(A;;WO;;;WD)", L"it lets S-1-1-0"},              // take ownership
-        DescriptorCase{L"O:BAD:(A;;GW;;;WD)", L"it lets S-1-1-0"},
-        DescriptorCase{L"O:BAD:(A;OICIIO;FA;;;BU)", L"it lets S-1-5-32-545"}));  // passed on to the run's files
-
-TEST(FolderTrust, AnAllowEntryOfAnotherKindIsNotTrusted) {
+TEST(FolderTrust, AnAllowEntryOfAnotherKindOrATruncatedDescriptorIsNotTrusted) {
     host::ByteArray descriptor = Sddl(L"O:BAD:(A;;FA;;;WD)");
     SECURITY_DESCRIPTOR_RELATIVE header{};
     std::memcpy(&header, descriptor.data(), sizeof header);
     descriptor[header.Dacl + sizeof(ACL)] = ACCESS_ALLOWED_CALLBACK_ACE_TYPE;  // the same layout, a condition added
     EXPECT_NE(DescriptorDistrust(descriptor, {}), L"");
-}
 
-TEST(FolderTrust, ATruncatedDescriptorIsNotReadPastItsBytes) {
-    host::ByteArray descriptor = Sddl(L"O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)");
+    descriptor = Sddl(L"O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)");
     for (const std::size_t keep : {std::size_t{0}, std::size_t{8}, std::size_t{20}, descriptor.size() - 1}) {
         const host::ByteArray cut(descriptor.begin(), descriptor.begin() + static_cast<std::ptrdiff_t>(keep));
         EXPECT_FALSE(WellFormedDescriptor(cut)) << keep;
