@@ -205,10 +205,13 @@ TEST_F(RunUndoTest, EveryOptionRepairedThenUndoneGivesBackTheSeededRegistryAndFi
         ASSERT_NE(kindAt(L"unlock"), manifest.changes.end());
         EXPECT_LT(kindAt(L"unlock"), kindAt(L"tree"));
 
+        testing::WriteDword(HKEY_CURRENT_USER, kUserExplorerPolicies, L"NoDrives", 5);  // changed after the run
         int keptAlive = 0;
         const UndoSummary summary = Undo(LastFolder(), &keptAlive);
         EXPECT_EQ(summary.failed, 0) << undoLog_.back();
-        EXPECT_EQ(summary.kept, 0);
+        EXPECT_EQ(summary.kept, 1);
+        const std::wstring noDrives = L"HKCU\\" + std::wstring(kUserExplorerPolicies) + L"\\NoDrives";
+        EXPECT_EQ(Count(undoLog_, L"Kept, changed after the run: " + noDrives), 1);
         EXPECT_EQ(summary.notReversible, 6);  // the six commands
         EXPECT_GT(keptAlive, 0);
         // The device key is back with the lock and the owner it had.
@@ -219,6 +222,8 @@ TEST_F(RunUndoTest, EveryOptionRepairedThenUndoneGivesBackTheSeededRegistryAndFi
     registry::UniqueRegKey device;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUsbStorDevice, 0, WRITE_DAC, device.Put()), ERROR_SUCCESS);
     ASSERT_EQ(RegSetKeySecurity(device.Get(), DACL_SECURITY_INFORMATION, const_cast<BYTE*>(openDacl.data())), ERROR_SUCCESS);
+    EXPECT_EQ(testing::ReadDword(HKEY_CURRENT_USER, kUserExplorerPolicies, L"NoDrives"), 5u);
+    testing::WriteDword(HKEY_CURRENT_USER, kUserExplorerPolicies, L"NoDrives", 0x3FFFFFF);  // as seeded, for the rest
     EXPECT_EQ(testing::ExportSandbox(), registryBefore);
     EXPECT_EQ(ExportFiles(windows_.Path()), filesBefore);
     device.Reset();
@@ -256,19 +261,6 @@ TEST_F(RunUndoTest, ARunCutShortAfterItsKthChangeIsUndoneUpToThatChange) {
         EXPECT_EQ(testing::ExportSandbox(), registryBefore);
         EXPECT_EQ(ExportFiles(windows_.Path()), filesBefore);
     }
-}
-
-TEST_F(RunUndoTest, AValueChangedAfterTheRunIsKeptAndReported) {
-    SeedDamagedMachine();
-    RunRepairs();
-    testing::WriteDword(HKEY_CURRENT_USER, kUserExplorerPolicies, L"NoDrives", 5);
-    const UndoSummary summary = Undo(LastFolder());
-    EXPECT_EQ(summary.kept, 1);
-    EXPECT_EQ(testing::ReadDword(HKEY_CURRENT_USER, kUserExplorerPolicies, L"NoDrives"), 5u);
-    EXPECT_EQ(testing::ReadDword(HKEY_CURRENT_USER, kUserExplorerPolicies, L"NoViewOnDrive"), 4u);  // the others go back
-    EXPECT_NE(std::find(undoLog_.begin(), undoLog_.end(),
-                        L"Kept, changed after the run: HKCU\\" + std::wstring(kUserExplorerPolicies) + L"\\NoDrives"),
-              undoLog_.end());
 }
 
 TEST_F(RunUndoTest, WhenTheJournalCannotBeWrittenTheRunAsksOnceAndANoChangesNothing) {
