@@ -1,13 +1,28 @@
 // The manifest checks: every line a record the journal writes, in its order, naming only what the
-// repair tables change. Each corruption below was once applied, or silently dropped, by undo.
+// repair tables change. Each corruption below was once applied, or silently dropped, by undo. Then
+// planted runs, manifests and data files written by someone else into the journal: undo checks the
+// whole run before it changes anything, so each of these changes nothing and says which line failed.
 #include "journal/ManifestCheck.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <sddl.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
+#include "host/UniqueHandle.h"
+#include "journal/JournalFolder.h"
+#include "journal/KeyTreeSnapshot.h"
+#include "journal/RunJournal.h"
+#include "journal/RunUndo.h"
 #include "repairs/RepairSequence.h"
 #include "repairs/UndoTargets.h"
+#include "support/RegistryExport.h"
+#include "support/RegistryProbe.h"
+#include "support/RegistrySandbox.h"
+#include "support/TempFolder.h"
 
 namespace tarvo::journal {
 namespace {
@@ -18,7 +33,7 @@ const std::string kValue =
     R"({"change":1,"kind":"value","root":"HKLM","key":"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System","name":"DisableTaskMgr","before":"present","type":4,"data":"01000000"})";
 const std::string kValueDone = R"({"change":1,"outcome":"done","after":"present","afterType":4,"afterData":"00000000"})";
 const std::string kTree =
-    R"({"change":2,"kind":"tree","root":"HKLM","key":"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR","data":"0002.tree","keys":3,"values":6,"complete":true})";
+    R"({"change":2,"kind":"tree","root":"HKLM","key":"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR","data":"0002.tree","keys":2,"values":1,"complete":true})";
 const std::string kFile = R"({"change":3,"kind":"file","path":"C:\\windows\\inf\\oem5.inf","attributes":32,"data":"0003.file","size":40})";
 
 std::string Lines(std::initializer_list<std::string> lines) {
@@ -109,7 +124,7 @@ TEST(ManifestCheck, EveryCorruptionIsRefusedWithItsLine) {
          L"line 3: no repair deletes the key tree HKLM\\SYSTEM\\CurrentControlSet\\Services"},
         {Lines({kHeader, kValue, With(kTree, "0002.tree", R"(..\\..\\x.tree)")}),
          L"line 3: data file name is not 0002.tree"},
-        {Lines({kHeader, kValue, With(kTree, R"("keys":3)", R"("keys":0)")}), L"line 3: keys is out of range"},
+        {Lines({kHeader, kValue, With(kTree, R"("keys":2)", R"("keys":0)")}), L"line 3: keys is out of range"},
         {Lines({kHeader, File(R"(C:\\windows\\inf\\oem1\\..\\..\\system32\\evil.dll)")}),
          L"line 2: no repair deletes the file"},
         {Lines({kHeader, File(R"(C:\\Users\\Public\\oem1.inf)")}), L"line 2: no repair deletes the file"},
@@ -140,6 +155,80 @@ TEST(ManifestCheck, WithoutAScopeOnlyTheFormIsChecked) {
     const std::string planted = Lines({kHeader, With(kValue, R"(Policies\\System)", "Run")});
     EXPECT_EQ(CheckManifest(planted, kRunId, nullptr).refusal, L"");
     EXPECT_TRUE(Check(planted).refusal.starts_with(L"line 2: no repair"));
+}
+
+host::ByteArray Descriptor(const wchar_t* sddl) {
+    PSECURITY_DESCRIPTOR made = nullptr;
+    ULONG size = 0;
+    EXPECT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &made, &size));
+    const host::UniqueLocalMemory owned(made);
+    return host::ByteArray(static_cast<BYTE*>(made), static_cast<BYTE*>(made) + size);
+}
+
+// A two-key USB storage tree as a delete would have saved it, changed by `spoil`.
+host::ByteArray UsbTree(void (*spoil)(KeyTreeSnapshot&)) {
+    KeyTreeSnapshot tree;
+    tree.keys.push_back({L"", false, {}, Descriptor(L"O:BAG:SYD:(A;CI;KA;;;BA)"), {}, {}});
+    tree.keys.push_back({L"Disk&Ven_X", false, {}, {}, {{L"FriendlyName", REG_SZ, {'X', 0, 0, 0}}}, {}});
+    spoil(tree);
+    return SerializeSnapshot(tree);
+}
+
+class UndoRefusal : public testing::RegistrySandboxTest {};
+
+// Each planted run, in a journal folder of its own, refused before anything of it is put back.
+TEST_F(UndoRefusal, ChangesNothingAndNamesTheLine) {
+    testing::TempFolder windows;
+    testing::WriteDword(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System)", L"DisableTaskMgr", 0);
+    std::string windowsInJson;  // the manifests name files by "%W%", the test's Windows folder
+    for (const wchar_t c : windows.Path()) windowsInJson += c == L'\\' ? std::string("\\\\") : std::string(1, static_cast<char>(c));
+    const struct {
+        std::string manifest;
+        std::map<std::wstring, host::ByteArray> files;  // data files of the run folder
+        const wchar_t* refusal;
+    } planted[] = {
+        {Lines({kHeader, With(kValue, R"(Policies\\System)", "Run")}), {}, L"line 2: no repair changes the value"},
+        {Lines({kHeader, kValue,
+                R"({"change":2,"kind":"file","path":"%W%\\inf\\..\\system32\\evil.dll","attributes":32,"data":"0002.file","size":3})"}),
+         {{L"0002.file", {1, 2, 3}}}, L"line 3: no repair deletes the file"},
+        {Lines({kHeader, kValue, kTree}), {}, L"line 3: its saved tree 0002.tree cannot be read"},
+        {Lines({kHeader, kValue, kTree}),
+         {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) {
+              tree.keys[1] = {L"Disk&Ven_X", true, {'\\', 0, '?', 0, '?', 0, '\\', 0, 'C', 0, ':', 0}, {}, {}, {}};
+              tree.keys[0].values.push_back({L"v", REG_SZ, {}});
+          })}},
+         L"line 3: the saved tree holds a malformed link"},
+        {Lines({kHeader, kValue, kTree}), {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[1].path = L"Other\\Disk&Ven_X"; })}},
+         L"line 3: the saved tree holds a key outside the deleted tree"},
+        {Lines({kHeader, kValue, kTree}), {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[1].path = std::wstring(L"Disk\0X", 6); })}},
+         L"line 3: the saved tree holds a malformed key name"},
+        {Lines({kHeader, kValue, kTree}), {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[0].security.resize(12); })}},
+         L"line 3: the saved tree holds a malformed descriptor"},
+        {Lines({kHeader, kValue, kTree}),
+         {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys.push_back({L"Disk&Ven_X\\0001", false, {}, {}, {}, {}}); })}},
+         L"line 3: the saved tree does not hold what its record says"},
+        {Lines({kHeader, File(R"(%W%\\setupapi.log)", R"("attributes":32,"data":"0001.file","size":9)")}),
+         {{L"0001.file", {1, 2, 3}}}, L"line 2: its saved copy is not the size recorded"},
+    };
+    const std::wstring before = testing::ExportSandbox();
+    for (const auto& run : planted) {
+        SCOPED_TRACE(::testing::Message() << run.refusal);
+        testing::TempFolder journal;
+        const std::wstring folder = journal.MakeFolder(kRunId);
+        std::string manifest = run.manifest;
+        if (const std::size_t at = manifest.find("%W%"); at != std::string::npos) manifest.replace(at, 3, windowsInJson);
+        ASSERT_TRUE(WriteWholeFile(folder + L"\\" + kManifestName, host::ByteArray(manifest.begin(), manifest.end())));
+        for (const auto& [name, bytes] : run.files) ASSERT_TRUE(WriteWholeFile(folder + L"\\" + name, bytes));
+
+        std::vector<std::wstring> log;
+        const UndoSummary summary = UndoRun(folder, repairs::UndoTargets(repairs::RepairSequence(), windows.Path()),
+                                            [&](const std::wstring& line) { log.push_back(line); });
+        EXPECT_TRUE(summary.refused.starts_with(run.refusal)) << std::string(summary.refused.begin(), summary.refused.end());
+        EXPECT_EQ(log, std::vector<std::wstring>{RefusalLine(summary.refused)});
+        EXPECT_EQ(testing::ExportSandbox(), before);
+        EXPECT_EQ(summary.restored + summary.failed + summary.kept, 0);
+        EXPECT_FALSE(ReadCheckedManifest(folder, nullptr).undone);  // not marked undone either
+    }
 }
 
 }  // namespace
