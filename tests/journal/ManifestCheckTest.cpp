@@ -182,6 +182,7 @@ TEST_F(UndoRefusal, ChangesNothingAndNamesTheLine) {
     testing::WriteDword(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion\Policies\System)", L"DisableTaskMgr", 0);
     std::string windowsInJson;  // the manifests name files by "%W%", the test's Windows folder
     for (const wchar_t c : windows.Path()) windowsInJson += c == L'\\' ? std::string("\\\\") : std::string(1, static_cast<char>(c));
+    const std::string usbTree = Lines({kHeader, kValue, kTree});
     const struct {
         std::string manifest;
         std::map<std::wstring, host::ByteArray> files;  // data files of the run folder
@@ -191,20 +192,20 @@ TEST_F(UndoRefusal, ChangesNothingAndNamesTheLine) {
         {Lines({kHeader, kValue,
                 R"({"change":2,"kind":"file","path":"%W%\\inf\\..\\system32\\evil.dll","attributes":32,"data":"0002.file","size":3})"}),
          {{L"0002.file", {1, 2, 3}}}, L"line 3: no repair deletes the file"},
-        {Lines({kHeader, kValue, kTree}), {}, L"line 3: its saved tree 0002.tree cannot be read"},
-        {Lines({kHeader, kValue, kTree}),
+        {usbTree, {}, L"line 3: its saved tree 0002.tree cannot be read"},
+        {usbTree,
          {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) {
               tree.keys[1] = {L"Disk&Ven_X", true, {'\\', 0, '?', 0, '?', 0, '\\', 0, 'C', 0, ':', 0}, {}, {}, {}};
               tree.keys[0].values.push_back({L"v", REG_SZ, {}});
           })}},
          L"line 3: the saved tree holds a malformed link"},
-        {Lines({kHeader, kValue, kTree}), {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[1].path = L"Other\\Disk&Ven_X"; })}},
+        {usbTree, {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[1].path = L"Other\\Disk&Ven_X"; })}},
          L"line 3: the saved tree holds a key outside the deleted tree"},
-        {Lines({kHeader, kValue, kTree}), {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[1].path = std::wstring(L"Disk\0X", 6); })}},
+        {usbTree, {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[1].path = std::wstring(L"Disk\0X", 6); })}},
          L"line 3: the saved tree holds a malformed key name"},
-        {Lines({kHeader, kValue, kTree}), {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[0].security.resize(12); })}},
+        {usbTree, {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys[0].security.resize(12); })}},
          L"line 3: the saved tree holds a malformed descriptor"},
-        {Lines({kHeader, kValue, kTree}),
+        {usbTree,
          {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) { tree.keys.push_back({L"Disk&Ven_X\\0001", false, {}, {}, {}, {}}); })}},
          L"line 3: the saved tree does not hold what its record says"},
         {Lines({kHeader, File(R"(%W%\\setupapi.log)", R"("attributes":32,"data":"0001.file","size":9)")}),
@@ -216,14 +217,15 @@ TEST_F(UndoRefusal, ChangesNothingAndNamesTheLine) {
         testing::TempFolder journal;
         const std::wstring folder = journal.MakeFolder(kRunId);
         std::string manifest = run.manifest;
-        if (const std::size_t at = manifest.find("%W%"); at != std::string::npos) manifest.replace(at, 3, windowsInJson);
+        const std::size_t at = manifest.find("%W%");
+        if (at != std::string::npos) manifest.replace(at, 3, windowsInJson);
         ASSERT_TRUE(WriteWholeFile(folder + L"\\" + kManifestName, host::ByteArray(manifest.begin(), manifest.end())));
         for (const auto& [name, bytes] : run.files) ASSERT_TRUE(WriteWholeFile(folder + L"\\" + name, bytes));
 
         std::vector<std::wstring> log;
         const UndoSummary summary = UndoRun(folder, repairs::UndoTargets(repairs::RepairSequence(), windows.Path()),
                                             [&](const std::wstring& line) { log.push_back(line); });
-        EXPECT_TRUE(summary.refused.starts_with(run.refusal)) << std::string(summary.refused.begin(), summary.refused.end());
+        EXPECT_TRUE(summary.refused.starts_with(run.refusal)) << summary.refused;
         EXPECT_EQ(log, std::vector<std::wstring>{RefusalLine(summary.refused)});
         EXPECT_EQ(testing::ExportSandbox(), before);
         EXPECT_EQ(summary.restored + summary.failed + summary.kept, 0);

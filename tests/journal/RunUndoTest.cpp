@@ -276,7 +276,7 @@ TEST_F(RunUndoTest, WhenTheJournalCannotBeWrittenTheRunAsksOnceAndANoChangesNoth
     }));
     EXPECT_TRUE(Contains(window_.lines, L"The journal cannot be written (" + reason + L"): the run stopped before "));
 
-    window_.goOnWithoutJournal = true;  // with consent the changes are made, named as not undoable, the failure said once
+    window_.goOnWithoutJournal = true;  // with consent: made, named as not undoable, the failure said once
     RunRepairs();
     EXPECT_EQ(testing::ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableTaskMgr"), 0u);
     EXPECT_TRUE(Contains(window_.lines, L"Not undoable, made without a journal record: HKLM\\" + std::wstring(kPoliciesSystem)));
