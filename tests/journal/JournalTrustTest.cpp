@@ -125,10 +125,12 @@ protected:
     bool Exists(const std::wstring& folder) const { return GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES; }
 };
 
-TEST_F(PlantedFolders, NeitherAnUntrustedNorAFutureRunIsChosenDeletedOrCounted) {
+TEST_F(PlantedFolders, NeitherAnUntrustedARefusedNorAFutureRunIsChosenDeletedOrCounted) {
     for (int minute = 0; minute <= 20; ++minute) WriteRun(Minute(minute), true);
     const std::wstring untrusted = WriteRun(L"20261207T003000Z", true);
     planted_.insert(untrusted);
+    const std::wstring refused = WriteRun(Minute(25), true);
+    ASSERT_TRUE(WriteWholeFile(refused + L"\\" + kManifestName, {'{', 'x', '\r', '\n'}));
     std::vector<std::wstring> future;
     for (int year = 2090; year < 2110; ++year) future.push_back(WriteRun(std::to_wstring(year) + L"0101T000000Z", true));
 
@@ -139,7 +141,7 @@ TEST_F(PlantedFolders, NeitherAnUntrustedNorAFutureRunIsChosenDeletedOrCounted) 
     PruneRuns(root_, kRunsKept, L"", trust_);
     EXPECT_FALSE(Exists(root_ + L"\\" + Minute(0)));  // the one real run beyond twenty
     for (int minute = 1; minute <= 20; ++minute) EXPECT_TRUE(Exists(root_ + L"\\" + Minute(minute))) << minute;
-    EXPECT_TRUE(Exists(untrusted));
+    EXPECT_TRUE(Exists(untrusted) && Exists(refused));
     for (const std::wstring& folder : future) EXPECT_TRUE(Exists(folder));
 
     const std::vector<JournaledRun> runs = ListRuns(root_, nullptr, trust_);
@@ -149,16 +151,7 @@ TEST_F(PlantedFolders, NeitherAnUntrustedNorAFutureRunIsChosenDeletedOrCounted) 
     EXPECT_EQ(listed(L"20261207T003000Z").distrust, L"it is owned by S-1-5-32-545");
     EXPECT_EQ(listed(L"20261207T003000Z").started, L"");  // nothing of it was read
     EXPECT_TRUE(listed(L"20900101T000000Z").distrust.starts_with(L"it claims to start in the future"));
-}
-
-TEST_F(PlantedFolders, ANewerRunWhoseManifestIsRefusedIsListedButNotTheLastRun) {
-    WriteRun(Minute(5), true);
-    const std::wstring refused = WriteRun(Minute(6), true);
-    ASSERT_TRUE(WriteWholeFile(refused + L"\\" + kManifestName, {'{', 'x', '\r', '\n'}));
-    const std::optional<JournaledRun> last = LastRun(root_, nullptr, trust_);
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->id, Minute(5));
-    EXPECT_EQ(ListRuns(root_, nullptr, trust_).back().refusal, L"line 1: not a JSON object");
+    EXPECT_EQ(listed(Minute(25)).refusal, L"line 1: not a JSON object");
 }
 
 TEST_F(PlantedFolders, RunsThatChangedNothingNeitherStayNorPushOutOneThatDid) {
