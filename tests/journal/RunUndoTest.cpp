@@ -82,26 +82,17 @@ std::wstring KeyOwner(HKEY root, const std::wstring& path) {
     return text;
 }
 
-// Owner `type`, or with WinNullSid the account the test runs as (new keys get Administrators).
-bool SetKeyOwner(HKEY root, const std::wstring& path, WELL_KNOWN_SID_TYPE type) {
-    BYTE sid[SECURITY_MAX_SID_SIZE] = {};
-    DWORD sidSize = sizeof sid;
-    if (type == WinNullSid) {
-        host::UniqueKernelHandle token;
-        BYTE user[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE] = {};
-        DWORD size = sizeof user;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put()) ||
-            !GetTokenInformation(token.Get(), TokenUser, user, size, &size) ||
-            !CopySid(sidSize, sid, reinterpret_cast<TOKEN_USER*>(user)->User.Sid)) {
-            return false;
-        }
-    } else if (!CreateWellKnownSid(type, nullptr, sid, &sidSize)) {
-        return false;
-    }
+// Makes the account the test runs as the key's owner (new keys get Administrators).
+bool OwnKey(HKEY root, const std::wstring& path) {
+    host::UniqueKernelHandle token;
+    BYTE user[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE] = {};
+    DWORD size = sizeof user;
     registry::UniqueRegKey key;
-    return RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, WRITE_OWNER, key.Put()) == ERROR_SUCCESS &&
-           SetSecurityInfo(key.Get(), SE_REGISTRY_KEY, OWNER_SECURITY_INFORMATION, sid, nullptr, nullptr, nullptr) ==
-               ERROR_SUCCESS;
+    return OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put()) &&
+           GetTokenInformation(token.Get(), TokenUser, user, size, &size) &&
+           RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, WRITE_OWNER, key.Put()) == ERROR_SUCCESS &&
+           SetSecurityInfo(key.Get(), SE_REGISTRY_KEY, OWNER_SECURITY_INFORMATION,
+                           reinterpret_cast<TOKEN_USER*>(user)->User.Sid, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 long Count(const Strings& lines, const std::wstring& start) {
@@ -185,7 +176,7 @@ TEST_F(RunUndoTest, EveryOptionRepairedThenUndoneGivesBackTheSeededRegistryAndFi
     const Strings filesBefore = ExportFiles(windows_.Path());
     const std::vector<BYTE> openDacl = testing::KeyDacl(HKEY_LOCAL_MACHINE, kUsbStorDevice);
     const std::wstring newKeyOwner = KeyOwner(HKEY_LOCAL_MACHINE, kUsbStorDevice);
-    ASSERT_TRUE(SetKeyOwner(HKEY_LOCAL_MACHINE, kUsbStorDevice, WinNullSid));
+    ASSERT_TRUE(OwnKey(HKEY_LOCAL_MACHINE, kUsbStorDevice));
     const std::wstring owner = KeyOwner(HKEY_LOCAL_MACHINE, kUsbStorDevice);
     ASSERT_NE(owner, newKeyOwner);  // so a key undo recreates without its owner would show
     {
@@ -311,7 +302,7 @@ TEST_F(RunUndoTest, AKeyUnlockedToBeReadIsRecordedFirstAndAKilledRunPutsItBack) 
         ASSERT_NE(testing::KeyDacl(HKEY_LOCAL_MACHINE, locked), lockedDacl);
         // Its owner changed too since the record: undo puts the owner back as well as the access list.
         const std::wstring owner = KeyOwner(HKEY_LOCAL_MACHINE, locked);
-        ASSERT_TRUE(SetKeyOwner(HKEY_LOCAL_MACHINE, locked, owner == L"S-1-1-0" ? WinLocalSystemSid : WinWorldSid));
+        ASSERT_TRUE(OwnKey(HKEY_LOCAL_MACHINE, locked));
         ASSERT_NE(KeyOwner(HKEY_LOCAL_MACHINE, locked), owner);
         const UndoSummary summary = Undo(LastFolder());
         EXPECT_TRUE(summary.unfinished);
