@@ -36,49 +36,42 @@ host::ByteArray SidBytes(const wchar_t* text) {
     return host::ByteArray(first, first + GetLengthSid(sid));
 }
 
-struct DescriptorCase {
-    const wchar_t* sddl;
-    const wchar_t* distrust;  // the start of the reason; "" trusted
-};
-
-class Descriptors : public ::testing::TestWithParam<DescriptorCase> {};
-
-TEST_P(Descriptors, AreTrustedOnlyWhenNobodyElseCanChangeTheFolder) {
-    const std::wstring distrust = DescriptorDistrust(Sddl(GetParam().sddl), SidBytes(L"S-1-5-21-1-2-3-1000"));
-    const std::wstring expected = GetParam().distrust;
-    EXPECT_TRUE(expected.empty() ? distrust.empty() : distrust.starts_with(expected))
-        << std::string(distrust.begin(), distrust.end());
+TEST(FolderTrust, ADescriptorIsTrustedOnlyWhenNobodyElseCanChangeTheFolder) {
+    const struct {
+        const wchar_t* sddl;
+        const wchar_t* distrust;  // the start of the reason; "" trusted
+    } cases[] = {
+        {L"O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", L""},
+        {L"O:SYD:(A;;FA;;;SY)(A;OICI;0x1200a9;;;BU)(A;OICI;0x1200a9;;;WD)", L""},  // read only
+        {L"O:S-1-5-21-1-2-3-1000D:(A;;FA;;;S-1-5-21-1-2-3-1000)", L""},            // the elevated account running
+        {L"O:BAD:(A;OICIIO;FA;;;CO)(D;;FA;;;WD)", L""},  // creator owner of what admins make; a denial
+        {L"O:BUD:(A;;FA;;;BA)", L"it is owned by S-1-5-32-545"},
+        {L"O:S-1-5-21-9-9-9-1001D:(A;;FA;;;BA)", L"it is owned by S-1-5-21-9-9-9-1001"},
+        {L"O:BAG:SY", L"it has no access list"},
+        // ProgramData's own entry for users: create files and folders.
+        {L"O:SYD:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;CI;0x100116;;;BU)", L"it lets S-1-5-32-545 change it"},
+        {L"O:BAD:(A;;0x4;;;BU)", L"it lets S-1-5-32-545"},        // append data
+        {L"O:BAD:(A;;0x10000;;;AU)", L"it lets S-1-5-11"},        // delete
+        {L"O:BAD:(A;;WD;;;WD)", L"it lets S-1-1-0"},              // change permissions
+        {L"O:BAD:(A;;WO;;;WD)", L"it lets S-1-1-0"},              // take ownership
+        {L"O:BAD:(A;;GW;;;WD)", L"it lets S-1-1-0"},
+        {L"O:BAD:(A;OICIIO;FA;;;BU)", L"it lets S-1-5-32-545"},  // passed on to the run's files
+    };
+    for (const auto& c : cases) {
+        const std::wstring distrust = DescriptorDistrust(Sddl(c.sddl), SidBytes(L"S-1-5-21-1-2-3-1000"));
+        EXPECT_TRUE(std::wstring(c.distrust).empty() ? distrust.empty() : distrust.starts_with(c.distrust))
+            << distrust << L" for " << c.sddl;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, Descriptors,
-    ::testing::Values(
-        DescriptorCase{L"O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", L""},
-        DescriptorCase{L"O:SYD:(A;;FA;;;SY)(A;OICI;0x1200a9;;;BU)(A;OICI;0x1200a9;;;WD)", L""},  // read only
-        DescriptorCase{L"O:S-1-5-21-1-2-3-1000D:(A;;FA;;;S-1-5-21-1-2-3-1000)", L""},  // the elevated account running
-        DescriptorCase{L"O:BAD:(A;OICIIO;FA;;;CO)(D;;FA;;;WD)", L""},  // creator owner of what admins make; a denial
-        DescriptorCase{L"O:BUD:(A;;FA;;;BA)", L"it is owned by S-1-5-32-545"},
-        DescriptorCase{L"O:S-1-5-21-9-9-9-1001D:(A;;FA;;;BA)", L"it is owned by S-1-5-21-9-9-9-1001"},
-        DescriptorCase{L"O:BAG:SY", L"it has no access list"},
-        // ProgramData's own entry for users: create files and folders.
-        DescriptorCase{L"O:SYD:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;CI;0x100116;;;BU)", L"it lets S-1-5-32-545 change it"},
-        DescriptorCase{L"O:BAD:(A;;0x4;;;BU)", L"it lets S-1-5-32-545"},        // append data
-        DescriptorCase{L"O:BAD:(A;;0x10000;;;AU)", L"it lets S-1-5-11"},        // delete
-        DescriptorCase{L"O:BAD:(A;;WD;;;WD)", L"it lets S-1-1-0"},              // change permissions
-        DescriptorCase{L"O:BAD:(A;;WO;;;WD)", L"it lets S-1-1-0"},              // take ownership
-        DescriptorCase{L"O:BAD:(A;;GW;;;WD)", L"it lets S-1-1-0"},
-        DescriptorCase{L"O:BAD:(A;OICIIO;FA;;;BU)", L"it lets S-1-5-32-545"}));  // passed on to the run's files
-
-TEST(FolderTrust, AnAllowEntryOfAnotherKindIsNotTrusted) {
+TEST(FolderTrust, AnAllowEntryOfAnotherKindOrATruncatedDescriptorIsNotTrusted) {
     host::ByteArray descriptor = Sddl(L"O:BAD:(A;;FA;;;WD)");
     SECURITY_DESCRIPTOR_RELATIVE header{};
     std::memcpy(&header, descriptor.data(), sizeof header);
     descriptor[header.Dacl + sizeof(ACL)] = ACCESS_ALLOWED_CALLBACK_ACE_TYPE;  // the same layout, a condition added
     EXPECT_NE(DescriptorDistrust(descriptor, {}), L"");
-}
 
-TEST(FolderTrust, ATruncatedDescriptorIsNotReadPastItsBytes) {
-    host::ByteArray descriptor = Sddl(L"O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)");
+    descriptor = Sddl(L"O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)");
     for (const std::size_t keep : {std::size_t{0}, std::size_t{8}, std::size_t{20}, descriptor.size() - 1}) {
         const host::ByteArray cut(descriptor.begin(), descriptor.begin() + static_cast<std::ptrdiff_t>(keep));
         EXPECT_FALSE(WellFormedDescriptor(cut)) << keep;
@@ -132,10 +125,12 @@ protected:
     bool Exists(const std::wstring& folder) const { return GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES; }
 };
 
-TEST_F(PlantedFolders, NeitherAnUntrustedNorAFutureRunIsChosenDeletedOrCounted) {
+TEST_F(PlantedFolders, NeitherAnUntrustedARefusedNorAFutureRunIsChosenDeletedOrCounted) {
     for (int minute = 0; minute <= 20; ++minute) WriteRun(Minute(minute), true);
     const std::wstring untrusted = WriteRun(L"20261207T003000Z", true);
     planted_.insert(untrusted);
+    const std::wstring refused = WriteRun(Minute(25), true);
+    ASSERT_TRUE(WriteWholeFile(refused + L"\\" + kManifestName, {'{', 'x', '\r', '\n'}));
     std::vector<std::wstring> future;
     for (int year = 2090; year < 2110; ++year) future.push_back(WriteRun(std::to_wstring(year) + L"0101T000000Z", true));
 
@@ -146,7 +141,7 @@ TEST_F(PlantedFolders, NeitherAnUntrustedNorAFutureRunIsChosenDeletedOrCounted) 
     PruneRuns(root_, kRunsKept, L"", trust_);
     EXPECT_FALSE(Exists(root_ + L"\\" + Minute(0)));  // the one real run beyond twenty
     for (int minute = 1; minute <= 20; ++minute) EXPECT_TRUE(Exists(root_ + L"\\" + Minute(minute))) << minute;
-    EXPECT_TRUE(Exists(untrusted));
+    EXPECT_TRUE(Exists(untrusted) && Exists(refused));
     for (const std::wstring& folder : future) EXPECT_TRUE(Exists(folder));
 
     const std::vector<JournaledRun> runs = ListRuns(root_, nullptr, trust_);
@@ -156,16 +151,7 @@ TEST_F(PlantedFolders, NeitherAnUntrustedNorAFutureRunIsChosenDeletedOrCounted) 
     EXPECT_EQ(listed(L"20261207T003000Z").distrust, L"it is owned by S-1-5-32-545");
     EXPECT_EQ(listed(L"20261207T003000Z").started, L"");  // nothing of it was read
     EXPECT_TRUE(listed(L"20900101T000000Z").distrust.starts_with(L"it claims to start in the future"));
-}
-
-TEST_F(PlantedFolders, ANewerRunWhoseManifestIsRefusedIsListedButNotTheLastRun) {
-    WriteRun(Minute(5), true);
-    const std::wstring refused = WriteRun(Minute(6), true);
-    ASSERT_TRUE(WriteWholeFile(refused + L"\\" + kManifestName, {'{', 'x', '\r', '\n'}));
-    const std::optional<JournaledRun> last = LastRun(root_, nullptr, trust_);
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->id, Minute(5));
-    EXPECT_EQ(ListRuns(root_, nullptr, trust_).back().refusal, L"line 1: not a JSON object");
+    EXPECT_EQ(listed(Minute(25)).refusal, L"line 1: not a JSON object");
 }
 
 TEST_F(PlantedFolders, RunsThatChangedNothingNeitherStayNorPushOutOneThatDid) {

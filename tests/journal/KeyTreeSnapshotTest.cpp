@@ -6,6 +6,7 @@
 #include "registry/cRegistry.h"
 #include "support/KeyLock.h"
 #include "support/RecordingMessageBoxes.h"
+#include "support/RegistryLinkKey.h"
 #include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
 
@@ -16,16 +17,9 @@ class KeyTreeSnapshotTest : public testing::RegistrySandboxTest {};
 
 TEST_F(KeyTreeSnapshotTest, ALinkIsRecordedAsALinkAndNeverEntered) {
     testing::WriteDword(HKEY_CURRENT_USER, L"Software\\Tree", L"own", 2);
-    // A link to a key the sandbox does not hold: were it followed, the walk would fail or leave the tree.
-    registry::UniqueRegKey link;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Tree\\Link", 0, nullptr, REG_OPTION_CREATE_LINK,
-                              KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, link.Put(), nullptr),
-              ERROR_SUCCESS);
-    const std::wstring ntPath = L"\\Registry\\Machine\\Software\\NoSuchKeyForTheTest";
-    ASSERT_EQ(RegSetValueExW(link.Get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(ntPath.data()),
-                             static_cast<DWORD>(ntPath.size() * sizeof(wchar_t))),
-              ERROR_SUCCESS);
-    link.Reset();
+    // A link to a key outside the tree with a value of its own: were it followed, the walk would read it.
+    testing::WriteDword(HKEY_CURRENT_USER, L"Software\\Elsewhere", L"other", 3);
+    const testing::RegistryLinkKey link(HKEY_CURRENT_USER, L"Software\\Tree\\Link", L"Software\\Elsewhere");
 
     const std::optional<KeyTreeSnapshot> snapshot = ReadKeyTree(HKEY_CURRENT_USER, L"Software\\Tree");
     ASSERT_TRUE(snapshot);
@@ -36,7 +30,8 @@ TEST_F(KeyTreeSnapshotTest, ALinkIsRecordedAsALinkAndNeverEntered) {
     EXPECT_EQ(snapshot->keys[1].path, L"Link");
     EXPECT_TRUE(snapshot->keys[1].isLink);
     EXPECT_TRUE(snapshot->keys[1].values.empty());
-    EXPECT_EQ(snapshot->keys[1].link.size(), ntPath.size() * sizeof(wchar_t));
+    const std::wstring target = testing::RegistryInternalName(HKEY_CURRENT_USER, L"Software\\Elsewhere");
+    EXPECT_EQ(snapshot->keys[1].link.size(), target.size() * sizeof(wchar_t));
 
     // Round trip through the data file's bytes; a cut-off file is refused.
     host::ByteArray bytes = SerializeSnapshot(*snapshot);
@@ -46,7 +41,6 @@ TEST_F(KeyTreeSnapshotTest, ALinkIsRecordedAsALinkAndNeverEntered) {
     EXPECT_EQ(back->keys[0].values[0].data, snapshot->keys[0].values[0].data);
     bytes.pop_back();
     EXPECT_FALSE(DeserializeSnapshot(bytes));
-    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Tree\\Link");
 }
 
 TEST_F(KeyTreeSnapshotTest, TheDeleteReadsTheWholeTreeBeforeItUnlocksOrDeletesAnything) {

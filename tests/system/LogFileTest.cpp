@@ -14,38 +14,26 @@ using namespace tarvo::system;
 
 namespace {
 
-std::string FileBytes(const std::wstring& path) {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const std::vector<std::wstring> kLines{L"Please wait", L"", L"C:\\Windows\\\u00C4.sys Deleted"};
 
 }  // namespace
 
-TEST(LogFile, BytesAreUtf8WithMarkAndCrLfAfterEveryLine) {
+TEST(LogFile, FileBytesAreUtf8WithMarkAndCrLfAfterEveryLineTheClipboardTextHasNoBreakAfterTheLast) {
     EXPECT_EQ(LogFileBytes(kLines), "\xEF\xBB\xBFPlease wait\r\n\r\nC:\\Windows\\\xC3\x84.sys Deleted\r\n");
     EXPECT_EQ(LogFileBytes({}), "\xEF\xBB\xBF");
-}
-
-TEST(LogFile, ClipboardTextHasNoBreakAfterTheLastLine) {
     EXPECT_EQ(LogClipboardText(kLines), L"Please wait\r\n\r\nC:\\Windows\\\u00C4.sys Deleted");
     EXPECT_EQ(LogClipboardText(std::vector<std::wstring>{L"one"}), L"one");
 }
 
-TEST(LogFile, ReplacesALongerFileWholeAndLeavesNoTemporaryFile) {
+TEST(LogFile, ReplacesALongerFileWholeLeavingNoTemporaryFileAndWritesNothingIntoAMissingFolder) {
     tarvo::testing::TempFolder folder;
     const std::wstring path = folder.MakeFile(L"run.txt", 4096);
     ASSERT_EQ(WriteLogFile(path, kLines), static_cast<DWORD>(ERROR_SUCCESS));
-    EXPECT_EQ(FileBytes(path), LogFileBytes(kLines));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
-}
-
-TEST(LogFile, AMissingFolderIsReportedAndNothingIsWritten) {
-    tarvo::testing::TempFolder folder;
+    std::ifstream written(path.c_str(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), LogFileBytes(kLines));
     EXPECT_EQ(WriteLogFile(folder.Path() + L"\\missing\\run.txt", kLines), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-    EXPECT_FALSE(folder.Exists(L"missing"));
     EXPECT_EQ(WriteLogFile(L"", kLines), static_cast<DWORD>(ERROR_INVALID_NAME));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);  // run.txt alone
 }
 
 TEST(LogFile, FolderOfKeepsRootsAndDriveRelativeNames) {
