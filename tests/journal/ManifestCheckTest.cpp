@@ -138,6 +138,9 @@ TEST(ManifestCheck, EveryCorruptionIsRefusedWithItsLine) {
          L"line 2: a driver file the repairs delete only when empty"},
         {Lines({kHeader, File(R"(C:\\windows\\setupapi.log)", R"("attributes":16,"data":"0001.file","size":5)")}),
          L"line 2: the attributes are not a file's"},
+        {Lines({kHeader, R"({"change":1,"kind":"unlock","root":"HKLM","key":"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR",)"
+                         R"("descriptor":"00"})"}),
+         L"line 2: malformed descriptor"},
         {Lines({kHeader, R"({"change":1,"kind":"command","line":"x","reversible":true})"}),
          L"line 2: a command cannot be reversible"},
         {Lines({kHeader, R"({"option":19})"}), L"line 2: option is out of range"},

@@ -137,6 +137,7 @@ protected:
         WriteRaw(HKEY_LOCAL_MACHINE, instance, L"Blob", REG_BINARY, {1, 2, 3, 0xFF});
         WriteRaw(HKEY_LOCAL_MACHINE, instance, L"Size", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8});
         WriteRaw(HKEY_LOCAL_MACHINE, instance + L"\\Device Parameters", L"", REG_EXPAND_SZ, {'%', 0, 'A', 0, '%', 0, 0, 0});
+        WriteRaw(HKEY_LOCAL_MACHINE, instance + L"\\" + std::wstring(255, L'k'), L"", REG_SZ, {0, 0});  // the longest name
         WriteRaw(HKEY_LOCAL_MACHINE, L"SYSTEM\\MountedDevices", L"\\DosDevices\\E:", REG_BINARY, {0xAA, 0xBB});
         windows_.MakeFolder(L"inf");
         windows_.MakeFolder(L"system32\\drivers");
@@ -218,13 +219,18 @@ TEST_F(RunUndoTest, EveryOptionRepairedThenUndoneGivesBackTheSeededRegistryAndFi
     EXPECT_EQ(testing::ExportSandbox(), registryBefore);
     EXPECT_EQ(ExportFiles(windows_.Path()), filesBefore);
     device.Reset();
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUsbStorDevice, 0, KEY_READ, device.Put()), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUsbStorDevice, 0, KEY_READ | KEY_CREATE_SUB_KEY, device.Put()),
+              ERROR_SUCCESS);
     wchar_t keyClass[512] = {};
     DWORD length = 512;
     ASSERT_EQ(RegQueryInfoKeyW(device.Get(), keyClass, &length, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
     EXPECT_EQ(std::wstring(keyClass, length), std::wstring(300, L'c'));
+    // A key brought back volatile would be lost at the next restart, and refuses a lasting subkey.
+    registry::UniqueRegKey lasting;
+    EXPECT_EQ(RegCreateKeyExW(device.Get(), L"Lasting", 0, nullptr, 0, KEY_READ, nullptr, lasting.Put(), nullptr),
+              ERROR_SUCCESS);
 }
 
 TEST_F(RunUndoTest, ARunCutShortAfterItsKthChangeIsUndoneUpToThatChange) {
