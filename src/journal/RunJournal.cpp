@@ -149,13 +149,10 @@ bool RunJournal::WriteDataFile(const std::wstring& name, const host::ByteArray& 
 
 int RunJournal::Begin(JsonLine& record, bool flush) { return Append(record, flush) ? changes_ : 0; }
 
-int RunJournal::BeginValue(registry::RegistryRoot root, const std::wstring& key, const std::wstring& name,
-                           const std::optional<ValueState>& intended) {
+int RunJournal::BeginValue(registry::RegistryRoot root, const std::wstring& key, const std::wstring& name) {
     if (Failed()) return 0;
     const HKEY rootKey = registry::ToHkey(root);
     const ValueState before = ReadValueState(rootKey, key, name);
-    // A value that already holds what the change writes has nothing to undo: no record.
-    if (intended && intended->kind == ValueState::Kind::Present && before == *intended) return 0;
     JsonLine record;
     record.Add("change", std::int64_t{++changes_}).Add("kind", std::wstring_view(L"value"))
         .Add("root", registry::RootShortName(root)).Add("key", key).Add("name", name);

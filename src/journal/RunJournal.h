@@ -54,10 +54,8 @@ public:
     // Each records what the change is about to change and returns the change's number, or 0 when
     // nothing was recorded (nothing to undo, or the journal failed).
     // A value about to be set or deleted: its type and bytes, or that it does not exist, and the first
-    // key of its path that the write would create. A value that already holds `intended`, what the
-    // change will write, has nothing to undo and gets no record (0).
-    int BeginValue(registry::RegistryRoot root, const std::wstring& key, const std::wstring& name,
-                   const std::optional<ValueState>& intended = std::nullopt);
+    // key of its path that the write would create.
+    int BeginValue(registry::RegistryRoot root, const std::wstring& key, const std::wstring& name);
     // A key about to be created: the first key of its path that does not exist yet (0 when none).
     int BeginKey(registry::RegistryRoot root, const std::wstring& key);
     // A key tree about to be deleted, saved as <n>.tree.

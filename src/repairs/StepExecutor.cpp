@@ -41,18 +41,11 @@ std::wstring LastErrorText(const wchar_t* otherwise) {
     return error ? ShortErrorText(error) : std::wstring(otherwise);
 }
 
-// `intended`: what the change will leave, when known.
-auto RecordValue(const RepairStep& step, std::optional<journal::ValueState> intended = std::nullopt) {
-    return [&step, intended = std::move(intended)](journal::RunJournal& journal) {
-        return journal.BeginValue(step.root, std::wstring(step.key), std::wstring(step.value), intended);
+// Only a value the shared reading found not as wanted gets here: each one is recorded.
+auto RecordValue(const RepairStep& step) {
+    return [&step](journal::RunJournal& journal) {
+        return journal.BeginValue(step.root, std::wstring(step.key), std::wstring(step.value));
     };
-}
-
-// What writing the step's datum stores, when it stores anything.
-std::optional<journal::ValueState> WrittenState(const RepairStep& step) {
-    std::optional<registry::RawValue> stored = StoredDatum(step);
-    if (!stored) return std::nullopt;
-    return journal::ValueState{journal::ValueState::Kind::Present, stored->type, std::move(stored->data)};
 }
 
 // Why a command counts as failed, or "" when it ran (a launcher that does not wait: when it started).
@@ -293,7 +286,7 @@ void StepExecutor::SetValue(const RepairStep& step, GroupTally& tally) {
     registry.SectionKey(std::wstring(step.key));
     registry.ValueKey(std::wstring(step.value));
     if (Changes(step, tally).empty()) return;
-    RegistryChange(step, tally, KEY_SET_VALUE, RecordValue(step, WrittenState(step)), [&] { registry.Value(Datum(step)); });
+    RegistryChange(step, tally, KEY_SET_VALUE, RecordValue(step), [&] { registry.Value(Datum(step)); });
 }
 
 void StepExecutor::DeleteValueUnlessEmpty(const RepairStep& step, GroupTally& tally) {
