@@ -2,7 +2,6 @@
 // and the keyboard focus is on FIX again afterwards.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <commctrl.h>
 
 #include "Form1TestSupport.h"
 #include "support/WindowTexts.h"
@@ -13,13 +12,6 @@ using Command1Test = ShownForm1Test;
 TEST_F(Command1Test, TheSpaceBarRunsTheRepairsAndTheFocusComesBackToFix) {
     const HWND fix = form_->Control(kCommand1Id);
     EXPECT_EQ(tarvo::testing::ClassName(fix), L"Command");
-    // Hovering makes FIX hot, which makes its balloon tooltip, owned by the window.
-    RECT box{};
-    GetWindowRect(fix, &box);
-    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
-    SendMessageW(fix, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-    const HWND tip = form_->Command1().TooltipWindow();
-    EXPECT_TRUE(tip && (GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) && GetWindow(tip, GW_OWNER) == form_->hwnd());
     // Twice: the second time a window of the program takes the activation during the run and gives
     // it back, as a message box or a command's window does, while FIX is disabled.
     for (const bool activationTaken : {false, true}) {

@@ -1,5 +1,5 @@
 // Form1 driving a real repair run: the FIX button, the progress bar, the log list, the USB device
-// question, and a close request that arrives while the run pauses.
+// question, a close request that arrives while the run pauses, the system menu's scan and undo.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,8 +13,10 @@
 #include "app/LogListMenu.h"
 #include "journal/JournalFolder.h"
 #include "journal/RunJournal.h"
+#include "support/RegistryExport.h"
 #include "support/RegistryProbe.h"
 #include "support/ShellPolicyChecks.h"
+#include "support/TempFolder.h"
 
 using namespace tarvo::app;
 
@@ -99,7 +101,7 @@ TEST_F(Form1RunTest, TabWorksWhileTheRunPausesAndACloseRequestWaitsForItsEnd) {
     EXPECT_EQ(GetFocus(), form_->Control(CheckDesign(7).id));
     EXPECT_EQ(ListLines(form_->Control(kList1Id)).back(), L"}");  // the run went to its end
     PumpMessages();
-    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsWindow(window) || form_->hwnd());
 }
 
 TEST_F(Form1RunTest, TheLogShowsItsLastLineWhenTheRunPausesAndWhenItEnds) {
@@ -235,3 +237,34 @@ TEST_F(Form1RunTest, AnUndoWhoseSavedTreeFailsItsCheckChangesNothingAndSaysWhy) 
     EXPECT_TRUE(IsWindow(form_->hwnd()));
 }
 
+
+// The scan: findings into List1, exactly the options that need repair ticked, nothing changed. That no
+// scan runs during a run is checked above, while the run asks its question.
+TEST_F(Form1RunTest, TheScanTicksExactlyWhatNeedsRepairWritesTheFindingsAndChangesNothing) {
+    using namespace tarvo::testing;
+    TempFolder windows;
+    windows.MakeFolder(L"system32\\drivers");
+    windows.MakeFile(L"system32\\drivers\\null.sys", 0);
+    platform_.windowsFolder = windows.Path();
+    WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
+    form_->CheckValue(10, 1);  // the Registry Editor is fine: its tick goes
+    const std::wstring before = ExportSandbox();
+    ASSERT_TRUE(ScanItemEnabled(form_->hwnd()));
+    SendMessageW(form_->hwnd(), WM_SYSCOMMAND, kScanSystemCommand, 0);
+
+    EXPECT_EQ(ExportSandbox(), before);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_TRUE(windows.Exists(L"system32\\drivers\\null.sys"));
+    // An empty sandbox also lacks the autorun, file-type, USB storage, hidden-file, Folder Options and shell settings.
+    std::vector<int> ticked;
+    for (int option = 1; option <= tarvo::repairs::kOptionCount; ++option) {
+        if (form_->IsTicked(option)) ticked.push_back(option);
+    }
+    EXPECT_EQ(ticked, (std::vector<int>{2, 3, 5, 6, 8, 12, 13, 17}));
+    const std::vector<std::wstring> lines = ListLines(form_->Control(kList1Id));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), L"Scan without changing anything:");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"6 Enable Task Manager: needs repair"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"10 Enable Registry Editor: fine"), lines.end());
+    EXPECT_EQ(lines.back(), L"Scan finished: 8 options need repair and are ticked; press FIX to repair them.");
+}

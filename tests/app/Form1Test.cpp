@@ -123,7 +123,15 @@ TEST_F(Form1Test, Check15TogglesText1WithoutChangingItsTextAndAGrayedBoxCountsAs
     EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
 }
 
-TEST_F(Form1Test, FirstActivationShowsTheProgramFilesFolderInText1) {
+// A top-level window of this program that is not Form1, optionally of the dialog class or owned by Form1.
+tarvo::host::UniqueWindow OtherWindow(const wchar_t* className, HWND owner = nullptr, DWORD style = WS_POPUP) {
+    return tarvo::host::UniqueWindow(CreateWindowExW(0, className, L"", style, 0, 0, 10, 10, owner, nullptr,
+                                                     GetModuleHandleW(nullptr), nullptr));
+}
+
+// The folder is read on the first activation, and again only on one from another window of the program
+// that is no dialog; a missing value empties Text1.
+TEST_F(Form1Test, TheFirstActivationAndOnlyOnesFromAnotherWindowOfTheProgramThatIsNoDialogReadTheFolder) {
     SetProgramFilesDir(L"E:\\Programs");
     ASSERT_TRUE(form_);
     EXPECT_EQ(form_->Text1(), L"");  // nothing is read before the window is shown
@@ -131,30 +139,6 @@ TEST_F(Form1Test, FirstActivationShowsTheProgramFilesFolderInText1) {
     SetForegroundWindow(form_->hwnd());
     PumpMessages();
     EXPECT_EQ(form_->Text1(), L"E:\\Programs");
-    EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
-    EXPECT_EQ(form_->Registry().ClassKey(), tarvo::registry::RegistryRoot::LocalMachine);
-    EXPECT_EQ(form_->Registry().ValueKey(), L"ProgramFilesDir");
-}
-
-TEST_F(Form1Test, AMissingProgramFilesFolderEmptiesText1) {
-    ASSERT_TRUE(form_);
-    form_->Text1(L"F:\\Typed");
-    form_->Show(SW_SHOW);
-    PumpMessages();
-    EXPECT_EQ(form_->Text1(), L"");
-}
-
-// A top-level window of this program that is not Form1, optionally of the dialog class or owned by Form1.
-tarvo::host::UniqueWindow OtherWindow(const wchar_t* className, HWND owner = nullptr, DWORD style = WS_POPUP) {
-    return tarvo::host::UniqueWindow(CreateWindowExW(0, className, L"", style, 0, 0, 10, 10, owner, nullptr,
-                                                     GetModuleHandleW(nullptr), nullptr));
-}
-
-TEST_F(Form1Test, OnlyActivationFromAnotherWindowOfTheProgramThatIsNoDialogReadsTheFolderAgain) {
-    SetProgramFilesDir(L"E:\\Programs");
-    ASSERT_TRUE(form_);
-    form_->Show(SW_SHOW);
-    PumpMessages();
     const tarvo::host::UniqueWindow other = OtherWindow(L"Static");
     const tarvo::host::UniqueWindow owned = OtherWindow(L"Static", form_->hwnd());  // a form the window owns
     const tarvo::host::UniqueWindow dialog = OtherWindow(L"#32770", form_->hwnd());  // a message box is one
@@ -175,13 +159,9 @@ TEST_F(Form1Test, OnlyActivationFromAnotherWindowOfTheProgramThatIsNoDialogReads
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(dialog.Get()));
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(form_->hwnd()));
     EXPECT_EQ(form_->Text1(), L"F:\\Typed");
-}
-
-TEST_F(Form1Test, ClosingTheWindowDestroysIt) {
-    ASSERT_TRUE(form_);
-    const HWND hwnd = form_->hwnd();
-    SendMessageW(hwnd, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(IsWindow(hwnd) || form_->hwnd());
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir");
+    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(other.Get()));
+    EXPECT_EQ(form_->Text1(), L"");
 }
 
 TEST_F(Form1Test, TheKeyboardFocusStartsOnFixAndComesBackToTheControlThatHadIt) {

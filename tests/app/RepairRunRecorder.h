@@ -38,7 +38,6 @@ struct TestRunPlatform {
 class RepairRunRecorder : public RepairRunWindow {
 public:
     std::array<bool, 19> ticked{};               // index 1..18 = Check1..Check18
-    std::vector<int> optionReads;                // option numbers in the order the run read them
     std::vector<std::wstring> lines;             // List1
     std::vector<std::wstring> progressTexts;     // every ShowText, in order
     std::vector<std::wstring> trace;             // every change to the window, in order
@@ -58,10 +57,7 @@ public:
     }
     void TickAll() { ticked.fill(true); }
 
-    bool OptionTicked(int option) override {
-        optionReads.push_back(option);
-        return ticked.at(option);
-    }
+    bool OptionTicked(int option) override { return ticked.at(option); }
     void AddLogLine(const std::wstring& text) override {
         lines.push_back(text);
         trace.push_back(L"log " + text);

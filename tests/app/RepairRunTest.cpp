@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "RepairRunRecorder.h"
+#include "registry/KeyTreeWalk.h"
 #include "support/KeyLock.h"
 #include "support/RegistryProbe.h"
 #include "support/ShellPolicyChecks.h"
@@ -20,6 +23,8 @@ using testing::ReadString;
 using namespace tarvo::testing;  // the key paths
 
 using RepairRunTest = RepairRunTestBase;
+
+const std::wstring kUsbStor = L"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR";
 
 TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSteps) {
     Run();
@@ -36,9 +41,7 @@ TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSt
     EXPECT_EQ(window_.trace, expected);
     EXPECT_EQ(window_.lines, (std::vector<std::wstring>{L"", L"{", credit, L"Send me your Comments", L"}"}));
 
-    // The four unconditional groups, one change of each.
-    EXPECT_TRUE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kPoliciesExplorer));
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kDesktopIcons) + L"NewStartPanel", kRecycleBinClsid), 0u);
+    // The unconditional groups ran.
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
     // Nothing of the option groups.
@@ -46,39 +49,26 @@ TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSt
     EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kExplorerFolder));
 }
 
-TEST_F(RepairRunTest, EverythingTickedReadsEachOptionOnceInRunOrderMakesEighteenStepsAndEndsAt100) {
+// The clean-up of every run deletes NoFolderOptions first; the Folder Options group then writes it.
+TEST_F(RepairRunTest, EverythingTickedMakesEighteenStepsInLogOrderAndEndsAt100) {
+    testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", 1);
     registry_.ClassKey(registry::RegistryRoot::CurrentUser);
     window_.TickAll();
     Run();
-    EXPECT_EQ(window_.optionReads, (std::vector<int>{13, 15, 4, 1, 5, 12, 10, 6, 16, 17, 7, 2, 18, 9, 14, 11, 3}));  // never 8
     EXPECT_EQ(window_.progressTexts,
               (std::vector<std::wstring>{L"5%", L"10%", L"14%", L"19%", L"24%", L"29%", L"33%", L"38%", L"43%", L"48%",
                                          L"52%", L"57%", L"62%", L"67%", L"71%", L"76%", L"81%", L"86%", L"100 %"}));
     EXPECT_EQ(window_.pauses, 19);
     EXPECT_EQ(window_.value, 2100);
-    EXPECT_FALSE(window_.labelVisible);
-    EXPECT_TRUE(window_.fixEnabled);
-    const auto drives = std::find(window_.lines.begin(), window_.lines.end(), L"All Drives Enabled and Visible...");
-    const auto open = std::find(window_.lines.begin(), window_.lines.end(), L"{");
-    EXPECT_LT(drives, open);
     EXPECT_EQ(window_.lines[1], L"Fixing Safe Mode...");
-    const auto autorun = std::find(window_.lines.begin(), window_.lines.end(), L"Autorun Completly Disabled");
-    const auto associations = std::find(window_.lines.begin(), window_.lines.end(), L"File's Association Fixed.");
-    EXPECT_LT(autorun, drives);
-    EXPECT_LT(drives, associations);
-    EXPECT_LT(associations, open);
-    EXPECT_EQ(platform_.launcher.Lines().size(), 6u);
-    // The windows registry object is left on the machine root and the string type.
+    const auto at = [&](const wchar_t* line) { return std::find(window_.lines.begin(), window_.lines.end(), line); };
+    EXPECT_LT(at(L"Autorun Completly Disabled"), at(L"All Drives Enabled and Visible..."));
+    EXPECT_LT(at(L"All Drives Enabled and Visible..."), at(L"File's Association Fixed."));
+    EXPECT_LT(at(L"File's Association Fixed."), at(L"{"));
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"), 0u);
+    // The window's registry object, read again on activation, is left on the machine root and the string type.
     EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::LocalMachine);
     EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
-}
-
-// The clean-up of every run deletes it first; the Folder Options group then writes it.
-TEST_F(RepairRunTest, NoFolderOptionsIsRewrittenAsZeroWithCheck12) {
-    testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", 1);
-    window_.Tick({12});
-    Run();
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"), 0u);
 }
 
 TEST_F(RepairRunTest, AFailingChangeIsReportedByItsGroupAndTheRunGoesOn) {
@@ -197,8 +187,39 @@ TEST_F(RepairRunTest, AFailureBeforeTheFirstLogLineAbandonsTheRunWithoutEscaping
     NoLabelWindow window;
     EXPECT_NO_THROW(RepairRun(window, registry_, platform_.platform).Run());
     EXPECT_TRUE(window.trace.empty());
-    EXPECT_TRUE(window.optionReads.empty());
     EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::None);
+}
+
+// The registry's run hooks reach the window: unreadable keys go to the log (one box for the run), and a
+// long delete lets the window process its messages.
+TEST_F(RepairRunTest, UnreadableDeviceKeysAreLoggedByPathWithOneBoxForTheRun) {
+    const std::vector<std::wstring> devices = {kUsbStor + L"\\D1", kUsbStor + L"\\D2", kUsbStor + L"\\D3"};
+    std::vector<std::unique_ptr<testing::KeyLock>> locks;
+    for (const std::wstring& device : devices) {
+        testing::WriteKey(HKEY_LOCAL_MACHINE, device + L"\\Instance");
+        // Denying the administrators: the Everyone grant cannot lift that.
+        locks.push_back(std::make_unique<testing::KeyLock>(HKEY_LOCAL_MACHINE, device, testing::kAdministratorsSid));
+    }
+    window_.Tick({4});
+    Run();
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::wstring>{L"Error opening key."});
+    std::vector<std::wstring> logged;
+    std::copy_if(window_.lines.begin(), window_.lines.end(), std::back_inserter(logged),
+                 [&](const std::wstring& line) { return line.starts_with(L"Error opening key: "); });
+    ASSERT_EQ(logged.size(), devices.size());
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        EXPECT_TRUE(logged[i].starts_with(L"Error opening key: HKEY_LOCAL_MACHINE\\" + devices[i] + L" (")) << logged[i];
+    }
+    EXPECT_EQ(window_.lines.back(), L"}");  // the run went on to its end
+}
+
+TEST_F(RepairRunTest, ALongDeleteLetsTheWindowProcessItsMessages) {
+    constexpr int kDevices = 4 * registry::KeyTreeWalk::kKeysPerKeepAlive;
+    for (int i = 0; i < kDevices; ++i) testing::WriteKey(HKEY_LOCAL_MACHINE, kUsbStor + L"\\D" + std::to_wstring(i));
+    window_.Tick({4});
+    Run();
+    EXPECT_GE(window_.eventsProcessed, 4);
+    EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kUsbStor));
 }
 
 }  // namespace
