@@ -12,7 +12,7 @@
 
 namespace {
 
-std::wstring ProgramPath(const wchar_t* name = L"Tarvo USB Repair.exe") { return tarvo::host::ExecutableFolder() + L"\\" + name; }
+std::wstring ProgramPath(const wchar_t* name) { return tarvo::host::ExecutableFolder() + L"\\" + name; }
 
 // The program's manifest resource as text ("" when it has none).
 std::string Manifest(const wchar_t* name) {
@@ -54,21 +54,29 @@ private:
 
 }  // namespace
 
-TEST(ExecutableResources, BothProgramsCarryTheOneVersion) {
+// 64-bit images (a 64-bit process sees the real system32\drivers folder and the 64-bit registry view) with
+// the one version: the window program asks for the highest rights available, the console program (its
+// output reaches the caller's console or pipe) runs as its caller.
+TEST(ExecutableResources, BothProgramsAre64BitImagesOfTheirSubsystemAndRightsAndCarryTheOneVersion) {
     const std::string narrow = TARVO_VERSION_STRING;
     const std::wstring version(narrow.begin(), narrow.end());
     const struct {
         const wchar_t* file;
         const wchar_t* description;
         const wchar_t* internalName;
-    } programs[] = {{L"Tarvo USB Repair.exe", L"Fix Registry", L"Tarvo USB Repair"},
-                    {L"tarvo-repair.exe", L"Fix Registry (command line)", L"tarvo-repair"}};
+        WORD subsystem;
+        const char* level;
+    } programs[] = {{L"Tarvo USB Repair.exe", L"Fix Registry", L"Tarvo USB Repair", IMAGE_SUBSYSTEM_WINDOWS_GUI,
+                     "level=\"highestAvailable\""},
+                    {L"tarvo-repair.exe", L"Fix Registry (command line)", L"tarvo-repair", IMAGE_SUBSYSTEM_WINDOWS_CUI,
+                     "level=\"asInvoker\""}};
     for (const auto& program : programs) {
+        SCOPED_TRACE(program.internalName);
         const VersionRecord record(ProgramPath(program.file));
-        ASSERT_TRUE(record.Ok()) << program.file;
+        ASSERT_TRUE(record.Ok());
         EXPECT_EQ(record.Text(L"FileDescription"), program.description);
-        EXPECT_EQ(record.Text(L"FileVersion"), version) << program.file;
-        EXPECT_EQ(record.Text(L"ProductVersion"), version) << program.file;
+        EXPECT_EQ(record.Text(L"FileVersion"), version);
+        EXPECT_EQ(record.Text(L"ProductVersion"), version);
         EXPECT_EQ(record.Text(L"ProductName"), L"Tarvo Fix Registry");
         EXPECT_EQ(record.Text(L"InternalName"), program.internalName);
         EXPECT_EQ(record.Text(L"OriginalFilename"), program.file);
@@ -79,6 +87,16 @@ TEST(ExecutableResources, BothProgramsCarryTheOneVersion) {
         EXPECT_EQ(fixed.dwFileVersionLS, low);
         EXPECT_EQ(fixed.dwProductVersionMS, high);
         EXPECT_EQ(fixed.dwProductVersionLS, low);
+
+        std::ifstream file(ProgramPath(program.file).c_str(), std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        ASSERT_GT(bytes.size(), sizeof(IMAGE_DOS_HEADER));
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+        ASSERT_LE(static_cast<std::size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS64), bytes.size());
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(bytes.data() + dos->e_lfanew);
+        EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
+        EXPECT_EQ(nt->OptionalHeader.Subsystem, program.subsystem);
+        EXPECT_NE(Manifest(program.file).find(program.level), std::string::npos);
     }
 }
 
@@ -89,28 +107,5 @@ TEST(ExecutableResources, ManifestAsksForCommonControls6AndDpiAwareness) {
                                  "version=\"6.0.0.0\"", "publicKeyToken=\"6595b64144ccf1df\"", "language=\"*\"",
                                  "uiAccess=\"false\"", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", ">true</dpiAware>"}) {
         EXPECT_NE(manifest.find(expected), std::string::npos) << expected;
-    }
-}
-
-// 64-bit images (a 64-bit process sees the real system32\drivers folder and the 64-bit registry view):
-// the window program asks for the highest rights available, the console program (its output reaches
-// the caller's console or pipe) runs as its caller.
-TEST(ExecutableResources, BothProgramsAre64BitImagesOfTheirSubsystemAndRights) {
-    const struct {
-        const wchar_t* file;
-        WORD subsystem;
-        const char* level;
-    } programs[] = {{L"Tarvo USB Repair.exe", IMAGE_SUBSYSTEM_WINDOWS_GUI, "level=\"highestAvailable\""},
-                    {L"tarvo-repair.exe", IMAGE_SUBSYSTEM_WINDOWS_CUI, "level=\"asInvoker\""}};
-    for (const auto& program : programs) {
-        std::ifstream file(ProgramPath(program.file).c_str(), std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        ASSERT_GT(bytes.size(), sizeof(IMAGE_DOS_HEADER));
-        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
-        ASSERT_LE(static_cast<std::size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS64), bytes.size());
-        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(bytes.data() + dos->e_lfanew);
-        EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64) << program.file;
-        EXPECT_EQ(nt->OptionalHeader.Subsystem, program.subsystem) << program.file;
-        EXPECT_NE(Manifest(program.file).find(program.level), std::string::npos) << program.file;
     }
 }

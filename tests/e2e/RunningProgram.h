@@ -49,7 +49,6 @@ public:
         PROCESS_INFORMATION info{};
         if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
             process_.Reset(info.hProcess);
-            processId_ = info.dwProcessId;
             host::UniqueKernelHandle thread(info.hThread);
         }
     }
@@ -59,11 +58,9 @@ public:
         if (process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) TerminateProcess(process_.Get(), 1);
     }
     HANDLE Process() const { return process_.Get(); }
-    DWORD ProcessId() const { return processId_; }
 
 private:
     host::UniqueKernelHandle process_;
-    DWORD processId_ = 0;
 };
 
 }  // namespace tarvo::testing
