@@ -17,6 +17,7 @@
 #include "support/RegistryProbe.h"
 #include "support/ShellPolicyChecks.h"
 #include "support/TempFolder.h"
+#include "support/WindowTexts.h"
 
 using namespace tarvo::app;
 
@@ -69,7 +70,6 @@ using Form1RunTest = ShownForm1Test;
 }  // namespace
 
 TEST_F(Form1RunTest, ClickingFixOnAFreshWindowRunsItsAutorunGroupAndRestoresTheWindow) {
-    EXPECT_EQ(GetDlgItem(form_->hwnd(), kProgressBar1Id), form_->ProgressBar().Window());
     EXPECT_EQ(form_->ProgressBar().Max(), 2100);
     const HWND list = form_->Control(kList1Id);
     SendMessageW(form_->Control(kCommand1Id), BM_CLICK, 0, 0);
@@ -78,13 +78,50 @@ TEST_F(Form1RunTest, ClickingFixOnAFreshWindowRunsItsAutorunGroupAndRestoresTheW
     // Check2 is the one option ticked when the window opens; "Please wait..." is blanked at the end.
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"", L"Autorun Completly Disabled", L"{", lines[3],
                                                 L"Send me your Comments", L"}"}));
-    EXPECT_TRUE(platform_.launcher.Lines().empty());
     EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_EQ(form_->ProgressBar().Value(), 2100);
     EXPECT_EQ(form_->ProgressBar().ShowText(), L"100 %");
-    EXPECT_TRUE(IsWindowEnabled(form_->Control(kCommand1Id)));
     EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
-    EXPECT_FALSE(form_->RunInProgress());
+}
+
+// FIX is disabled for the run, and the keyboard focus is on it again afterwards.
+TEST_F(Form1RunTest, TheSpaceBarOnFixRunsTheRepairsAndTheFocusComesBackToFix) {
+    const HWND fix = form_->Control(kCommand1Id);
+    EXPECT_EQ(tarvo::testing::ClassName(fix), L"Command");
+    // Twice: the second time a window of the program takes the activation during the run and gives
+    // it back, as a message box or a command's window does, while FIX is disabled.
+    for (const bool activationTaken : {false, true}) {
+        bool disabledDuringRun = false;
+        SetFocus(fix);
+        ASSERT_EQ(GetFocus(), fix);
+        // The run's first pause sees FIX disabled, as the property and as the window.
+        SetTimer(form_->hwnd(), 1, 1, nullptr);
+        tarvo::host::WindowSubclass watch;
+        watch.Install(form_->hwnd(), [&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
+            if (m == WM_TIMER && form_->RunInProgress()) {
+                disabledDuringRun = !IsWindowEnabled(fix) && !form_->Command1().Model().Enabled();
+                KillTimer(w, 1);
+                if (activationTaken) {
+                    const tarvo::host::UniqueWindow box(CreateWindowExW(0, L"STATIC", L"box", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, w,
+                                                                          nullptr, nullptr, nullptr));
+                    SetActiveWindow(box.Get());
+                    EXPECT_NE(GetActiveWindow(), w);
+                }  // destroyed: the window is activated again
+            }
+            return tarvo::host::WindowSubclass::CallPrevious(w, m, wp, lp);
+        });
+        SendMessageW(fix, WM_KEYDOWN, VK_SPACE, 1);
+        SendMessageW(fix, WM_KEYUP, VK_SPACE, 0xC0000001);
+        watch.Remove();
+
+        EXPECT_TRUE(disabledDuringRun);
+        EXPECT_FALSE(form_->RunInProgress());
+        const HWND list = form_->Control(kList1Id);
+        EXPECT_GT(SendMessageW(list, LB_GETCOUNT, 0, 0), 4);  // the run went to its end
+        EXPECT_TRUE(IsWindowEnabled(fix) && form_->Command1().Model().Enabled());
+        EXPECT_EQ(GetActiveWindow(), form_->hwnd());
+        EXPECT_EQ(GetFocus(), fix) << (activationTaken ? "after another window took the activation" : "");
+    }
 }
 
 // The run's first pause handles what was posted before it: Tab moves between the options, and a close

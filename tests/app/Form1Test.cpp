@@ -7,6 +7,7 @@
 #include "Form1TestSupport.h"
 #include "host/UniqueHandle.h"
 #include "host/VbMath.h"
+#include "support/RegistryProbe.h"
 #include "support/WindowTexts.h"
 
 using namespace tarvo::app;
@@ -15,10 +16,7 @@ using tarvo::testing::WindowText;
 
 namespace {
 
-void SetProgramFilesDir(const wchar_t* folder) {
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir", REG_SZ,
-                    folder, static_cast<DWORD>((wcslen(folder) + 1) * sizeof(wchar_t)));
-}
+constexpr wchar_t kCurrentVersion[] = L"Software\\Microsoft\\Windows\\CurrentVersion";
 
 class Form1Test : public tarvo::testing::RegistrySandboxTest {
 protected:
@@ -132,7 +130,7 @@ tarvo::host::UniqueWindow OtherWindow(const wchar_t* className, HWND owner = nul
 // The folder is read on the first activation, and again only on one from another window of the program
 // that is no dialog; a missing value empties Text1.
 TEST_F(Form1Test, TheFirstActivationAndOnlyOnesFromAnotherWindowOfTheProgramThatIsNoDialogReadTheFolder) {
-    SetProgramFilesDir(L"E:\\Programs");
+    tarvo::testing::WriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir", L"E:\\Programs");
     ASSERT_TRUE(form_);
     EXPECT_EQ(form_->Text1(), L"");  // nothing is read before the window is shown
     form_->Show(SW_SHOW);
@@ -159,7 +157,7 @@ TEST_F(Form1Test, TheFirstActivationAndOnlyOnesFromAnotherWindowOfTheProgramThat
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(dialog.Get()));
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(form_->hwnd()));
     EXPECT_EQ(form_->Text1(), L"F:\\Typed");
-    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir");
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir");
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(other.Get()));
     EXPECT_EQ(form_->Text1(), L"");
 }

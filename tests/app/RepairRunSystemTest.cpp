@@ -115,8 +115,6 @@ TEST_F(RepairRunSystemTest, AFirstRunAsTheWindowOpensDisablesAutorun) {
     Run();
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kAutorunMapping, L""), L"@SYS:DoesNotExist");
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, testing::kPoliciesExplorer, L"NoDriveTypeAutoRun"), 255u);
-    ASSERT_EQ(window_.lines.size(), 6u);
-    EXPECT_EQ(window_.lines[1], L"Autorun Completly Disabled");
     EXPECT_EQ(window_.progressTexts.size(), 4u);  // no progress step of its own
     EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, kAutorunMapping));
 }

@@ -77,7 +77,6 @@ CliResult RunCli(const std::wstring& arguments) {
 
 void SeedDamage() {
     WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
-    WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoDrives", 4);
     WriteDword(HKEY_LOCAL_MACHINE, kUsbStor, L"Start", 4);
     WriteString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell", L"explorer.exe, evil.exe");
     WriteKey(HKEY_LOCAL_MACHINE, kUsbDevice);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "controls/button/ButtonPainter.h"
 #include "host/TextCodec.h"
 #include "host/UniqueHandle.h"
+#include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
 #include "support/WindowTexts.h"
 
@@ -40,23 +42,6 @@ bool Inside(const RECT& inner, const RECT& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
 
-// The font a control draws its text with: a themed check box takes the theme's, if it names one.
-class ControlFont {
-public:
-    ControlFont(HWND control, HDC dc, HTHEME theme) {
-        LOGFONTW themed{};
-        if (theme && SUCCEEDED(GetThemeFont(theme, dc, BP_CHECKBOX, CBS_UNCHECKEDNORMAL, TMT_FONT, &themed))) {
-            owned_.Reset(CreateFontIndirectW(&themed));
-        }
-        font_ = owned_ ? owned_.Get() : reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-    }
-    HFONT Get() const { return font_; }
-
-private:
-    host::UniqueFont owned_;
-    HFONT font_ = nullptr;
-};
-
 // What is wrong with one control's text at this DPI, or nothing.
 std::wstring ClippedText(HWND control, const app::ControlDesign& design) {
     const std::wstring text = WindowText(control);
@@ -65,8 +50,14 @@ std::wstring ClippedText(HWND control, const app::ControlDesign& design) {
     host::WindowDc dc(control);
     const bool checkBox = design.kind == app::ControlKind::CheckBox;
     const HTHEME theme = checkBox ? OpenThemeData(control, L"Button") : nullptr;
-    const ControlFont font(control, dc.Get(), theme);
-    const host::SelectedObject selected(dc.Get(), font.Get());
+    // The font it draws its text with: a themed check box takes the theme's, if it names one.
+    LOGFONTW themed{};
+    host::UniqueFont themeFont;
+    if (theme && SUCCEEDED(GetThemeFont(theme, dc.Get(), BP_CHECKBOX, CBS_UNCHECKEDNORMAL, TMT_FONT, &themed))) {
+        themeFont.Reset(CreateFontIndirectW(&themed));
+    }
+    const HGDIOBJ font = themeFont ? themeFont.Get() : reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
+    const host::SelectedObject selected(dc.Get(), font);
     RECT room = client;
     UINT format = DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX;
     if (checkBox) {
@@ -161,24 +152,18 @@ int ProcessDpi() {
 // HKCU\Control Panel\Desktop\LogPixels of the test prefix set for the life of the object, then put back.
 class PrefixDpi {
 public:
-    explicit PrefixDpi(DWORD dpi) {
-        DWORD size = sizeof previous_;
-        hadValue_ = RegGetValueW(HKEY_CURRENT_USER, kDesktop, kLogPixels, RRF_RT_REG_DWORD, nullptr, &previous_, &size) == ERROR_SUCCESS;
-        Set(dpi);
-    }
+    explicit PrefixDpi(DWORD dpi) { tarvo::testing::WriteDword(HKEY_CURRENT_USER, kDesktop, kLogPixels, dpi); }
     PrefixDpi(const PrefixDpi&) = delete;
     PrefixDpi& operator=(const PrefixDpi&) = delete;
     ~PrefixDpi() {
-        if (hadValue_) Set(previous_);
+        if (previous_) tarvo::testing::WriteDword(HKEY_CURRENT_USER, kDesktop, kLogPixels, *previous_);
         else RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktop, kLogPixels);
     }
 
 private:
     static constexpr wchar_t kDesktop[] = L"Control Panel\\Desktop";
     static constexpr wchar_t kLogPixels[] = L"LogPixels";
-    static void Set(DWORD dpi) { RegSetKeyValueW(HKEY_CURRENT_USER, kDesktop, kLogPixels, REG_DWORD, &dpi, sizeof dpi); }
-    DWORD previous_ = 0;
-    bool hadValue_ = false;
+    const std::optional<DWORD> previous_ = tarvo::testing::ReadDword(HKEY_CURRENT_USER, kDesktop, kLogPixels);
 };
 
 // This test again in a new process that expects `dpi`, writing to this one's output; its exit code.

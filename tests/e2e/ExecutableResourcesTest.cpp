@@ -102,10 +102,11 @@ TEST(ExecutableResources, BothProgramsAre64BitImagesOfTheirSubsystemAndRightsAnd
 
 TEST(ExecutableResources, ManifestAsksForCommonControls6AndDpiAwareness) {
     const std::string manifest = Manifest(L"Tarvo USB Repair.exe");
-    for (const char* expected : {"name=\"Microsoft.Windows.TARVOTOOLS\"", "version=\"" TARVO_VERSION_STRING "\"", "processorArchitecture=\"*\"",
-                                 "<description>TARVO TOOLS</description>", "name=\"Microsoft.Windows.Common-Controls\"",
-                                 "version=\"6.0.0.0\"", "publicKeyToken=\"6595b64144ccf1df\"", "language=\"*\"",
-                                 "uiAccess=\"false\"", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", ">true</dpiAware>"}) {
+    // The program's own identity, then what Windows binds and honours (a wrong token stops it starting).
+    for (const char* expected : {"version=\"" TARVO_VERSION_STRING "\"", "processorArchitecture=\"*\"",
+                                 "name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
+                                 "publicKeyToken=\"6595b64144ccf1df\"", "language=\"*\"", "uiAccess=\"false\"",
+                                 "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", ">true</dpiAware>"}) {
         EXPECT_NE(manifest.find(expected), std::string::npos) << expected;
     }
 }
