@@ -69,25 +69,11 @@ using Form1RunTest = ShownForm1Test;
 
 }  // namespace
 
-TEST_F(Form1RunTest, ClickingFixOnAFreshWindowRunsItsAutorunGroupAndRestoresTheWindow) {
-    EXPECT_EQ(form_->ProgressBar().Max(), 2100);
-    const HWND list = form_->Control(kList1Id);
-    SendMessageW(form_->Control(kCommand1Id), BM_CLICK, 0, 0);
-    const std::vector<std::wstring> lines = ListLines(list);
-    ASSERT_EQ(lines.size(), 6u);
-    // Check2 is the one option ticked when the window opens; "Please wait..." is blanked at the end.
-    EXPECT_EQ(lines, (std::vector<std::wstring>{L"", L"Autorun Completly Disabled", L"{", lines[3],
-                                                L"Send me your Comments", L"}"}));
-    EXPECT_TRUE(boxes_.Boxes().empty());
-    EXPECT_EQ(form_->ProgressBar().Value(), 2100);
-    EXPECT_EQ(form_->ProgressBar().ShowText(), L"100 %");
-    EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
-}
-
-// FIX is disabled for the run, and the keyboard focus is on it again afterwards.
+// FIX is disabled for the run, the window is restored at its end, and the keyboard focus is on FIX again.
 TEST_F(Form1RunTest, TheSpaceBarOnFixRunsTheRepairsAndTheFocusComesBackToFix) {
     const HWND fix = form_->Control(kCommand1Id);
     EXPECT_EQ(tarvo::testing::ClassName(fix), L"Command");
+    EXPECT_EQ(form_->ProgressBar().Max(), 2100);
     // Twice: the second time a window of the program takes the activation during the run and gives
     // it back, as a message box or a command's window does, while FIX is disabled.
     for (const bool activationTaken : {false, true}) {
@@ -116,12 +102,20 @@ TEST_F(Form1RunTest, TheSpaceBarOnFixRunsTheRepairsAndTheFocusComesBackToFix) {
 
         EXPECT_TRUE(disabledDuringRun);
         EXPECT_FALSE(form_->RunInProgress());
-        const HWND list = form_->Control(kList1Id);
-        EXPECT_GT(SendMessageW(list, LB_GETCOUNT, 0, 0), 4);  // the run went to its end
+        const std::vector<std::wstring> lines = ListLines(form_->Control(kList1Id));
+        ASSERT_EQ(lines.size(), activationTaken ? 12u : 6u);
+        // Check2 is the one option ticked when the window opens; "Please wait..." is blanked at the end.
+        EXPECT_EQ(lines[0], L"");
+        EXPECT_EQ(std::vector<std::wstring>(lines.end() - 5, lines.end()),
+                  (std::vector<std::wstring>{L"Autorun Completly Disabled", L"{", lines[3], L"Send me your Comments", L"}"}));
+        EXPECT_EQ(form_->ProgressBar().Value(), 2100);
+        EXPECT_EQ(form_->ProgressBar().ShowText(), L"100 %");
+        EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
         EXPECT_TRUE(IsWindowEnabled(fix) && form_->Command1().Model().Enabled());
         EXPECT_EQ(GetActiveWindow(), form_->hwnd());
         EXPECT_EQ(GetFocus(), fix) << (activationTaken ? "after another window took the activation" : "");
     }
+    EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 // The run's first pause handles what was posted before it: Tab moves between the options, and a close
