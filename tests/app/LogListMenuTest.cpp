@@ -47,11 +47,6 @@ private:
     BYTE saved_[256] = {};
 };
 
-std::string FileBytes(const std::wstring& path) {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class LogListMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,7 +98,8 @@ TEST_F(LogListMenuTest, SaveAsWritesTheLogFormatToTheChosenFileAndSaysWhereItFai
     EXPECT_EQ(chooser_.suggested.rfind(L"Tarvo USB Repair log ", 0), 0u);
     chooser_.answer = folder.Path() + L"\\ticket.txt";
     ASSERT_TRUE(menu_.Run(LogMenuCommand::SaveAs));
-    EXPECT_EQ(FileBytes(*chooser_.answer), tarvo::system::LogFileBytes(ListLines(list_)));
+    std::ifstream saved(chooser_.answer->c_str(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), tarvo::system::LogFileBytes(ListLines(list_)));
     EXPECT_TRUE(boxes_.Boxes().empty());
 
     chooser_.answer = folder.Path() + L"\\gone\\ticket.txt";

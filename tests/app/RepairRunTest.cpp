@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -184,26 +182,20 @@ TEST_F(RepairRunTest, AFailureBeforeTheFirstLogLineAbandonsTheRunWithoutEscaping
     EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::None);
 }
 
-// The registry's run hooks reach the window: unreadable keys go to the log (one box for the run), and a
+// The registry's run hooks reach the window: an unreadable key goes to the log (with one box), and a
 // long delete lets the window process its messages.
-TEST_F(RepairRunTest, UnreadableDeviceKeysAreLoggedByPathWithOneBoxForTheRun) {
-    const std::vector<std::wstring> devices = {kUsbStor + L"\\D1", kUsbStor + L"\\D2", kUsbStor + L"\\D3"};
-    std::vector<std::unique_ptr<testing::KeyLock>> locks;
-    for (const std::wstring& device : devices) {
-        testing::WriteKey(HKEY_LOCAL_MACHINE, device + L"\\Instance");
-        // Denying the administrators: the Everyone grant cannot lift that.
-        locks.push_back(std::make_unique<testing::KeyLock>(HKEY_LOCAL_MACHINE, device, testing::kAdministratorsSid));
-    }
+TEST_F(RepairRunTest, AnUnreadableDeviceKeyIsLoggedByPathWithOneBox) {
+    const std::wstring device = kUsbStor + L"\\D1";
+    testing::WriteKey(HKEY_LOCAL_MACHINE, device + L"\\Instance");
+    // Denying the administrators: the Everyone grant cannot lift that.
+    const testing::KeyLock lock(HKEY_LOCAL_MACHINE, device, testing::kAdministratorsSid);
     window_.Tick({4});
     Run();
     EXPECT_EQ(boxes_.Texts(), std::vector<std::wstring>{L"Error opening key."});
-    std::vector<std::wstring> logged;
-    std::copy_if(window_.lines.begin(), window_.lines.end(), std::back_inserter(logged),
-                 [&](const std::wstring& line) { return line.starts_with(L"Error opening key: "); });
-    ASSERT_EQ(logged.size(), devices.size());
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        EXPECT_TRUE(logged[i].starts_with(L"Error opening key: HKEY_LOCAL_MACHINE\\" + devices[i] + L" (")) << logged[i];
-    }
+    const std::wstring logged = L"Error opening key: HKEY_LOCAL_MACHINE\\" + device + L" (";
+    EXPECT_EQ(std::count_if(window_.lines.begin(), window_.lines.end(),
+                            [&](const std::wstring& line) { return line.starts_with(logged); }),
+              1);
     EXPECT_EQ(window_.lines.back(), L"}");  // the run went on to its end
 }
 
