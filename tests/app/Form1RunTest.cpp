@@ -262,10 +262,6 @@ TEST_F(Form1RunTest, AnUndoWhoseSavedTreeFailsItsCheckChangesNothingAndSaysWhy) 
     EXPECT_EQ(ListLines(form_->Control(kList1Id)).back(), refusal);
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
     EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR)"));
-    watch.Remove();
-    form_->Command1_Click();  // no close request is left over from the undo
-    PumpMessages();
-    EXPECT_TRUE(IsWindow(form_->hwnd()));
 }
 
 

@@ -64,7 +64,7 @@ TEST_F(RepairRunTest, EverythingTickedMakesEighteenStepsInLogOrderAndEndsAt100) 
     EXPECT_LT(at(L"All Drives Enabled and Visible..."), at(L"File's Association Fixed."));
     EXPECT_LT(at(L"File's Association Fixed."), at(L"{"));
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"), 0u);
-    // The window's registry object, read again on activation, is left on the machine root and the string type.
+    // The registry object is left where the run's last steps select: the machine root and the string type.
     EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::LocalMachine);
     EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
 }

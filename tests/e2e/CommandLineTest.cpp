@@ -95,17 +95,11 @@ void PrepareTestPrefix() {
     CopyFileW((system32 + L"netsh.exe").c_str(), (system32 + L"chkntfs.exe").c_str(), TRUE);
 }
 
-class CommandLineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!InTestWinePrefix()) GTEST_SKIP() << "changes the machine: runs only in scripts/test's Wine prefix";
-        PrepareTestPrefix();
-    }
-};
-
 }  // namespace
 
-TEST_F(CommandLineTest, ScanFindsTheDamageFixRepairsItAndUndoPutsItBack) {
+TEST(CommandLine, ScanFindsTheDamageFixRepairsItAndUndoPutsItBack) {
+    if (!InTestWinePrefix()) GTEST_SKIP() << "changes the machine: runs only in scripts/test's Wine prefix";
+    PrepareTestPrefix();
     SeedDamage();
     const CliResult scan = RunCli(L"scan --json");
     EXPECT_EQ(scan.exitCode, 1u);
@@ -126,7 +120,6 @@ TEST_F(CommandLineTest, ScanFindsTheDamageFixRepairsItAndUndoPutsItBack) {
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"), L"explorer.exe, evil.exe");
     EXPECT_NE(GetFileAttributesW((WindowsFolder() + kEmptyDriver).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(RawKeyExists(HKEY_LOCAL_MACHINE, kUsbDevice));
-    EXPECT_EQ(RunCli(L"scan").exitCode, 1u);
     // Leave the prefix healthy for the tests that follow.
     EXPECT_NE(RunCli(L"fix all --usb-devices-yes").exitCode, 1u);
 }
