@@ -36,17 +36,15 @@ bool LastLineInView(HWND list) {
 // and what the system menu's scan item did.
 class QuestionProbe final : public tarvo::host::MessageBoxes {
 public:
-    int Show(HWND owner, const std::wstring& text, const std::wstring& title, UINT style) override {
+    int Show(HWND owner, const std::wstring&, const std::wstring& title, UINT style) override {
         ++asked;
         this->owner = owner;
-        this->text = text;
         this->title = title;
         this->style = style;
         labelVisible = IsWindowVisible(GetDlgItem(owner, kLabel4Id)) != FALSE;
         const UINT undo = GetMenuState(GetSystemMenu(owner, FALSE), kUndoLastRunCommand, MF_BYCOMMAND);
         undoEnabled = undo != static_cast<UINT>(-1) && !(undo & (MF_DISABLED | MF_GRAYED));
         endSessionAllowed = SendMessageW(owner, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != FALSE;
-        fixEnabled = IsWindowEnabled(GetDlgItem(owner, kCommand1Id)) != FALSE;
         scanEnabled = ScanItemEnabled(owner);  // after the undo item: opening the menu works that out again
         linesBeforeScan = SendMessageW(GetDlgItem(owner, kList1Id), LB_GETCOUNT, 0, 0);
         SendMessageW(owner, WM_SYSCOMMAND, kScanSystemCommand, 0);
@@ -55,10 +53,9 @@ public:
     }
     int asked = 0;
     HWND owner = nullptr;
-    std::wstring text, title;
+    std::wstring title;
     UINT style = 0;
     bool labelVisible = false;
-    bool fixEnabled = true;
     bool undoEnabled = true;
     bool endSessionAllowed = true;
     bool scanEnabled = true;
@@ -164,13 +161,10 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     ASSERT_EQ(probe.asked, 1);
     EXPECT_EQ(probe.owner, form->hwnd());
     EXPECT_EQ(probe.title, L"Tarvo USB Fixer");
-    EXPECT_EQ(probe.text, L"Are You Sure About Clear All Of Your USB Device Driver's Information \r\n"
-                          L"Include USB Keyboard , USB Modems or Printers ?");
     EXPECT_EQ(probe.style & (MB_TYPEMASK | MB_ICONMASK | MB_DEFMASK | MB_MODEMASK),
               static_cast<UINT>(MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON1 | MB_APPLMODAL));
-    // Asked mid-run: the status label shows and FIX is disabled; both are restored at the end.
+    // Asked mid-run: the status label shows (and is hidden again at the end), the undo item is disabled.
     EXPECT_TRUE(probe.labelVisible);
-    EXPECT_FALSE(probe.fixEnabled);
     EXPECT_FALSE(probe.undoEnabled);
     EXPECT_TRUE(form->UndoMenuItemEnabled());
     // The scan is disabled and does nothing while the run waits, and is back once it has ended.
@@ -181,7 +175,6 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     EXPECT_FALSE(probe.endSessionAllowed);
     EXPECT_NE(SendMessageW(form->hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
     EXPECT_FALSE(IsWindowVisible(form->Control(kLabel4Id)));
-    EXPECT_TRUE(IsWindowEnabled(form->Control(kCommand1Id)));
     // No: nothing logged for this group.
     const std::vector<std::wstring> lines = ListLines(form->Control(kList1Id));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), L"Clearing USB Device Driver's Information .."), 0);

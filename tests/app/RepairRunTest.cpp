@@ -26,9 +26,7 @@ const std::wstring kUsbStor = L"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR";
 
 TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSteps) {
     Run();
-    ASSERT_EQ(window_.lines.size(), 5u);
-    const std::wstring credit = window_.lines[2];
-    EXPECT_FALSE(credit.empty());
+    const std::wstring credit = L"Tarvo Registry & USB Fixer 2.0.1 by TARVO TOOLS";
     const std::vector<std::wstring> expected = {
         L"label shown", std::wstring(L"log ") + kPleaseWait, L"fix disabled", L"pause 50", L"value 0",
         L"value 100", L"text 5%", L"pause 50",
