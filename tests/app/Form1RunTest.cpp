@@ -104,7 +104,8 @@ TEST_F(Form1RunTest, TheSpaceBarOnFixRunsTheRepairsAndTheFocusComesBackToFix) {
         // Check2 is the one option ticked when the window opens; "Please wait..." is blanked at the end.
         EXPECT_EQ(lines[0], L"");
         EXPECT_EQ(std::vector<std::wstring>(lines.end() - 5, lines.end()),
-                  (std::vector<std::wstring>{L"Autorun Completly Disabled", L"{", lines[3], L"Send me your Comments", L"}"}));
+                  (std::vector<std::wstring>{L"Autorun Completly Disabled", L"{", lines[3], L"Send me your Comments",
+                                             L"}"}));
         EXPECT_EQ(form_->ProgressBar().Value(), 2100);
         EXPECT_EQ(form_->ProgressBar().ShowText(), L"100 %");
         EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));

@@ -120,8 +120,8 @@ TEST_F(RepairRunTest, ASecondRunAppendsAfterTheClosingLinesAndBlanksLineZeroAgai
     Run();
     ASSERT_EQ(window_.lines.size(), 10u);
     const std::wstring credit = window_.lines[2];
-    EXPECT_EQ(window_.lines, (std::vector<std::wstring>{L"", L"{", credit, L"Send me your Comments", L"}", kPleaseWait, L"{",
-                                                        credit, L"Send me your Comments", L"}"}));
+    EXPECT_EQ(window_.lines, (std::vector<std::wstring>{L"", L"{", credit, L"Send me your Comments", L"}", kPleaseWait,
+                                                        L"{", credit, L"Send me your Comments", L"}"}));
     EXPECT_EQ(std::count(window_.trace.begin(), window_.trace.end(), L"line 0 = "), 2);
 }
 

@@ -56,8 +56,8 @@ std::wstring ClippedText(HWND control, const app::ControlDesign& design) {
     if (theme && SUCCEEDED(GetThemeFont(theme, dc.Get(), BP_CHECKBOX, CBS_UNCHECKEDNORMAL, TMT_FONT, &themed))) {
         themeFont.Reset(CreateFontIndirectW(&themed));
     }
-    const HGDIOBJ font = themeFont ? themeFont.Get() : reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
-    const host::SelectedObject selected(dc.Get(), font);
+    const auto ownFont = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
+    const host::SelectedObject selected(dc.Get(), themeFont ? themeFont.Get() : ownFont);
     RECT room = client;
     UINT format = DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX;
     if (checkBox) {

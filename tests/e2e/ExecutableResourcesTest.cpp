@@ -83,10 +83,9 @@ TEST(ExecutableResources, BothProgramsAre64BitImagesOfTheirSubsystemAndRightsAnd
         const VS_FIXEDFILEINFO fixed = record.Fixed();
         const DWORD high = MAKELONG(TARVO_VERSION_MINOR, TARVO_VERSION_MAJOR);
         const DWORD low = MAKELONG(TARVO_VERSION_TWEAK, TARVO_VERSION_PATCH);
-        EXPECT_EQ(fixed.dwFileVersionMS, high);
-        EXPECT_EQ(fixed.dwFileVersionLS, low);
-        EXPECT_EQ(fixed.dwProductVersionMS, high);
-        EXPECT_EQ(fixed.dwProductVersionLS, low);
+        EXPECT_EQ(std::vector<DWORD>({fixed.dwFileVersionMS, fixed.dwFileVersionLS, fixed.dwProductVersionMS,
+                                      fixed.dwProductVersionLS}),
+                  std::vector<DWORD>({high, low, high, low}));
 
         std::ifstream file(ProgramPath(program.file).c_str(), std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

@@ -27,10 +27,11 @@ TEST(Program, ShowsTheProgramFilesFolderThenCloses) {
 
     const HWND text1 = GetDlgItem(window, kText1Id);
     ASSERT_TRUE(text1);
-    const std::optional<std::wstring> expected =
-        tarvo::testing::ReadString(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir");
+    const std::optional<std::wstring> expected = tarvo::testing::ReadString(
+        HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir");
     ASSERT_TRUE(expected && !expected->empty());
-    EXPECT_TRUE(WaitFor([&] { return WindowText(text1) == *expected; }, 10s)) << "Text1 holds " << WindowText(text1).size() << " characters";
+    EXPECT_TRUE(WaitFor([&] { return WindowText(text1) == *expected; }, 10s))
+        << "Text1 holds " << WindowText(text1).size() << " characters";
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(program.Process(), 15000), WAIT_OBJECT_0);
