@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -151,20 +152,20 @@ TEST_F(RepairRunTest, FailingWindowCallsAreSkippedAndTheRunCompletes) {
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools"), 0u);
 }
 
-TEST_F(RepairRunTest, AZeroMaximumSkipsOnlyThePercentageTexts) {
+// A zero maximum skips only the percentage texts; the value may reach the largest number, but a step
+// past it is skipped.
+TEST_F(RepairRunTest, AZeroMaximumSkipsOnlyThePercentagesAndAStepPastTheLargestNumberIsSkipped) {
     window_.max = 0;
-    Run();
-    EXPECT_EQ(window_.progressTexts, std::vector<std::wstring>{L"100 %"});
-    EXPECT_EQ(window_.pauses, 4);
-    EXPECT_EQ(window_.value, 2100);
-}
-
-TEST_F(RepairRunTest, TheProgressValueMayReachTheLargestNumberButAStepPastItIsSkipped) {
     window_.onPause = [&](int pauseNumber) {
         if (pauseNumber == 2) window_.value = INT32_MAX - 100;  // after the first progress step
     };
     Run();
-    EXPECT_EQ(std::count(window_.trace.begin(), window_.trace.end(), L"value 2147483647"), 1);
+    EXPECT_EQ(window_.progressTexts, std::vector<std::wstring>{L"100 %"});
+    EXPECT_EQ(window_.pauses, 4);
+    std::vector<std::wstring> values;
+    std::copy_if(window_.trace.begin(), window_.trace.end(), std::back_inserter(values),
+                 [](const std::wstring& call) { return call.starts_with(L"value "); });
+    EXPECT_EQ(values, (std::vector<std::wstring>{L"value 0", L"value 100", L"value 2147483647", L"value 2100"}));
 }
 
 // The first two statements precede the skip-on-error policy: when they fail nothing else happens.
