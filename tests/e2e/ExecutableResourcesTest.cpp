@@ -24,33 +24,21 @@ std::string Manifest(const wchar_t* name) {
     return manifest;
 }
 
-class VersionRecord {
-public:
-    explicit VersionRecord(const std::wstring& path) {
-        DWORD ignored = 0;
-        const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
-        data_.resize(size);
-        ok_ = size > 0 && GetFileVersionInfoW(path.c_str(), 0, size, data_.data());
-    }
-    bool Ok() const { return ok_; }
-    std::wstring Text(const wchar_t* name) const {
-        void* value = nullptr;
-        UINT length = 0;
-        const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
-        if (!VerQueryValueW(data_.data(), path.c_str(), &value, &length) || !value) return L"<missing>";
-        return static_cast<const wchar_t*>(value);
-    }
-    VS_FIXEDFILEINFO Fixed() const {
-        void* value = nullptr;
-        UINT length = 0;
-        VerQueryValueW(data_.data(), L"\\", &value, &length);
-        return length >= sizeof(VS_FIXEDFILEINFO) ? *static_cast<const VS_FIXEDFILEINFO*>(value) : VS_FIXEDFILEINFO{};
-    }
+// The file's version record (empty when it has none) and one of its texts.
+std::vector<BYTE> VersionRecord(const std::wstring& path) {
+    DWORD ignored = 0;
+    std::vector<BYTE> data(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+    if (!data.empty() && !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data())) data.clear();
+    return data;
+}
 
-private:
-    std::vector<unsigned char> data_;
-    bool ok_ = false;
-};
+std::wstring VersionText(const std::vector<BYTE>& record, const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (!VerQueryValueW(record.data(), path.c_str(), &value, &length) || !value) return L"<missing>";
+    return static_cast<const wchar_t*>(value);
+}
 
 }  // namespace
 
@@ -72,19 +60,21 @@ TEST(ExecutableResources, BothProgramsAre64BitImagesOfTheirSubsystemAndRightsAnd
                      "level=\"asInvoker\""}};
     for (const auto& program : programs) {
         SCOPED_TRACE(program.internalName);
-        const VersionRecord record(ProgramPath(program.file));
-        ASSERT_TRUE(record.Ok());
-        EXPECT_EQ(record.Text(L"FileDescription"), program.description);
-        EXPECT_EQ(record.Text(L"FileVersion"), version);
-        EXPECT_EQ(record.Text(L"ProductVersion"), version);
-        EXPECT_EQ(record.Text(L"ProductName"), L"Tarvo Fix Registry");
-        EXPECT_EQ(record.Text(L"InternalName"), program.internalName);
-        EXPECT_EQ(record.Text(L"OriginalFilename"), program.file);
-        const VS_FIXEDFILEINFO fixed = record.Fixed();
+        const std::vector<BYTE> record = VersionRecord(ProgramPath(program.file));
+        ASSERT_FALSE(record.empty());
+        EXPECT_EQ(VersionText(record, L"FileDescription"), program.description);
+        EXPECT_EQ(VersionText(record, L"FileVersion"), version);
+        EXPECT_EQ(VersionText(record, L"ProductVersion"), version);
+        EXPECT_EQ(VersionText(record, L"ProductName"), L"Tarvo Fix Registry");
+        EXPECT_EQ(VersionText(record, L"InternalName"), program.internalName);
+        EXPECT_EQ(VersionText(record, L"OriginalFilename"), program.file);
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT size = 0;
+        ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size) && size >= sizeof *fixed);
         const DWORD high = MAKELONG(TARVO_VERSION_MINOR, TARVO_VERSION_MAJOR);
         const DWORD low = MAKELONG(TARVO_VERSION_TWEAK, TARVO_VERSION_PATCH);
-        EXPECT_EQ(std::vector<DWORD>({fixed.dwFileVersionMS, fixed.dwFileVersionLS, fixed.dwProductVersionMS,
-                                      fixed.dwProductVersionLS}),
+        EXPECT_EQ(std::vector<DWORD>({fixed->dwFileVersionMS, fixed->dwFileVersionLS, fixed->dwProductVersionMS,
+                                      fixed->dwProductVersionLS}),
                   std::vector<DWORD>({high, low, high, low}));
 
         std::ifstream file(ProgramPath(program.file).c_str(), std::ios::binary);
