@@ -31,6 +31,7 @@ using tarvo::testing::WindowText;
 namespace {
 
 constexpr wchar_t kChildDpiVariable[] = L"TARVO_DPI_LAYOUT_CHILD";
+constexpr wchar_t kDesktop[] = L"Control Panel\\Desktop";  // its LogPixels: the DPI of new processes
 
 RECT ClientRect(HWND window) {
     RECT client{};
@@ -149,23 +150,6 @@ int ProcessDpi() {
     return GetDeviceCaps(screen.Get(), LOGPIXELSY);
 }
 
-// HKCU\Control Panel\Desktop\LogPixels of the test prefix set for the life of the object, then put back.
-class PrefixDpi {
-public:
-    explicit PrefixDpi(DWORD dpi) { tarvo::testing::WriteDword(HKEY_CURRENT_USER, kDesktop, kLogPixels, dpi); }
-    PrefixDpi(const PrefixDpi&) = delete;
-    PrefixDpi& operator=(const PrefixDpi&) = delete;
-    ~PrefixDpi() {
-        if (previous_) tarvo::testing::WriteDword(HKEY_CURRENT_USER, kDesktop, kLogPixels, *previous_);
-        else RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktop, kLogPixels);
-    }
-
-private:
-    static constexpr wchar_t kDesktop[] = L"Control Panel\\Desktop";
-    static constexpr wchar_t kLogPixels[] = L"LogPixels";
-    const std::optional<DWORD> previous_ = tarvo::testing::ReadDword(HKEY_CURRENT_USER, kDesktop, kLogPixels);
-};
-
 // This test again in a new process that expects `dpi`, writing to this one's output; its exit code.
 DWORD RunChild(int dpi) {
     wchar_t self[MAX_PATH] = {};
@@ -199,8 +183,12 @@ TEST(DpiLayout, NoControlLeavesTheWindowAndNoTextIsClipped) {
     }
     for (const std::wstring& problem : LayoutProblems()) ADD_FAILURE() << "at " << ProcessDpi() << " DPI: " << host::ToUtf8(problem);
     if (child || !tarvo::testing::InTestWinePrefix()) return;
+    // The test prefix's DPI is put back afterwards.
+    const std::optional<DWORD> previous = tarvo::testing::ReadDword(HKEY_CURRENT_USER, kDesktop, L"LogPixels");
     for (const int dpi : {120, 144, 192}) {
-        const PrefixDpi prefixDpi(static_cast<DWORD>(dpi));
+        tarvo::testing::WriteDword(HKEY_CURRENT_USER, kDesktop, L"LogPixels", static_cast<DWORD>(dpi));
         EXPECT_EQ(RunChild(dpi), 0u) << "the check at " << dpi << " DPI failed (its output is above)";
     }
+    if (previous) tarvo::testing::WriteDword(HKEY_CURRENT_USER, kDesktop, L"LogPixels", *previous);
+    else RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels");
 }
