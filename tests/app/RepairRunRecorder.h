@@ -1,9 +1,7 @@
 #pragma once
-// A RepairRunWindow that records what the run does to the window: every call that changes it, in
-// order, as a short text ("log ...", "value 100", "text 5%", "pause 50"...), plus the log list and
-// progress texts as a window would hold them. Options are ticked by number; a pause callback lets a
-// test act while the run waits, as a user would. RepairRunTestBase runs RepairRun over it in the
-// registry sandbox.
+// A RepairRunWindow that records every call that changes the window, in order, as a short text ("log ...",
+// "value 100", "text 5%"...), plus the log list and progress texts. Options are ticked by number; a pause
+// callback lets a test act while the run waits, as a user would.
 #include <array>
 #include <functional>
 #include <stdexcept>

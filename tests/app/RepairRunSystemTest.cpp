@@ -41,11 +41,9 @@ protected:
     std::wstring drivers_;
 };
 
-// --- Zero-length driver sweep (Check13) ---
-
-// Every empty .sys file the folder lists goes, each logged by its full path (one that cannot be
-// deleted says so), all before FIX is disabled; hidden and system files, files with bytes and other
-// files stay.
+// The empty-driver sweep (Check13): every empty .sys file the folder lists goes, each logged by its full
+// path (one that cannot be deleted says so), all before FIX is disabled; hidden and system files, files
+// with bytes and other files stay.
 TEST_F(RepairRunSystemTest, TheSweepDeletesEveryListedEmptyDriverAndLogsItBeforeFixIsDisabled) {
     for (const wchar_t* name : {L"a.sys", L"c.sys", L"E.SYS"}) MakeDriver(name, 0);
     MakeDriver(L"locked.sys", 0, FILE_ATTRIBUTE_READONLY);
@@ -68,10 +66,8 @@ TEST_F(RepairRunSystemTest, TheSweepDeletesEveryListedEmptyDriverAndLogsItBefore
     for (const wchar_t* kept : {L"locked.sys", L"hidden.sys", L"system.sys", L"one.sys", L"empty.txt"}) EXPECT_TRUE(DriverExists(kept)) << kept;
 }
 
-// --- Program-files folder (Check15) ---
-
-// Which texts count as a folder is tested with the repairs; here: what a whole run writes, with no
-// progress step of its own.
+// The program-files folder (Check15). Which texts count as a folder is tested with the repairs; here:
+// what a whole run writes, with no progress step of its own.
 TEST_F(RepairRunSystemTest, ADrivePathIsWrittenAsTypedAndAnythingElseNotAtAll) {
     struct Case {
         const wchar_t* text;
@@ -101,8 +97,6 @@ TEST_F(RepairRunSystemTest, ADrivePathIsWrittenAsTypedAndAnythingElseNotAtAll) {
     }
 }
 
-// --- Autorun (Check2) ---
-
 TEST_F(RepairRunSystemTest, AFirstRunAsTheWindowOpensDisablesAutorun) {
     testing::WriteDword(HKEY_LOCAL_MACHINE, testing::kPoliciesExplorer, L"NoDriveTypeAutoRun", 0x91);
     window_.Tick({2});  // the only option ticked when the window opens
@@ -112,8 +106,6 @@ TEST_F(RepairRunSystemTest, AFirstRunAsTheWindowOpensDisablesAutorun) {
     EXPECT_EQ(window_.progressTexts.size(), 4u);  // no progress step of its own
     EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, kAutorunMapping));
 }
-
-// --- Commands (Check9, Check14, Check11, Check3) ---
 
 TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritten) {
     testing::WriteDword(HKEY_CURRENT_USER, testing::kPoliciesSystem, L"DisableTaskMgr", 1);

@@ -1,5 +1,5 @@
-// tarvo-repair.exe end to end: scan, fix and scan again on a damaged machine. These tests change the
-// machine, so they run only under Wine, in the test prefix that scripts/test makes (build/wine-test).
+// tarvo-repair.exe end to end: scan, fix and undo on a damaged machine, a planted run, a killed fix. These
+// tests change the machine, so they run only under Wine, in the test prefix that scripts/test makes.
 #include <gtest/gtest.h>
 #include <windows.h>
 
