@@ -107,9 +107,7 @@ TEST_F(LogListMenuTest, SaveAsWritesTheLogFormatToTheChosenFileAndSaysWhereItFai
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_NE(boxes_.Boxes()[0].text.find(*chooser_.answer), std::wstring::npos);
     EXPECT_EQ(boxes_.Boxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
-}
-
-TEST(LogListMenuName, SuggestedFileNameCarriesTheLocalDateAndTime) {
+    // The name suggested carries the local date and time.
     SYSTEMTIME time{};
     time.wYear = 2026, time.wMonth = 12, time.wDay = 7, time.wHour = 9, time.wMinute = 5;
     EXPECT_EQ(SuggestedLogFileName(time), L"Tarvo USB Repair log 2026-12-07 0905.txt");

@@ -116,22 +116,17 @@ TEST_F(RepairRunTest, AnOptionChangedDuringAPauseCountsForLaterGroupsOnly) {
     EXPECT_EQ(window_.progressTexts.size(), 1u + 12u + 2u + 1u + 1u);
 }
 
-TEST_F(RepairRunTest, ASecondRunAppendsAfterTheClosingLinesAndBlanksLineZeroAgain) {
-    Run();
-    Run();
-    ASSERT_EQ(window_.lines.size(), 10u);
-    const std::wstring credit = window_.lines[2];
-    EXPECT_EQ(window_.lines, (std::vector<std::wstring>{L"", L"{", credit, L"Send me your Comments", L"}", kPleaseWait,
-                                                        L"{", credit, L"Send me your Comments", L"}"}));
-    EXPECT_EQ(std::count(window_.trace.begin(), window_.trace.end(), L"line 0 = "), 2);
-}
-
-TEST_F(RepairRunTest, WithoutAdministratorRightsTheFirstLineAfterTheBannerSaysSo) {
+// Without administrator rights the line after the banner says so; it stays when the banner is blanked.
+TEST_F(RepairRunTest, ASecondRunAppendsAfterTheClosingLinesAndBlanksLineZeroAgainAndEachWarnsWithoutRights) {
     platform_.platform.isElevated = [] { return false; };
     Run();
-    ASSERT_GE(window_.lines.size(), 2u);
-    EXPECT_EQ(window_.lines[1], kNotElevatedLine);
-    EXPECT_EQ(window_.lines[0], L"");  // the banner is blanked at the end, the warning stays
+    Run();
+    ASSERT_EQ(window_.lines.size(), 12u);
+    const std::wstring credit = window_.lines[3];
+    EXPECT_EQ(window_.lines,
+              (std::vector<std::wstring>{L"", kNotElevatedLine, L"{", credit, L"Send me your Comments", L"}", kPleaseWait,
+                                         kNotElevatedLine, L"{", credit, L"Send me your Comments", L"}"}));
+    EXPECT_EQ(std::count(window_.trace.begin(), window_.trace.end(), L"line 0 = "), 2);
 }
 
 // A window whose progress text and pauses fail: each failing call is skipped.

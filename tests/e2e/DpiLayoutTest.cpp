@@ -145,11 +145,6 @@ std::vector<std::wstring> LayoutProblems() {
     return problems;
 }
 
-int ProcessDpi() {
-    host::WindowDc screen(nullptr);
-    return GetDeviceCaps(screen.Get(), LOGPIXELSY);
-}
-
 // This test again in a new process that expects `dpi`, writing to this one's output; its exit code.
 DWORD RunChild(int dpi) {
     wchar_t self[MAX_PATH] = {};
@@ -178,16 +173,18 @@ DWORD RunChild(int dpi) {
 TEST(DpiLayout, NoControlLeavesTheWindowAndNoTextIsClipped) {
     wchar_t childDpi[8] = {};
     const bool child = GetEnvironmentVariableW(kChildDpiVariable, childDpi, 8) > 0;
+    host::WindowDc screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
     if (child) {
-        ASSERT_EQ(ProcessDpi(), _wtoi(childDpi)) << "LogPixels did not reach the new process";
+        ASSERT_EQ(dpi, _wtoi(childDpi)) << "LogPixels did not reach the new process";
     }
-    for (const std::wstring& problem : LayoutProblems()) ADD_FAILURE() << "at " << ProcessDpi() << " DPI: " << host::ToUtf8(problem);
+    for (const std::wstring& problem : LayoutProblems()) ADD_FAILURE() << "at " << dpi << " DPI: " << host::ToUtf8(problem);
     if (child || !tarvo::testing::InTestWinePrefix()) return;
     // The test prefix's DPI is put back afterwards.
     const std::optional<DWORD> previous = tarvo::testing::ReadDword(HKEY_CURRENT_USER, kDesktop, L"LogPixels");
-    for (const int dpi : {120, 144, 192}) {
-        tarvo::testing::WriteDword(HKEY_CURRENT_USER, kDesktop, L"LogPixels", static_cast<DWORD>(dpi));
-        EXPECT_EQ(RunChild(dpi), 0u) << "the check at " << dpi << " DPI failed (its output is above)";
+    for (const int newDpi : {120, 144, 192}) {
+        tarvo::testing::WriteDword(HKEY_CURRENT_USER, kDesktop, L"LogPixels", static_cast<DWORD>(newDpi));
+        EXPECT_EQ(RunChild(newDpi), 0u) << "the check at " << newDpi << " DPI failed (its output is above)";
     }
     if (previous) tarvo::testing::WriteDword(HKEY_CURRENT_USER, kDesktop, L"LogPixels", *previous);
     else RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels");
