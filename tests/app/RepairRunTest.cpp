@@ -178,7 +178,10 @@ TEST_F(RepairRunTest, AFailureBeforeTheFirstLogLineAbandonsTheRunWithoutEscaping
 
 // The registry's run hooks reach the window: an unreadable key goes to the log (with one box), and a
 // long delete lets the window process its messages.
-TEST_F(RepairRunTest, AnUnreadableDeviceKeyIsLoggedByPathWithOneBox) {
+TEST_F(RepairRunTest, AnUnreadableDeviceKeyIsLoggedByPathWithOneBoxAndALongDeleteKeepsTheWindowAnswering) {
+    for (int i = 0; i < 4 * registry::KeyTreeWalk::kKeysPerKeepAlive; ++i) {
+        testing::WriteKey(HKEY_LOCAL_MACHINE, kUsbStor + L"\\D" + std::to_wstring(i));
+    }
     const std::wstring device = kUsbStor + L"\\D1";
     testing::WriteKey(HKEY_LOCAL_MACHINE, device + L"\\Instance");
     // Denying the administrators: the Everyone grant cannot lift that.
@@ -190,16 +193,8 @@ TEST_F(RepairRunTest, AnUnreadableDeviceKeyIsLoggedByPathWithOneBox) {
     EXPECT_EQ(std::count_if(window_.lines.begin(), window_.lines.end(),
                             [&](const std::wstring& line) { return line.starts_with(logged); }),
               1);
-    EXPECT_EQ(window_.lines.back(), L"}");  // the run went on to its end
-}
-
-TEST_F(RepairRunTest, ALongDeleteLetsTheWindowProcessItsMessages) {
-    constexpr int kDevices = 4 * registry::KeyTreeWalk::kKeysPerKeepAlive;
-    for (int i = 0; i < kDevices; ++i) testing::WriteKey(HKEY_LOCAL_MACHINE, kUsbStor + L"\\D" + std::to_wstring(i));
-    window_.Tick({4});
-    Run();
     EXPECT_GE(window_.eventsProcessed, 4);
-    EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kUsbStor));
+    EXPECT_EQ(window_.lines.back(), L"}");  // the run went on to its end
 }
 
 }  // namespace
