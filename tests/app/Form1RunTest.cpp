@@ -116,34 +116,29 @@ TEST_F(Form1RunTest, TheSpaceBarOnFixRunsTheRepairsAndTheFocusComesBackToFix) {
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
-// The run's first pause handles what was posted before it: Tab moves between the options, and a close
-// request is carried out only when the run has ended.
-TEST_F(Form1RunTest, TabWorksWhileTheRunPausesAndACloseRequestWaitsForItsEnd) {
+// The run's pauses handle what was posted before them (Tab moves between the options; a close request is
+// carried out only when the run has ended) and keep the log's last line in view, as does the run's end.
+TEST_F(Form1RunTest, TheRunsPausesAnswerTabAndShowTheLastLogLineAndACloseRequestWaitsForTheEnd) {
     const HWND window = form_->hwnd();
+    const HWND list = form_->Control(kList1Id);
+    {
+        Form1RunWindow runWindow(*form_);
+        for (int line = 0; line < 40; ++line) runWindow.AddLogLine(L"line " + std::to_wstring(line));
+        runWindow.Pause(5);
+        EXPECT_TRUE(LastLineInView(list));
+    }
     const HWND check6 = form_->Control(CheckDesign(6).id);
     SetFocus(check6);
     ASSERT_EQ(GetFocus(), check6);
     PostMessageW(check6, WM_KEYDOWN, VK_TAB, 0);
     PostMessageW(window, WM_CLOSE, 0, 0);
-    form_->Command1_Click();
+    form_->Command1_Click();  // its last four lines come after its last pause
     ASSERT_TRUE(IsWindow(window)) << "the window was torn down under the run";
     EXPECT_EQ(GetFocus(), form_->Control(CheckDesign(7).id));
-    EXPECT_EQ(ListLines(form_->Control(kList1Id)).back(), L"}");  // the run went to its end
+    EXPECT_EQ(ListLines(list).back(), L"}");  // the run went to its end
+    EXPECT_TRUE(LastLineInView(list));
     PumpMessages();
     EXPECT_FALSE(IsWindow(window) || form_->hwnd());
-}
-
-TEST_F(Form1RunTest, TheLogShowsItsLastLineWhenTheRunPausesAndWhenItEnds) {
-    const HWND list = form_->Control(kList1Id);
-    {
-        Form1RunWindow window(*form_);
-        for (int line = 0; line < 40; ++line) window.AddLogLine(L"line " + std::to_wstring(line));
-        window.Pause(5);
-        EXPECT_TRUE(LastLineInView(list));
-    }
-    form_->Command1_Click();  // its last four lines come after its last pause
-    EXPECT_EQ(ListLines(list).back(), L"}");
-    EXPECT_TRUE(LastLineInView(list));
 }
 
 TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDuringTheRun) {

@@ -129,6 +129,12 @@ TEST_F(RepairRunTest, ASecondRunAppendsAfterTheClosingLinesAndBlanksLineZeroAgai
     EXPECT_EQ(std::count(window_.trace.begin(), window_.trace.end(), L"line 0 = "), 2);
 }
 
+// The first two statements precede the skip-on-error policy: when one fails nothing else happens.
+class NoLabelWindow : public RepairRunRecorder {
+public:
+    void StatusLabelVisible(bool) override { throw std::runtime_error("no label"); }
+};
+
 // A window whose progress text and pauses fail: each failing call is skipped.
 class FailingWindow : public RepairRunRecorder {
 public:
@@ -136,7 +142,12 @@ public:
     void Pause(std::int32_t) override { throw std::runtime_error("cannot pause"); }
 };
 
-TEST_F(RepairRunTest, FailingWindowCallsAreSkippedAndTheRunCompletes) {
+TEST_F(RepairRunTest, AFailureBeforeTheFirstLogLineAbandonsTheRunAndLaterFailingWindowCallsAreSkipped) {
+    NoLabelWindow abandoned;
+    EXPECT_NO_THROW(RepairRun(abandoned, registry_, platform_.platform).Run());
+    EXPECT_TRUE(abandoned.trace.empty());
+    EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::None);
+
     FailingWindow window;
     window.Tick({10});
     EXPECT_NO_THROW(RepairRun(window, registry_, platform_.platform).Run());
@@ -161,19 +172,6 @@ TEST_F(RepairRunTest, AZeroMaximumSkipsOnlyThePercentagesAndAStepPastTheLargestN
     std::copy_if(window_.trace.begin(), window_.trace.end(), std::back_inserter(values),
                  [](const std::wstring& call) { return call.starts_with(L"value "); });
     EXPECT_EQ(values, (std::vector<std::wstring>{L"value 0", L"value 100", L"value 2147483647", L"value 2100"}));
-}
-
-// The first two statements precede the skip-on-error policy: when they fail nothing else happens.
-class NoLabelWindow : public RepairRunRecorder {
-public:
-    void StatusLabelVisible(bool) override { throw std::runtime_error("no label"); }
-};
-
-TEST_F(RepairRunTest, AFailureBeforeTheFirstLogLineAbandonsTheRunWithoutEscaping) {
-    NoLabelWindow window;
-    EXPECT_NO_THROW(RepairRun(window, registry_, platform_.platform).Run());
-    EXPECT_TRUE(window.trace.empty());
-    EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::None);
 }
 
 // The registry's run hooks reach the window: an unreadable key goes to the log (with one box), and a
