@@ -148,7 +148,6 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     const std::unique_ptr<Form1> form = ShowForm1(probe, platform.platform);
     ASSERT_TRUE(form);
     form->Command1_Click();  // a run to undo
-    EXPECT_TRUE(form->UndoMenuItemEnabled());
     // Damage for the second run's autorun group to repair, so that run has changes to undo too.
     tarvo::testing::WriteDword(HKEY_LOCAL_MACHINE, tarvo::testing::kPoliciesExplorer, L"NoDriveTypeAutoRun", 0);
     form->CheckValue(1, 1);

@@ -20,6 +20,8 @@ constexpr wchar_t kCurrentVersion[] = L"Software\\Microsoft\\Windows\\CurrentVer
 
 class Form1Test : public tarvo::testing::RegistrySandboxTest {
 protected:
+    void SetUp() override { ASSERT_TRUE(form_); }
+
     std::unique_ptr<Form1> form_ = Form1::Create(GetModuleHandleW(nullptr));
 };
 
@@ -28,7 +30,6 @@ protected:
 // Every control where its design puts it, in twips at the window's DPI, with its designed font (the
 // Arabic character set except on FIX), and the values the window opens with.
 TEST_F(Form1Test, OpensWithItsDesignTimeValuesAndEveryControlPlacedInTwipsAtTheWindowsDpiWithItsFont) {
-    ASSERT_TRUE(form_);
     EXPECT_EQ(WindowText(form_->hwnd()), L"Tarvo Registry & USB Fixer 2.0.1");
     const int dpi = form_->Dpi();
     RECT client{};
@@ -72,7 +73,6 @@ TEST_F(Form1Test, OpensWithItsDesignTimeValuesAndEveryControlPlacedInTwipsAtTheW
 }
 
 TEST_F(Form1Test, Check15TogglesText1WithoutChangingItsTextAndAGrayedBoxCountsAsUnticked) {
-    ASSERT_TRUE(form_);
     form_->Show(SW_SHOW);
     PumpMessages();
     form_->Text1(L"D:\\Apps");
@@ -102,16 +102,17 @@ tarvo::host::UniqueWindow OtherWindow(const wchar_t* className, HWND owner = nul
                                                      GetModuleHandleW(nullptr), nullptr));
 }
 
-// The folder is read on the first activation, and again only on one from another window of the program
-// that is no dialog; a missing value empties Text1.
-TEST_F(Form1Test, TheFirstActivationAndOnlyOnesFromAnotherWindowOfTheProgramThatIsNoDialogReadTheFolder) {
+// Activation: the folder is read on the first, and again only on one from another window of the program
+// that is no dialog (a missing value empties Text1); the keyboard focus starts on FIX and comes back to
+// the control that had it.
+TEST_F(Form1Test, ActivationReadsTheFolderOnlyFromAnotherWindowOfTheProgramThatIsNoDialogAndRestoresTheFocus) {
     tarvo::testing::WriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir", L"E:\\Programs");
-    ASSERT_TRUE(form_);
     EXPECT_EQ(form_->Text1(), L"");  // nothing is read before the window is shown
     form_->Show(SW_SHOW);
     SetForegroundWindow(form_->hwnd());
     PumpMessages();
     EXPECT_EQ(form_->Text1(), L"E:\\Programs");
+    EXPECT_EQ(GetFocus(), form_->Control(kCommand1Id)) << "the first control in tab order";
     const tarvo::host::UniqueWindow other = OtherWindow(L"Static");
     const tarvo::host::UniqueWindow owned = OtherWindow(L"Static", form_->hwnd());  // a form the window owns
     const tarvo::host::UniqueWindow dialog = OtherWindow(L"#32770", form_->hwnd());  // a message box is one
@@ -135,20 +136,12 @@ TEST_F(Form1Test, TheFirstActivationAndOnlyOnesFromAnotherWindowOfTheProgramThat
     RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir");
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(other.Get()));
     EXPECT_EQ(form_->Text1(), L"");
-}
-
-TEST_F(Form1Test, TheKeyboardFocusStartsOnFixAndComesBackToTheControlThatHadIt) {
-    ASSERT_TRUE(form_);
-    form_->Show(SW_SHOW);
-    SetForegroundWindow(form_->hwnd());
-    PumpMessages();
-    EXPECT_EQ(GetFocus(), form_->Control(kCommand1Id)) << "the first control in tab order";
 
     const HWND check3 = form_->Control(CheckDesign(3).id);
     SetFocus(check3);
-    const tarvo::host::UniqueWindow other = OtherWindow(L"Static", nullptr, WS_POPUP | WS_VISIBLE);
-    ASSERT_TRUE(other);
-    SetActiveWindow(other.Get());
+    const tarvo::host::UniqueWindow shown = OtherWindow(L"Static", nullptr, WS_POPUP | WS_VISIBLE);
+    ASSERT_TRUE(shown);
+    SetActiveWindow(shown.Get());
     PumpMessages();
     ASSERT_NE(GetFocus(), check3);
     SetActiveWindow(form_->hwnd());

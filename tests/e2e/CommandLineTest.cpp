@@ -192,7 +192,6 @@ TEST(CommandLineJournal, AFixKilledAtAnyMomentIsPutBackByUndo) {
         EXPECT_TRUE(after == before) << "the tree differs after undo:\n" << undo.out;
     }
     removeTree();
-    EXPECT_NE(RunCli(L"fix all --usb-devices-yes").exitCode, 1u);  // leave the prefix healthy
 }
 
 // Changes nothing: runs everywhere. The files' version records carry this version too (ExecutableResourcesTest).

@@ -85,17 +85,16 @@ TEST(ExecutableResources, BothProgramsAre64BitImagesOfTheirSubsystemAndRightsAnd
         const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(bytes.data() + dos->e_lfanew);
         EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
         EXPECT_EQ(nt->OptionalHeader.Subsystem, program.subsystem);
-        EXPECT_NE(Manifest(program.file).find(program.level), std::string::npos);
-    }
-}
-
-TEST(ExecutableResources, ManifestAsksForCommonControls6AndDpiAwareness) {
-    const std::string manifest = Manifest(L"Tarvo USB Repair.exe");
-    // The program's own identity, then what Windows binds and honours (a wrong token stops it starting).
-    for (const char* expected : {"version=\"" TARVO_VERSION_STRING "\"", "processorArchitecture=\"*\"",
-                                 "name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
-                                 "publicKeyToken=\"6595b64144ccf1df\"", "language=\"*\"", "uiAccess=\"false\"",
-                                 "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", ">true</dpiAware>"}) {
-        EXPECT_NE(manifest.find(expected), std::string::npos) << expected;
+        const std::string manifest = Manifest(program.file);
+        EXPECT_NE(manifest.find(program.level), std::string::npos);
+        if (program.subsystem != IMAGE_SUBSYSTEM_WINDOWS_GUI) continue;
+        // The window program's identity, then the common controls 6 and DPI awareness Windows binds and
+        // honours (a wrong token stops it starting).
+        for (const char* expected : {"version=\"" TARVO_VERSION_STRING "\"", "processorArchitecture=\"*\"",
+                                     "name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
+                                     "publicKeyToken=\"6595b64144ccf1df\"", "language=\"*\"", "uiAccess=\"false\"",
+                                     "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", ">true</dpiAware>"}) {
+            EXPECT_NE(manifest.find(expected), std::string::npos) << expected;
+        }
     }
 }
