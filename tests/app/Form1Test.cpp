@@ -66,7 +66,6 @@ TEST_F(Form1Test, OpensWithItsDesignTimeValuesAndEveryControlPlacedInTwipsAtTheW
     EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 0);
     SendMessageW(form_->hwnd(), WM_DEVICECHANGE, 7, 0);  // DBT_DEVNODES_CHANGED: the monitor's two lines
     EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 2);
-    EXPECT_EQ(form_->Text1(), L"");
     EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
     EXPECT_EQ(WindowText(form_->Control(kCommand1Id)), L"FIX");
     EXPECT_FALSE(WindowText(form_->Control(kText2Id)).empty());

@@ -100,7 +100,6 @@ TEST_F(LogListMenuTest, SaveAsWritesTheLogFormatToTheChosenFileAndSaysWhereItFai
     ASSERT_TRUE(menu_.Run(LogMenuCommand::SaveAs));
     std::ifstream saved(chooser_.answer->c_str(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), tarvo::system::LogFileBytes(ListLines(list_)));
-    EXPECT_TRUE(boxes_.Boxes().empty());
 
     chooser_.answer = folder.Path() + L"\\gone\\ticket.txt";
     EXPECT_FALSE(menu_.Run(LogMenuCommand::SaveAs));

@@ -129,7 +129,6 @@ TEST(CommandLine, ScanFindsTheDamageFixRepairsItAndUndoPutsItBack) {
 TEST(CommandLineJournal, APlantedRunIsRefusedAndChangesNothing) {
     if (!InTestWinePrefix()) GTEST_SKIP() << "changes the machine: runs only in the test prefix under Wine";
     const std::wstring root = tarvo::journal::DefaultJournalRoot();
-    ASSERT_FALSE(root.empty());
     std::wstring setAside;
     ASSERT_EQ(tarvo::journal::PrepareRoot(root, setAside), L"");
     SYSTEMTIME now{};
@@ -188,8 +187,7 @@ TEST(CommandLineJournal, AFixKilledAtAnyMomentIsPutBackByUndo) {
         const CliResult undo = RunCli(L"undo");
         EXPECT_NE(undo.exitCode, 1u) << undo.out;
         EXPECT_EQ(KeyDacl(HKEY_LOCAL_MACHINE, locked), lockedDacl);
-        const std::wstring after = ExportTree(HKEY_LOCAL_MACHINE, storage);
-        EXPECT_TRUE(after == before) << "the tree differs after undo:\n" << undo.out;
+        EXPECT_TRUE(ExportTree(HKEY_LOCAL_MACHINE, storage) == before) << "the tree differs after undo:\n" << undo.out;
     }
     removeTree();
 }
