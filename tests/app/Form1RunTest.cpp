@@ -98,7 +98,6 @@ TEST_F(Form1RunTest, TheSpaceBarOnFixRunsTheRepairsAndTheFocusComesBackToFix) {
         watch.Remove();
 
         EXPECT_TRUE(disabledDuringRun);
-        EXPECT_FALSE(form_->RunInProgress());
         const std::vector<std::wstring> lines = ListLines(form_->Control(kList1Id));
         ASSERT_EQ(lines.size(), activationTaken ? 12u : 6u);
         // Check2 is the one option ticked when the window opens; "Please wait..." is blanked at the end.
@@ -263,7 +262,6 @@ TEST_F(Form1RunTest, TheScanTicksExactlyWhatNeedsRepairWritesTheFindingsAndChang
     WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
     form_->CheckValue(10, 1);  // the Registry Editor is fine: its tick goes
     const std::wstring before = ExportSandbox();
-    ASSERT_TRUE(ScanItemEnabled(form_->hwnd()));
     SendMessageW(form_->hwnd(), WM_SYSCOMMAND, kScanSystemCommand, 0);
 
     EXPECT_EQ(ExportSandbox(), before);

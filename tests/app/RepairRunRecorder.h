@@ -4,7 +4,6 @@
 // callback lets a test act while the run waits, as a user would.
 #include <array>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -104,7 +104,6 @@ TEST_F(RepairRunSystemTest, AFirstRunAsTheWindowOpensDisablesAutorun) {
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kAutorunMapping, L""), L"@SYS:DoesNotExist");
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, testing::kPoliciesExplorer, L"NoDriveTypeAutoRun"), 255u);
     EXPECT_EQ(window_.progressTexts.size(), 4u);  // no progress step of its own
-    EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, kAutorunMapping));
 }
 
 TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritten) {

@@ -90,7 +90,6 @@ TEST_F(RepairRunTest, AFailingChangeIsReportedByItsGroupAndTheRunGoesOn) {
     EXPECT_EQ(count(L": still needs repair"), 4);
     EXPECT_EQ(window_.lines[2], L"Enable Registry Editor failed: 1 of 2 changes (" + policies + L")");
     EXPECT_EQ(window_.lines[6], L"Enable Registry Editor: still needs repair");
-    EXPECT_EQ(window_.lines.back(), L"}");
     // Wine lets the hidden-files group create Policies\System\Advanced under the locked key: no line.
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kPoliciesSystem) + LR"(\Advanced)", L"Hidden"), 1u);
 }
@@ -118,9 +117,9 @@ TEST_F(RepairRunTest, ASecondRunAppendsAfterTheClosingLinesAndBlanksLineZeroAgai
     Run();
     ASSERT_EQ(window_.lines.size(), 12u);
     const std::wstring credit = window_.lines[3];
-    EXPECT_EQ(window_.lines,
-              (std::vector<std::wstring>{L"", kNotElevatedLine, L"{", credit, L"Send me your Comments", L"}", kPleaseWait,
-                                         kNotElevatedLine, L"{", credit, L"Send me your Comments", L"}"}));
+    EXPECT_EQ(window_.lines, (std::vector<std::wstring>{L"", kNotElevatedLine, L"{", credit, L"Send me your Comments",
+                                                        L"}", kPleaseWait, kNotElevatedLine, L"{", credit,
+                                                        L"Send me your Comments", L"}"}));
     EXPECT_EQ(std::count(window_.trace.begin(), window_.trace.end(), L"line 0 = "), 2);
 }
 

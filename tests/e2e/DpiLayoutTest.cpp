@@ -178,7 +178,9 @@ TEST(DpiLayout, NoControlLeavesTheWindowAndNoTextIsClipped) {
     if (child) {
         ASSERT_EQ(dpi, _wtoi(childDpi)) << "LogPixels did not reach the new process";
     }
-    for (const std::wstring& problem : LayoutProblems()) ADD_FAILURE() << "at " << dpi << " DPI: " << host::ToUtf8(problem);
+    for (const std::wstring& problem : LayoutProblems()) {
+        ADD_FAILURE() << "at " << dpi << " DPI: " << host::ToUtf8(problem);
+    }
     if (child || !tarvo::testing::InTestWinePrefix()) return;
     // The test prefix's DPI is put back afterwards.
     const std::optional<DWORD> previous = tarvo::testing::ReadDword(HKEY_CURRENT_USER, kDesktop, L"LogPixels");

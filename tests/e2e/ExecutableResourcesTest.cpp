@@ -28,7 +28,8 @@ std::string Manifest(const wchar_t* name) {
 std::vector<BYTE> VersionRecord(const std::wstring& path) {
     DWORD ignored = 0;
     std::vector<BYTE> data(GetFileVersionInfoSizeW(path.c_str(), &ignored));
-    if (!data.empty() && !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data())) data.clear();
+    const DWORD size = static_cast<DWORD>(data.size());
+    if (size > 0 && !GetFileVersionInfoW(path.c_str(), 0, size, data.data())) data.clear();
     return data;
 }
 
@@ -70,7 +71,8 @@ TEST(ExecutableResources, BothProgramsAre64BitImagesOfTheirSubsystemAndRightsAnd
         EXPECT_EQ(VersionText(record, L"OriginalFilename"), program.file);
         VS_FIXEDFILEINFO* fixed = nullptr;
         UINT size = 0;
-        ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size) && size >= sizeof *fixed);
+        ASSERT_TRUE(VerQueryValueW(record.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
+        ASSERT_GE(size, sizeof *fixed);
         const DWORD high = MAKELONG(TARVO_VERSION_MINOR, TARVO_VERSION_MAJOR);
         const DWORD low = MAKELONG(TARVO_VERSION_TWEAK, TARVO_VERSION_PATCH);
         EXPECT_EQ(std::vector<DWORD>({fixed->dwFileVersionMS, fixed->dwFileVersionLS, fixed->dwProductVersionMS,

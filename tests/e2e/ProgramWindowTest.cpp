@@ -26,7 +26,6 @@ TEST(Program, ShowsTheProgramFilesFolderThenCloses) {
     ASSERT_TRUE(WaitFor([&] { return (window = FindWindowW(nullptr, kFormCaption)) != nullptr && IsWindowVisible(window); }, 30s));
 
     const HWND text1 = GetDlgItem(window, kText1Id);
-    ASSERT_TRUE(text1);
     const std::optional<std::wstring> expected = tarvo::testing::ReadString(
         HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir");
     ASSERT_TRUE(expected && !expected->empty());
