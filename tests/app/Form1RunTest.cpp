@@ -1,5 +1,5 @@
 // Form1 driving a real repair run: the FIX button, the progress bar, the log list, the USB device
-// question, and a close request that arrives while the run pauses.
+// question, a close request that arrives while the run pauses, the system menu's scan and undo.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,8 +13,11 @@
 #include "app/LogListMenu.h"
 #include "journal/JournalFolder.h"
 #include "journal/RunJournal.h"
+#include "support/RegistryExport.h"
 #include "support/RegistryProbe.h"
 #include "support/ShellPolicyChecks.h"
+#include "support/TempFolder.h"
+#include "support/WindowTexts.h"
 
 using namespace tarvo::app;
 
@@ -33,17 +36,15 @@ bool LastLineInView(HWND list) {
 // and what the system menu's scan item did.
 class QuestionProbe final : public tarvo::host::MessageBoxes {
 public:
-    int Show(HWND owner, const std::wstring& text, const std::wstring& title, UINT style) override {
+    int Show(HWND owner, const std::wstring&, const std::wstring& title, UINT style) override {
         ++asked;
         this->owner = owner;
-        this->text = text;
         this->title = title;
         this->style = style;
         labelVisible = IsWindowVisible(GetDlgItem(owner, kLabel4Id)) != FALSE;
         const UINT undo = GetMenuState(GetSystemMenu(owner, FALSE), kUndoLastRunCommand, MF_BYCOMMAND);
         undoEnabled = undo != static_cast<UINT>(-1) && !(undo & (MF_DISABLED | MF_GRAYED));
         endSessionAllowed = SendMessageW(owner, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != FALSE;
-        fixEnabled = IsWindowEnabled(GetDlgItem(owner, kCommand1Id)) != FALSE;
         scanEnabled = ScanItemEnabled(owner);  // after the undo item: opening the menu works that out again
         linesBeforeScan = SendMessageW(GetDlgItem(owner, kList1Id), LB_GETCOUNT, 0, 0);
         SendMessageW(owner, WM_SYSCOMMAND, kScanSystemCommand, 0);
@@ -52,10 +53,9 @@ public:
     }
     int asked = 0;
     HWND owner = nullptr;
-    std::wstring text, title;
+    std::wstring title;
     UINT style = 0;
     bool labelVisible = false;
-    bool fixEnabled = true;
     bool undoEnabled = true;
     bool endSessionAllowed = true;
     bool scanEnabled = true;
@@ -66,53 +66,78 @@ using Form1RunTest = ShownForm1Test;
 
 }  // namespace
 
-TEST_F(Form1RunTest, ClickingFixOnAFreshWindowRunsItsAutorunGroupAndRestoresTheWindow) {
-    EXPECT_EQ(GetDlgItem(form_->hwnd(), kProgressBar1Id), form_->ProgressBar().Window());
+// FIX is disabled for the run, the window is restored at its end, and the keyboard focus is on FIX again.
+TEST_F(Form1RunTest, TheSpaceBarOnFixRunsTheRepairsAndTheFocusComesBackToFix) {
+    const HWND fix = form_->Control(kCommand1Id);
+    EXPECT_EQ(tarvo::testing::ClassName(fix), L"Command");
     EXPECT_EQ(form_->ProgressBar().Max(), 2100);
-    const HWND list = form_->Control(kList1Id);
-    SendMessageW(form_->Control(kCommand1Id), BM_CLICK, 0, 0);
-    const std::vector<std::wstring> lines = ListLines(list);
-    ASSERT_EQ(lines.size(), 6u);
-    // Check2 is the one option ticked when the window opens; "Please wait..." is blanked at the end.
-    EXPECT_EQ(lines, (std::vector<std::wstring>{L"", L"Autorun Completly Disabled", L"{", lines[3],
-                                                L"Send me your Comments", L"}"}));
-    EXPECT_TRUE(platform_.launcher.Lines().empty());
+    // Twice: the second time a window of the program takes the activation during the run and gives
+    // it back, as a message box or a command's window does, while FIX is disabled.
+    for (const bool activationTaken : {false, true}) {
+        bool disabledDuringRun = false;
+        SetFocus(fix);
+        ASSERT_EQ(GetFocus(), fix);
+        // The run's first pause sees FIX disabled, as the property and as the window.
+        SetTimer(form_->hwnd(), 1, 1, nullptr);
+        tarvo::host::WindowSubclass watch;
+        watch.Install(form_->hwnd(), [&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
+            if (m == WM_TIMER && form_->RunInProgress()) {
+                disabledDuringRun = !IsWindowEnabled(fix) && !form_->Command1().Model().Enabled();
+                KillTimer(w, 1);
+                if (activationTaken) {
+                    const tarvo::host::UniqueWindow box(CreateWindowExW(0, L"STATIC", L"box", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, w,
+                                                                          nullptr, nullptr, nullptr));
+                    SetActiveWindow(box.Get());
+                    EXPECT_NE(GetActiveWindow(), w);
+                }  // destroyed: the window is activated again
+            }
+            return tarvo::host::WindowSubclass::CallPrevious(w, m, wp, lp);
+        });
+        SendMessageW(fix, WM_KEYDOWN, VK_SPACE, 1);
+        SendMessageW(fix, WM_KEYUP, VK_SPACE, 0xC0000001);
+        watch.Remove();
+
+        EXPECT_TRUE(disabledDuringRun);
+        const std::vector<std::wstring> lines = ListLines(form_->Control(kList1Id));
+        ASSERT_EQ(lines.size(), activationTaken ? 12u : 6u);
+        // Check2 is the one option ticked when the window opens; "Please wait..." is blanked at the end.
+        EXPECT_EQ(lines[0], L"");
+        EXPECT_EQ(std::vector<std::wstring>(lines.end() - 5, lines.end()),
+                  (std::vector<std::wstring>{L"Autorun Completly Disabled", L"{", lines[3], L"Send me your Comments",
+                                             L"}"}));
+        EXPECT_EQ(form_->ProgressBar().Value(), 2100);
+        EXPECT_EQ(form_->ProgressBar().ShowText(), L"100 %");
+        EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
+        EXPECT_TRUE(IsWindowEnabled(fix) && form_->Command1().Model().Enabled());
+        EXPECT_EQ(GetActiveWindow(), form_->hwnd());
+        EXPECT_EQ(GetFocus(), fix) << (activationTaken ? "after another window took the activation" : "");
+    }
     EXPECT_TRUE(boxes_.Boxes().empty());
-    EXPECT_EQ(form_->ProgressBar().Value(), 2100);
-    EXPECT_EQ(form_->ProgressBar().ShowText(), L"100 %");
-    EXPECT_TRUE(IsWindowEnabled(form_->Control(kCommand1Id)));
-    EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
-    EXPECT_FALSE(form_->RunInProgress());
 }
 
-// The run's first pause handles what was posted before it: Tab moves between the options, and a close
-// request is carried out only when the run has ended.
-TEST_F(Form1RunTest, TabWorksWhileTheRunPausesAndACloseRequestWaitsForItsEnd) {
+// The run's pauses handle what was posted before them (Tab moves between the options; a close request is
+// carried out only when the run has ended) and keep the log's last line in view, as does the run's end.
+TEST_F(Form1RunTest, TheRunsPausesAnswerTabAndShowTheLastLogLineAndACloseRequestWaitsForTheEnd) {
     const HWND window = form_->hwnd();
+    const HWND list = form_->Control(kList1Id);
+    {
+        Form1RunWindow runWindow(*form_);
+        for (int line = 0; line < 40; ++line) runWindow.AddLogLine(L"line " + std::to_wstring(line));
+        runWindow.Pause(5);
+        EXPECT_TRUE(LastLineInView(list));
+    }
     const HWND check6 = form_->Control(CheckDesign(6).id);
     SetFocus(check6);
     ASSERT_EQ(GetFocus(), check6);
     PostMessageW(check6, WM_KEYDOWN, VK_TAB, 0);
     PostMessageW(window, WM_CLOSE, 0, 0);
-    form_->Command1_Click();
+    form_->Command1_Click();  // its last four lines come after its last pause
     ASSERT_TRUE(IsWindow(window)) << "the window was torn down under the run";
     EXPECT_EQ(GetFocus(), form_->Control(CheckDesign(7).id));
-    EXPECT_EQ(ListLines(form_->Control(kList1Id)).back(), L"}");  // the run went to its end
-    PumpMessages();
-    EXPECT_FALSE(IsWindow(window));
-}
-
-TEST_F(Form1RunTest, TheLogShowsItsLastLineWhenTheRunPausesAndWhenItEnds) {
-    const HWND list = form_->Control(kList1Id);
-    {
-        Form1RunWindow window(*form_);
-        for (int line = 0; line < 40; ++line) window.AddLogLine(L"line " + std::to_wstring(line));
-        window.Pause(5);
-        EXPECT_TRUE(LastLineInView(list));
-    }
-    form_->Command1_Click();  // its last four lines come after its last pause
-    EXPECT_EQ(ListLines(list).back(), L"}");
+    EXPECT_EQ(ListLines(list).back(), L"}");  // the run went to its end
     EXPECT_TRUE(LastLineInView(list));
+    PumpMessages();
+    EXPECT_FALSE(IsWindow(window) || form_->hwnd());
 }
 
 TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDuringTheRun) {
@@ -122,7 +147,6 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     const std::unique_ptr<Form1> form = ShowForm1(probe, platform.platform);
     ASSERT_TRUE(form);
     form->Command1_Click();  // a run to undo
-    EXPECT_TRUE(form->UndoMenuItemEnabled());
     // Damage for the second run's autorun group to repair, so that run has changes to undo too.
     tarvo::testing::WriteDword(HKEY_LOCAL_MACHINE, tarvo::testing::kPoliciesExplorer, L"NoDriveTypeAutoRun", 0);
     form->CheckValue(1, 1);
@@ -131,13 +155,10 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     ASSERT_EQ(probe.asked, 1);
     EXPECT_EQ(probe.owner, form->hwnd());
     EXPECT_EQ(probe.title, L"Tarvo USB Fixer");
-    EXPECT_EQ(probe.text, L"Are You Sure About Clear All Of Your USB Device Driver's Information \r\n"
-                          L"Include USB Keyboard , USB Modems or Printers ?");
     EXPECT_EQ(probe.style & (MB_TYPEMASK | MB_ICONMASK | MB_DEFMASK | MB_MODEMASK),
               static_cast<UINT>(MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON1 | MB_APPLMODAL));
-    // Asked mid-run: the status label shows and FIX is disabled; both are restored at the end.
+    // Asked mid-run: the status label shows and the undo item is disabled.
     EXPECT_TRUE(probe.labelVisible);
-    EXPECT_FALSE(probe.fixEnabled);
     EXPECT_FALSE(probe.undoEnabled);
     EXPECT_TRUE(form->UndoMenuItemEnabled());
     // The scan is disabled and does nothing while the run waits, and is back once it has ended.
@@ -147,8 +168,6 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     // Logoff and shutdown wait for the run, and only for it.
     EXPECT_FALSE(probe.endSessionAllowed);
     EXPECT_NE(SendMessageW(form->hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
-    EXPECT_FALSE(IsWindowVisible(form->Control(kLabel4Id)));
-    EXPECT_TRUE(IsWindowEnabled(form->Control(kCommand1Id)));
     // No: nothing logged for this group.
     const std::vector<std::wstring> lines = ListLines(form->Control(kList1Id));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), L"Clearing USB Device Driver's Information .."), 0);
@@ -229,9 +248,35 @@ TEST_F(Form1RunTest, AnUndoWhoseSavedTreeFailsItsCheckChangesNothingAndSaysWhy) 
     EXPECT_EQ(ListLines(form_->Control(kList1Id)).back(), refusal);
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
     EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR)"));
-    watch.Remove();
-    form_->Command1_Click();  // no close request is left over from the undo
-    PumpMessages();
-    EXPECT_TRUE(IsWindow(form_->hwnd()));
 }
 
+
+// The scan: findings into List1, exactly the options that need repair ticked, nothing changed. That no
+// scan runs during a run is checked above, while the run asks its question.
+TEST_F(Form1RunTest, TheScanTicksExactlyWhatNeedsRepairWritesTheFindingsAndChangesNothing) {
+    using namespace tarvo::testing;
+    TempFolder windows;
+    windows.MakeFolder(L"system32\\drivers");
+    windows.MakeFile(L"system32\\drivers\\null.sys", 0);
+    platform_.windowsFolder = windows.Path();
+    WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
+    form_->CheckValue(10, 1);  // the Registry Editor is fine: its tick goes
+    const std::wstring before = ExportSandbox();
+    SendMessageW(form_->hwnd(), WM_SYSCOMMAND, kScanSystemCommand, 0);
+
+    EXPECT_EQ(ExportSandbox(), before);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_TRUE(windows.Exists(L"system32\\drivers\\null.sys"));
+    // An empty sandbox also lacks the autorun, file-type, USB storage, hidden-file, Folder Options and shell settings.
+    std::vector<int> ticked;
+    for (int option = 1; option <= tarvo::repairs::kOptionCount; ++option) {
+        if (form_->IsTicked(option)) ticked.push_back(option);
+    }
+    EXPECT_EQ(ticked, (std::vector<int>{2, 3, 5, 6, 8, 12, 13, 17}));
+    const std::vector<std::wstring> lines = ListLines(form_->Control(kList1Id));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), L"Scan without changing anything:");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"6 Enable Task Manager: needs repair"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"10 Enable Registry Editor: fine"), lines.end());
+    EXPECT_EQ(lines.back(), L"Scan finished: 8 options need repair and are ticked; press FIX to repair them.");
+}

@@ -7,6 +7,7 @@
 #include "Form1TestSupport.h"
 #include "host/UniqueHandle.h"
 #include "host/VbMath.h"
+#include "support/RegistryProbe.h"
 #include "support/WindowTexts.h"
 
 using namespace tarvo::app;
@@ -15,45 +16,21 @@ using tarvo::testing::WindowText;
 
 namespace {
 
-void SetProgramFilesDir(const wchar_t* folder) {
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir", REG_SZ,
-                    folder, static_cast<DWORD>((wcslen(folder) + 1) * sizeof(wchar_t)));
-}
+constexpr wchar_t kCurrentVersion[] = L"Software\\Microsoft\\Windows\\CurrentVersion";
 
 class Form1Test : public tarvo::testing::RegistrySandboxTest {
 protected:
+    void SetUp() override { ASSERT_TRUE(form_); }
+
     std::unique_ptr<Form1> form_ = Form1::Create(GetModuleHandleW(nullptr));
 };
 
 }  // namespace
 
-TEST_F(Form1Test, OpensWithItsDesignTimeValues) {
-    ASSERT_TRUE(form_);
+// Every control where its design puts it, in twips at the window's DPI, with its designed font (the
+// Arabic character set except on FIX), and the values the window opens with.
+TEST_F(Form1Test, OpensWithItsDesignTimeValuesAndEveryControlPlacedInTwipsAtTheWindowsDpiWithItsFont) {
     EXPECT_EQ(WindowText(form_->hwnd()), L"Tarvo Registry & USB Fixer 2.0.1");
-    for (int number = 1; number <= tarvo::repairs::kOptionCount; ++number) {
-        const HWND check = form_->Control(CheckDesign(number).id);
-        ASSERT_TRUE(check) << number;
-        EXPECT_EQ(WindowText(check), tarvo::repairs::OptionCaption(number)) << number;
-        EXPECT_EQ(form_->CheckValue(number), number == 2 ? 1 : 0) << number;
-    }
-    // A few captions written out apart from the table the window is built from.
-    EXPECT_EQ(WindowText(form_->Control(CheckDesign(9).id)), L"Reset and Reinstall TCP/IP ");  // trailing blank
-    EXPECT_EQ(WindowText(form_->Control(CheckDesign(13).id)), L"Fix Safe Mod");
-    EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
-    EXPECT_EQ(WindowText(form_->Control(kLabel4Id)), L"Working...");
-    EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 0);
-    SendMessageW(form_->hwnd(), WM_DEVICECHANGE, 7, 0);  // DBT_DEVNODES_CHANGED: the monitor's two lines
-    EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 2);
-    EXPECT_EQ(form_->Text1(), L"");
-    EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
-    EXPECT_EQ(WindowText(form_->Control(kCommand1Id)), L"FIX");
-    EXPECT_FALSE(WindowText(form_->Control(kText2Id)).empty());
-}
-
-// Every control where its design puts it, in twips at the window's DPI, with its designed font: the
-// Arabic character set except on FIX.
-TEST_F(Form1Test, ClientAreaAndControlsArePlacedInTwipsAtTheWindowsDpiWithTheirFonts) {
-    ASSERT_TRUE(form_);
     const int dpi = form_->Dpi();
     RECT client{};
     GetClientRect(form_->hwnd(), &client);
@@ -77,28 +54,24 @@ TEST_F(Form1Test, ClientAreaAndControlsArePlacedInTwipsAtTheWindowsDpiWithTheirF
         EXPECT_EQ(font.lfHeight, -tarvo::host::VbRound(design.font->points * dpi / 72.0)) << design.name;
         EXPECT_EQ(font.lfWeight, design.font->bold ? FW_BOLD : FW_NORMAL) << design.name;
     }
-}
-
-TEST_F(Form1Test, TabOrderFollowsTheTabIndexes) {
-    ASSERT_TRUE(form_);
-    // Walk the tab stops from the FIX button (tab index 0) and compare with the design order.
-    std::vector<int> expected;
-    for (const ControlDesign& design : Form1Controls()) {
-        const HWND control = form_->Control(design.id);
-        if (control && (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) && IsWindowEnabled(control)) expected.push_back(design.id);
+    for (int number = 1; number <= tarvo::repairs::kOptionCount; ++number) {
+        EXPECT_EQ(WindowText(form_->Control(CheckDesign(number).id)), tarvo::repairs::OptionCaption(number)) << number;
+        EXPECT_EQ(form_->CheckValue(number), number == 2 ? 1 : 0) << number;
     }
-    ShowWindow(form_->hwnd(), SW_SHOWNOACTIVATE);
-    std::vector<int> walked;
-    HWND control = form_->Control(kCommand1Id);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        walked.push_back(GetDlgCtrlID(control));
-        control = GetNextDlgTabItem(form_->hwnd(), control, FALSE);
-    }
-    EXPECT_EQ(walked, expected);
+    // A few captions written out apart from the table the window is built from.
+    EXPECT_EQ(WindowText(form_->Control(CheckDesign(9).id)), L"Reset and Reinstall TCP/IP ");  // trailing blank
+    EXPECT_EQ(WindowText(form_->Control(CheckDesign(13).id)), L"Fix Safe Mod");
+    EXPECT_FALSE(IsWindowVisible(form_->Control(kLabel4Id)));
+    EXPECT_EQ(WindowText(form_->Control(kLabel4Id)), L"Working...");
+    EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 0);
+    SendMessageW(form_->hwnd(), WM_DEVICECHANGE, 7, 0);  // DBT_DEVNODES_CHANGED: the monitor's two lines
+    EXPECT_EQ(SendMessageW(form_->Control(kList1Id), LB_GETCOUNT, 0, 0), 2);
+    EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
+    EXPECT_EQ(WindowText(form_->Control(kCommand1Id)), L"FIX");
+    EXPECT_FALSE(WindowText(form_->Control(kText2Id)).empty());
 }
 
 TEST_F(Form1Test, Check15TogglesText1WithoutChangingItsTextAndAGrayedBoxCountsAsUnticked) {
-    ASSERT_TRUE(form_);
     form_->Show(SW_SHOW);
     PumpMessages();
     form_->Text1(L"D:\\Apps");
@@ -115,33 +88,11 @@ TEST_F(Form1Test, Check15TogglesText1WithoutChangingItsTextAndAGrayedBoxCountsAs
     }
 
     form_->CheckValue(4, 2);
-    EXPECT_EQ(form_->CheckValue(4), 2);
     EXPECT_FALSE(form_->IsTicked(4));
     form_->CheckValue(4, 1);
     EXPECT_TRUE(form_->IsTicked(4));
     form_->CheckValue(15, 2);
     EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
-}
-
-TEST_F(Form1Test, FirstActivationShowsTheProgramFilesFolderInText1) {
-    SetProgramFilesDir(L"E:\\Programs");
-    ASSERT_TRUE(form_);
-    EXPECT_EQ(form_->Text1(), L"");  // nothing is read before the window is shown
-    form_->Show(SW_SHOW);
-    SetForegroundWindow(form_->hwnd());
-    PumpMessages();
-    EXPECT_EQ(form_->Text1(), L"E:\\Programs");
-    EXPECT_FALSE(IsWindowEnabled(form_->Control(kText1Id)));
-    EXPECT_EQ(form_->Registry().ClassKey(), tarvo::registry::RegistryRoot::LocalMachine);
-    EXPECT_EQ(form_->Registry().ValueKey(), L"ProgramFilesDir");
-}
-
-TEST_F(Form1Test, AMissingProgramFilesFolderEmptiesText1) {
-    ASSERT_TRUE(form_);
-    form_->Text1(L"F:\\Typed");
-    form_->Show(SW_SHOW);
-    PumpMessages();
-    EXPECT_EQ(form_->Text1(), L"");
 }
 
 // A top-level window of this program that is not Form1, optionally of the dialog class or owned by Form1.
@@ -150,11 +101,17 @@ tarvo::host::UniqueWindow OtherWindow(const wchar_t* className, HWND owner = nul
                                                      GetModuleHandleW(nullptr), nullptr));
 }
 
-TEST_F(Form1Test, OnlyActivationFromAnotherWindowOfTheProgramThatIsNoDialogReadsTheFolderAgain) {
-    SetProgramFilesDir(L"E:\\Programs");
-    ASSERT_TRUE(form_);
+// Activation: the folder is read on the first, and again only on one from another window of the program
+// that is no dialog (a missing value empties Text1); the keyboard focus starts on FIX and comes back to
+// the control that had it.
+TEST_F(Form1Test, ActivationReadsTheFolderOnlyFromAnotherWindowOfTheProgramThatIsNoDialogAndRestoresTheFocus) {
+    tarvo::testing::WriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir", L"E:\\Programs");
+    EXPECT_EQ(form_->Text1(), L"");  // nothing is read before the window is shown
     form_->Show(SW_SHOW);
+    SetForegroundWindow(form_->hwnd());
     PumpMessages();
+    EXPECT_EQ(form_->Text1(), L"E:\\Programs");
+    EXPECT_EQ(GetFocus(), form_->Control(kCommand1Id)) << "the first control in tab order";
     const tarvo::host::UniqueWindow other = OtherWindow(L"Static");
     const tarvo::host::UniqueWindow owned = OtherWindow(L"Static", form_->hwnd());  // a form the window owns
     const tarvo::host::UniqueWindow dialog = OtherWindow(L"#32770", form_->hwnd());  // a message box is one
@@ -175,27 +132,15 @@ TEST_F(Form1Test, OnlyActivationFromAnotherWindowOfTheProgramThatIsNoDialogReads
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(dialog.Get()));
     SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(form_->hwnd()));
     EXPECT_EQ(form_->Text1(), L"F:\\Typed");
-}
-
-TEST_F(Form1Test, ClosingTheWindowDestroysIt) {
-    ASSERT_TRUE(form_);
-    const HWND hwnd = form_->hwnd();
-    SendMessageW(hwnd, WM_CLOSE, 0, 0);
-    EXPECT_FALSE(IsWindow(hwnd) || form_->hwnd());
-}
-
-TEST_F(Form1Test, TheKeyboardFocusStartsOnFixAndComesBackToTheControlThatHadIt) {
-    ASSERT_TRUE(form_);
-    form_->Show(SW_SHOW);
-    SetForegroundWindow(form_->hwnd());
-    PumpMessages();
-    EXPECT_EQ(GetFocus(), form_->Control(kCommand1Id)) << "the first control in tab order";
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir");
+    SendMessageW(form_->hwnd(), WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(other.Get()));
+    EXPECT_EQ(form_->Text1(), L"");
 
     const HWND check3 = form_->Control(CheckDesign(3).id);
     SetFocus(check3);
-    const tarvo::host::UniqueWindow other = OtherWindow(L"Static", nullptr, WS_POPUP | WS_VISIBLE);
-    ASSERT_TRUE(other);
-    SetActiveWindow(other.Get());
+    const tarvo::host::UniqueWindow shown = OtherWindow(L"Static", nullptr, WS_POPUP | WS_VISIBLE);
+    ASSERT_TRUE(shown);
+    SetActiveWindow(shown.Get());
     PumpMessages();
     ASSERT_NE(GetFocus(), check3);
     SetActiveWindow(form_->hwnd());

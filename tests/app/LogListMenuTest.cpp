@@ -47,11 +47,6 @@ private:
     BYTE saved_[256] = {};
 };
 
-std::string FileBytes(const std::wstring& path) {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class LogListMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,17 +98,15 @@ TEST_F(LogListMenuTest, SaveAsWritesTheLogFormatToTheChosenFileAndSaysWhereItFai
     EXPECT_EQ(chooser_.suggested.rfind(L"Tarvo USB Repair log ", 0), 0u);
     chooser_.answer = folder.Path() + L"\\ticket.txt";
     ASSERT_TRUE(menu_.Run(LogMenuCommand::SaveAs));
-    EXPECT_EQ(FileBytes(*chooser_.answer), tarvo::system::LogFileBytes(ListLines(list_)));
-    EXPECT_TRUE(boxes_.Boxes().empty());
+    std::ifstream saved(chooser_.answer->c_str(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), tarvo::system::LogFileBytes(ListLines(list_)));
 
     chooser_.answer = folder.Path() + L"\\gone\\ticket.txt";
     EXPECT_FALSE(menu_.Run(LogMenuCommand::SaveAs));
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_NE(boxes_.Boxes()[0].text.find(*chooser_.answer), std::wstring::npos);
     EXPECT_EQ(boxes_.Boxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
-}
-
-TEST(LogListMenuName, SuggestedFileNameCarriesTheLocalDateAndTime) {
+    // The name suggested carries the local date and time.
     SYSTEMTIME time{};
     time.wYear = 2026, time.wMonth = 12, time.wDay = 7, time.wHour = 9, time.wMinute = 5;
     EXPECT_EQ(SuggestedLogFileName(time), L"Tarvo USB Repair log 2026-12-07 0905.txt");

@@ -1,12 +1,9 @@
 #pragma once
-// A RepairRunWindow that records what the run does to the window: every call that changes it, in
-// order, as a short text ("log ...", "value 100", "text 5%", "pause 50"...), plus the log list and
-// progress texts as a window would hold them. Options are ticked by number; a pause callback lets a
-// test act while the run waits, as a user would. RepairRunTestBase runs RepairRun over it in the
-// registry sandbox.
+// A RepairRunWindow that records every call that changes the window, in order, as a short text ("log ...",
+// "value 100", "text 5%"...), plus the log list and progress texts. Options are ticked by number; a pause
+// callback lets a test act while the run waits, as a user would.
 #include <array>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,7 +35,6 @@ struct TestRunPlatform {
 class RepairRunRecorder : public RepairRunWindow {
 public:
     std::array<bool, 19> ticked{};               // index 1..18 = Check1..Check18
-    std::vector<int> optionReads;                // option numbers in the order the run read them
     std::vector<std::wstring> lines;             // List1
     std::vector<std::wstring> progressTexts;     // every ShowText, in order
     std::vector<std::wstring> trace;             // every change to the window, in order
@@ -58,10 +54,7 @@ public:
     }
     void TickAll() { ticked.fill(true); }
 
-    bool OptionTicked(int option) override {
-        optionReads.push_back(option);
-        return ticked.at(option);
-    }
+    bool OptionTicked(int option) override { return ticked.at(option); }
     void AddLogLine(const std::wstring& text) override {
         lines.push_back(text);
         trace.push_back(L"log " + text);

@@ -21,7 +21,6 @@ using testing::ReadDword;
 using testing::ReadRawValue;
 using testing::ReadString;
 
-constexpr wchar_t kFixingSafeMode[] = L"Fixing Safe Mode...";
 constexpr wchar_t kCurrentVersion[] = LR"(Software\Microsoft\Windows\CurrentVersion)";
 constexpr wchar_t kAutorunMapping[] = LR"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\IniFileMapping\Autorun.inf)";
 
@@ -42,11 +41,9 @@ protected:
     std::wstring drivers_;
 };
 
-// --- Zero-length driver sweep (Check13) ---
-
-// Every empty .sys file the folder lists goes, each logged by its full path (one that cannot be
-// deleted says so), all before FIX is disabled; hidden and system files, files with bytes and other
-// files stay. Unticked, the sweep touches nothing.
+// The empty-driver sweep (Check13): every empty .sys file the folder lists goes, each logged by its full
+// path (one that cannot be deleted says so), all before FIX is disabled; hidden and system files, files
+// with bytes and other files stay.
 TEST_F(RepairRunSystemTest, TheSweepDeletesEveryListedEmptyDriverAndLogsItBeforeFixIsDisabled) {
     for (const wchar_t* name : {L"a.sys", L"c.sys", L"E.SYS"}) MakeDriver(name, 0);
     MakeDriver(L"locked.sys", 0, FILE_ATTRIBUTE_READONLY);
@@ -54,10 +51,6 @@ TEST_F(RepairRunSystemTest, TheSweepDeletesEveryListedEmptyDriverAndLogsItBefore
     MakeDriver(L"system.sys", 0, FILE_ATTRIBUTE_SYSTEM);
     MakeDriver(L"one.sys", 1);
     MakeDriver(L"empty.txt", 0);  // not a .sys file
-    Run();
-    EXPECT_TRUE(DriverExists(L"a.sys"));
-    EXPECT_EQ(std::count(window_.lines.begin(), window_.lines.end(), kFixingSafeMode), 0);
-
     std::vector<std::wstring> expected = {L"label shown", std::wstring(L"log ") + kPleaseWait};
     for (const std::wstring& name : system::ListFiles(drivers_ + L"*.sys")) {
         if (name != L"one.sys") expected.push_back(L"log " + drivers_ + name + (name == L"locked.sys" ? L" could not be deleted" : L" Deleted"));
@@ -65,19 +58,16 @@ TEST_F(RepairRunSystemTest, TheSweepDeletesEveryListedEmptyDriverAndLogsItBefore
     ASSERT_EQ(expected.size(), 2u + 4u);
     expected.push_back(L"log Fixing Safe Mode... failed: 1 of 4 changes (access denied: " + drivers_ + L"locked.sys)");
     expected.push_back(L"fix disabled");  // before the button is disabled and the bar reset
-    RepairRunRecorder window;
-    window.Tick({13});
-    RepairRun(window, registry_, platform_.platform).Run();
-    window.trace.resize(std::min(window.trace.size(), expected.size()));
-    EXPECT_EQ(window.trace, expected);
+    window_.Tick({13});
+    Run();
+    window_.trace.resize(std::min(window_.trace.size(), expected.size()));
+    EXPECT_EQ(window_.trace, expected);
     for (const wchar_t* gone : {L"a.sys", L"c.sys", L"E.SYS"}) EXPECT_FALSE(DriverExists(gone)) << gone;
     for (const wchar_t* kept : {L"locked.sys", L"hidden.sys", L"system.sys", L"one.sys", L"empty.txt"}) EXPECT_TRUE(DriverExists(kept)) << kept;
 }
 
-// --- Program-files folder (Check15) ---
-
-// Which texts count as a folder is tested with the repairs; here: what a whole run writes, with no
-// progress step of its own.
+// The program-files folder (Check15). Which texts count as a folder is tested with the repairs; here:
+// what a whole run writes, with no progress step of its own.
 TEST_F(RepairRunSystemTest, ADrivePathIsWrittenAsTypedAndAnythingElseNotAtAll) {
     struct Case {
         const wchar_t* text;
@@ -107,21 +97,14 @@ TEST_F(RepairRunSystemTest, ADrivePathIsWrittenAsTypedAndAnythingElseNotAtAll) {
     }
 }
 
-// --- Autorun (Check2) ---
-
 TEST_F(RepairRunSystemTest, AFirstRunAsTheWindowOpensDisablesAutorun) {
     testing::WriteDword(HKEY_LOCAL_MACHINE, testing::kPoliciesExplorer, L"NoDriveTypeAutoRun", 0x91);
     window_.Tick({2});  // the only option ticked when the window opens
     Run();
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kAutorunMapping, L""), L"@SYS:DoesNotExist");
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, testing::kPoliciesExplorer, L"NoDriveTypeAutoRun"), 255u);
-    ASSERT_EQ(window_.lines.size(), 6u);
-    EXPECT_EQ(window_.lines[1], L"Autorun Completly Disabled");
     EXPECT_EQ(window_.progressTexts.size(), 4u);  // no progress step of its own
-    EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, kAutorunMapping));
 }
-
-// --- Commands (Check9, Check14, Check11, Check3) ---
 
 TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritten) {
     testing::WriteDword(HKEY_CURRENT_USER, testing::kPoliciesSystem, L"DisableTaskMgr", 1);

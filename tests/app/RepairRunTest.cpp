@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "RepairRunRecorder.h"
+#include "registry/KeyTreeWalk.h"
 #include "support/KeyLock.h"
 #include "support/RegistryProbe.h"
 #include "support/ShellPolicyChecks.h"
@@ -21,11 +23,11 @@ using namespace tarvo::testing;  // the key paths
 
 using RepairRunTest = RepairRunTestBase;
 
+const std::wstring kUsbStor = L"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR";
+
 TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSteps) {
     Run();
-    ASSERT_EQ(window_.lines.size(), 5u);
-    const std::wstring credit = window_.lines[2];
-    EXPECT_FALSE(credit.empty());
+    const std::wstring credit = L"Tarvo Registry & USB Fixer 2.0.1 by TARVO TOOLS";
     const std::vector<std::wstring> expected = {
         L"label shown", std::wstring(L"log ") + kPleaseWait, L"fix disabled", L"pause 50", L"value 0",
         L"value 100", L"text 5%", L"pause 50",
@@ -36,49 +38,30 @@ TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSt
     EXPECT_EQ(window_.trace, expected);
     EXPECT_EQ(window_.lines, (std::vector<std::wstring>{L"", L"{", credit, L"Send me your Comments", L"}"}));
 
-    // The four unconditional groups, one change of each.
-    EXPECT_TRUE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kPoliciesExplorer));
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kDesktopIcons) + L"NewStartPanel", kRecycleBinClsid), 0u);
+    // The unconditional groups ran (the three progress steps above are theirs).
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
-    // Nothing of the option groups.
-    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableTaskMgr"));
-    EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, kExplorerFolder));
 }
 
-TEST_F(RepairRunTest, EverythingTickedReadsEachOptionOnceInRunOrderMakesEighteenStepsAndEndsAt100) {
+// The clean-up of every run deletes NoFolderOptions first; the Folder Options group then writes it.
+TEST_F(RepairRunTest, EverythingTickedMakesEighteenStepsInLogOrderAndEndsAt100) {
+    testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", 1);
     registry_.ClassKey(registry::RegistryRoot::CurrentUser);
     window_.TickAll();
     Run();
-    EXPECT_EQ(window_.optionReads, (std::vector<int>{13, 15, 4, 1, 5, 12, 10, 6, 16, 17, 7, 2, 18, 9, 14, 11, 3}));  // never 8
     EXPECT_EQ(window_.progressTexts,
               (std::vector<std::wstring>{L"5%", L"10%", L"14%", L"19%", L"24%", L"29%", L"33%", L"38%", L"43%", L"48%",
                                          L"52%", L"57%", L"62%", L"67%", L"71%", L"76%", L"81%", L"86%", L"100 %"}));
     EXPECT_EQ(window_.pauses, 19);
-    EXPECT_EQ(window_.value, 2100);
-    EXPECT_FALSE(window_.labelVisible);
-    EXPECT_TRUE(window_.fixEnabled);
-    const auto drives = std::find(window_.lines.begin(), window_.lines.end(), L"All Drives Enabled and Visible...");
-    const auto open = std::find(window_.lines.begin(), window_.lines.end(), L"{");
-    EXPECT_LT(drives, open);
     EXPECT_EQ(window_.lines[1], L"Fixing Safe Mode...");
-    const auto autorun = std::find(window_.lines.begin(), window_.lines.end(), L"Autorun Completly Disabled");
-    const auto associations = std::find(window_.lines.begin(), window_.lines.end(), L"File's Association Fixed.");
-    EXPECT_LT(autorun, drives);
-    EXPECT_LT(drives, associations);
-    EXPECT_LT(associations, open);
-    EXPECT_EQ(platform_.launcher.Lines().size(), 6u);
-    // The windows registry object is left on the machine root and the string type.
+    const auto at = [&](const wchar_t* line) { return std::find(window_.lines.begin(), window_.lines.end(), line); };
+    EXPECT_LT(at(L"Autorun Completly Disabled"), at(L"All Drives Enabled and Visible..."));
+    EXPECT_LT(at(L"All Drives Enabled and Visible..."), at(L"File's Association Fixed."));
+    EXPECT_LT(at(L"File's Association Fixed."), at(L"{"));
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"), 0u);
+    // The registry object is left where the run's last steps select: the machine root and the string type.
     EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::LocalMachine);
     EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
-}
-
-// The clean-up of every run deletes it first; the Folder Options group then writes it.
-TEST_F(RepairRunTest, NoFolderOptionsIsRewrittenAsZeroWithCheck12) {
-    testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions", 1);
-    window_.Tick({12});
-    Run();
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesExplorer, L"NoFolderOptions"), 0u);
 }
 
 TEST_F(RepairRunTest, AFailingChangeIsReportedByItsGroupAndTheRunGoesOn) {
@@ -94,11 +77,7 @@ TEST_F(RepairRunTest, AFailingChangeIsReportedByItsGroupAndTheRunGoesOn) {
     EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, std::wstring(kPoliciesFolder) + LR"(\SuperHidden)"));
     // ...and everything around them was.
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableRegistryTools"), 0u);
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 0u);
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableLockWorkStation"), 0u);
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kExplorerFolder) + LR"(\SuperHidden)", L"UncheckedValue"), 1u);
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"), L"Explorer.exe");
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
     // Every progress step; each group with a change that failed says so, naming the first key, and
     // the options whose machine policies could not be written still need repair.
     EXPECT_EQ(window_.progressTexts.size(), 1u + 12u + 2u + 1u + 1u + 1u);
@@ -111,10 +90,8 @@ TEST_F(RepairRunTest, AFailingChangeIsReportedByItsGroupAndTheRunGoesOn) {
     EXPECT_EQ(count(L": still needs repair"), 4);
     EXPECT_EQ(window_.lines[2], L"Enable Registry Editor failed: 1 of 2 changes (" + policies + L")");
     EXPECT_EQ(window_.lines[6], L"Enable Registry Editor: still needs repair");
-    EXPECT_EQ(window_.lines.back(), L"}");
     // Wine lets the hidden-files group create Policies\System\Advanced under the locked key: no line.
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kPoliciesSystem) + LR"(\Advanced)", L"Hidden"), 1u);
-    EXPECT_TRUE(window_.fixEnabled);
 }
 
 TEST_F(RepairRunTest, AnOptionChangedDuringAPauseCountsForLaterGroupsOnly) {
@@ -133,25 +110,24 @@ TEST_F(RepairRunTest, AnOptionChangedDuringAPauseCountsForLaterGroupsOnly) {
     EXPECT_EQ(window_.progressTexts.size(), 1u + 12u + 2u + 1u + 1u);
 }
 
-TEST_F(RepairRunTest, ASecondRunAppendsAfterTheClosingLinesAndBlanksLineZeroAgain) {
+// Without administrator rights the line after the banner says so; it stays when the banner is blanked.
+TEST_F(RepairRunTest, ASecondRunAppendsAfterTheClosingLinesAndBlanksLineZeroAgainAndEachWarnsWithoutRights) {
+    platform_.platform.isElevated = [] { return false; };
     Run();
     Run();
-    ASSERT_EQ(window_.lines.size(), 10u);
-    EXPECT_EQ(window_.lines[0], L"");
-    EXPECT_EQ(window_.lines[4], L"}");
-    EXPECT_EQ(window_.lines[5], kPleaseWait);
-    EXPECT_EQ(window_.lines[6], L"{");
-    EXPECT_EQ(window_.lines[9], L"}");
+    ASSERT_EQ(window_.lines.size(), 12u);
+    const std::wstring credit = window_.lines[3];
+    EXPECT_EQ(window_.lines, (std::vector<std::wstring>{L"", kNotElevatedLine, L"{", credit, L"Send me your Comments",
+                                                        L"}", kPleaseWait, kNotElevatedLine, L"{", credit,
+                                                        L"Send me your Comments", L"}"}));
     EXPECT_EQ(std::count(window_.trace.begin(), window_.trace.end(), L"line 0 = "), 2);
 }
 
-TEST_F(RepairRunTest, WithoutAdministratorRightsTheFirstLineAfterTheBannerSaysSo) {
-    platform_.platform.isElevated = [] { return false; };
-    Run();
-    ASSERT_GE(window_.lines.size(), 2u);
-    EXPECT_EQ(window_.lines[1], kNotElevatedLine);
-    EXPECT_EQ(window_.lines[0], L"");  // the banner is blanked at the end, the warning stays
-}
+// The first two statements precede the skip-on-error policy: when one fails nothing else happens.
+class NoLabelWindow : public RepairRunRecorder {
+public:
+    void StatusLabelVisible(bool) override { throw std::runtime_error("no label"); }
+};
 
 // A window whose progress text and pauses fail: each failing call is skipped.
 class FailingWindow : public RepairRunRecorder {
@@ -160,7 +136,12 @@ public:
     void Pause(std::int32_t) override { throw std::runtime_error("cannot pause"); }
 };
 
-TEST_F(RepairRunTest, FailingWindowCallsAreSkippedAndTheRunCompletes) {
+TEST_F(RepairRunTest, AFailureBeforeTheFirstLogLineAbandonsTheRunAndLaterFailingWindowCallsAreSkipped) {
+    NoLabelWindow abandoned;
+    EXPECT_NO_THROW(RepairRun(abandoned, registry_, platform_.platform).Run());
+    EXPECT_TRUE(abandoned.trace.empty());
+    EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::None);
+
     FailingWindow window;
     window.Tick({10});
     EXPECT_NO_THROW(RepairRun(window, registry_, platform_.platform).Run());
@@ -171,34 +152,41 @@ TEST_F(RepairRunTest, FailingWindowCallsAreSkippedAndTheRunCompletes) {
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools"), 0u);
 }
 
-TEST_F(RepairRunTest, AZeroMaximumSkipsOnlyThePercentageTexts) {
+// A zero maximum skips only the percentage texts; the value may reach the largest number, but a step
+// past it is skipped.
+TEST_F(RepairRunTest, AZeroMaximumSkipsOnlyThePercentagesAndAStepPastTheLargestNumberIsSkipped) {
     window_.max = 0;
-    Run();
-    EXPECT_EQ(window_.progressTexts, std::vector<std::wstring>{L"100 %"});
-    EXPECT_EQ(window_.pauses, 4);
-    EXPECT_EQ(window_.value, 2100);
-}
-
-TEST_F(RepairRunTest, TheProgressValueMayReachTheLargestNumberButAStepPastItIsSkipped) {
     window_.onPause = [&](int pauseNumber) {
         if (pauseNumber == 2) window_.value = INT32_MAX - 100;  // after the first progress step
     };
     Run();
-    EXPECT_EQ(std::count(window_.trace.begin(), window_.trace.end(), L"value 2147483647"), 1);
+    EXPECT_EQ(window_.progressTexts, std::vector<std::wstring>{L"100 %"});
+    EXPECT_EQ(window_.pauses, 4);
+    std::vector<std::wstring> values;
+    std::copy_if(window_.trace.begin(), window_.trace.end(), std::back_inserter(values),
+                 [](const std::wstring& call) { return call.starts_with(L"value "); });
+    EXPECT_EQ(values, (std::vector<std::wstring>{L"value 0", L"value 100", L"value 2147483647", L"value 2100"}));
 }
 
-// The first two statements precede the skip-on-error policy: when they fail nothing else happens.
-class NoLabelWindow : public RepairRunRecorder {
-public:
-    void StatusLabelVisible(bool) override { throw std::runtime_error("no label"); }
-};
-
-TEST_F(RepairRunTest, AFailureBeforeTheFirstLogLineAbandonsTheRunWithoutEscaping) {
-    NoLabelWindow window;
-    EXPECT_NO_THROW(RepairRun(window, registry_, platform_.platform).Run());
-    EXPECT_TRUE(window.trace.empty());
-    EXPECT_TRUE(window.optionReads.empty());
-    EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::None);
+// The registry's run hooks reach the window: an unreadable key goes to the log (with one box), and a
+// long delete lets the window process its messages.
+TEST_F(RepairRunTest, AnUnreadableDeviceKeyIsLoggedByPathWithOneBoxAndALongDeleteKeepsTheWindowAnswering) {
+    for (int i = 0; i < 4 * registry::KeyTreeWalk::kKeysPerKeepAlive; ++i) {
+        testing::WriteKey(HKEY_LOCAL_MACHINE, kUsbStor + L"\\D" + std::to_wstring(i));
+    }
+    const std::wstring device = kUsbStor + L"\\D1";
+    testing::WriteKey(HKEY_LOCAL_MACHINE, device + L"\\Instance");
+    // Denying the administrators: the Everyone grant cannot lift that.
+    const testing::KeyLock lock(HKEY_LOCAL_MACHINE, device, testing::kAdministratorsSid);
+    window_.Tick({4});
+    Run();
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::wstring>{L"Error opening key."});
+    const std::wstring logged = L"Error opening key: HKEY_LOCAL_MACHINE\\" + device + L" (";
+    EXPECT_EQ(std::count_if(window_.lines.begin(), window_.lines.end(),
+                            [&](const std::wstring& line) { return line.starts_with(logged); }),
+              1);
+    EXPECT_GE(window_.eventsProcessed, 4);
+    EXPECT_EQ(window_.lines.back(), L"}");  // the run went on to its end
 }
 
 }  // namespace

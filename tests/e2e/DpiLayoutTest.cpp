@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "controls/button/ButtonPainter.h"
 #include "host/TextCodec.h"
 #include "host/UniqueHandle.h"
+#include "support/RegistryProbe.h"
 #include "support/RegistrySandbox.h"
 #include "support/WindowTexts.h"
 
@@ -29,6 +31,7 @@ using tarvo::testing::WindowText;
 namespace {
 
 constexpr wchar_t kChildDpiVariable[] = L"TARVO_DPI_LAYOUT_CHILD";
+constexpr wchar_t kDesktop[] = L"Control Panel\\Desktop";  // its LogPixels: the DPI of new processes
 
 RECT ClientRect(HWND window) {
     RECT client{};
@@ -40,23 +43,6 @@ bool Inside(const RECT& inner, const RECT& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
 
-// The font a control draws its text with: a themed check box takes the theme's, if it names one.
-class ControlFont {
-public:
-    ControlFont(HWND control, HDC dc, HTHEME theme) {
-        LOGFONTW themed{};
-        if (theme && SUCCEEDED(GetThemeFont(theme, dc, BP_CHECKBOX, CBS_UNCHECKEDNORMAL, TMT_FONT, &themed))) {
-            owned_.Reset(CreateFontIndirectW(&themed));
-        }
-        font_ = owned_ ? owned_.Get() : reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-    }
-    HFONT Get() const { return font_; }
-
-private:
-    host::UniqueFont owned_;
-    HFONT font_ = nullptr;
-};
-
 // What is wrong with one control's text at this DPI, or nothing.
 std::wstring ClippedText(HWND control, const app::ControlDesign& design) {
     const std::wstring text = WindowText(control);
@@ -65,8 +51,14 @@ std::wstring ClippedText(HWND control, const app::ControlDesign& design) {
     host::WindowDc dc(control);
     const bool checkBox = design.kind == app::ControlKind::CheckBox;
     const HTHEME theme = checkBox ? OpenThemeData(control, L"Button") : nullptr;
-    const ControlFont font(control, dc.Get(), theme);
-    const host::SelectedObject selected(dc.Get(), font.Get());
+    // The font it draws its text with: a themed check box takes the theme's, if it names one.
+    LOGFONTW themed{};
+    host::UniqueFont themeFont;
+    if (theme && SUCCEEDED(GetThemeFont(theme, dc.Get(), BP_CHECKBOX, CBS_UNCHECKEDNORMAL, TMT_FONT, &themed))) {
+        themeFont.Reset(CreateFontIndirectW(&themed));
+    }
+    const auto ownFont = reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0));
+    const host::SelectedObject selected(dc.Get(), themeFont ? themeFont.Get() : ownFont);
     RECT room = client;
     UINT format = DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX;
     if (checkBox) {
@@ -153,34 +145,6 @@ std::vector<std::wstring> LayoutProblems() {
     return problems;
 }
 
-int ProcessDpi() {
-    host::WindowDc screen(nullptr);
-    return GetDeviceCaps(screen.Get(), LOGPIXELSY);
-}
-
-// HKCU\Control Panel\Desktop\LogPixels of the test prefix set for the life of the object, then put back.
-class PrefixDpi {
-public:
-    explicit PrefixDpi(DWORD dpi) {
-        DWORD size = sizeof previous_;
-        hadValue_ = RegGetValueW(HKEY_CURRENT_USER, kDesktop, kLogPixels, RRF_RT_REG_DWORD, nullptr, &previous_, &size) == ERROR_SUCCESS;
-        Set(dpi);
-    }
-    PrefixDpi(const PrefixDpi&) = delete;
-    PrefixDpi& operator=(const PrefixDpi&) = delete;
-    ~PrefixDpi() {
-        if (hadValue_) Set(previous_);
-        else RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktop, kLogPixels);
-    }
-
-private:
-    static constexpr wchar_t kDesktop[] = L"Control Panel\\Desktop";
-    static constexpr wchar_t kLogPixels[] = L"LogPixels";
-    static void Set(DWORD dpi) { RegSetKeyValueW(HKEY_CURRENT_USER, kDesktop, kLogPixels, REG_DWORD, &dpi, sizeof dpi); }
-    DWORD previous_ = 0;
-    bool hadValue_ = false;
-};
-
 // This test again in a new process that expects `dpi`, writing to this one's output; its exit code.
 DWORD RunChild(int dpi) {
     wchar_t self[MAX_PATH] = {};
@@ -209,13 +173,21 @@ DWORD RunChild(int dpi) {
 TEST(DpiLayout, NoControlLeavesTheWindowAndNoTextIsClipped) {
     wchar_t childDpi[8] = {};
     const bool child = GetEnvironmentVariableW(kChildDpiVariable, childDpi, 8) > 0;
+    host::WindowDc screen(nullptr);
+    const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
     if (child) {
-        ASSERT_EQ(ProcessDpi(), _wtoi(childDpi)) << "LogPixels did not reach the new process";
+        ASSERT_EQ(dpi, _wtoi(childDpi)) << "LogPixels did not reach the new process";
     }
-    for (const std::wstring& problem : LayoutProblems()) ADD_FAILURE() << "at " << ProcessDpi() << " DPI: " << host::ToUtf8(problem);
+    for (const std::wstring& problem : LayoutProblems()) {
+        ADD_FAILURE() << "at " << dpi << " DPI: " << host::ToUtf8(problem);
+    }
     if (child || !tarvo::testing::InTestWinePrefix()) return;
-    for (const int dpi : {120, 144, 192}) {
-        const PrefixDpi prefixDpi(static_cast<DWORD>(dpi));
-        EXPECT_EQ(RunChild(dpi), 0u) << "the check at " << dpi << " DPI failed (its output is above)";
+    // The test prefix's DPI is put back afterwards.
+    const std::optional<DWORD> previous = tarvo::testing::ReadDword(HKEY_CURRENT_USER, kDesktop, L"LogPixels");
+    for (const int newDpi : {120, 144, 192}) {
+        tarvo::testing::WriteDword(HKEY_CURRENT_USER, kDesktop, L"LogPixels", static_cast<DWORD>(newDpi));
+        EXPECT_EQ(RunChild(newDpi), 0u) << "the check at " << newDpi << " DPI failed (its output is above)";
     }
+    if (previous) tarvo::testing::WriteDword(HKEY_CURRENT_USER, kDesktop, L"LogPixels", *previous);
+    else RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels");
 }

@@ -13,15 +13,11 @@
 
 namespace tarvo::testing {
 
-inline bool UnderWine() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
 // Under Wine, and in the prefix that scripts/test made for the tests; never a user's own prefix. Tests
 // that change the machine (the prefix) run only there.
 inline bool InTestWinePrefix() {
-    if (!UnderWine()) return false;
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) return false;
     wchar_t prefix[1024] = {};
     const DWORD length = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024);
     const std::wstring path(prefix, length < 1024 ? length : 0);
@@ -49,7 +45,6 @@ public:
         PROCESS_INFORMATION info{};
         if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
             process_.Reset(info.hProcess);
-            processId_ = info.dwProcessId;
             host::UniqueKernelHandle thread(info.hThread);
         }
     }
@@ -59,11 +54,9 @@ public:
         if (process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) TerminateProcess(process_.Get(), 1);
     }
     HANDLE Process() const { return process_.Get(); }
-    DWORD ProcessId() const { return processId_; }
 
 private:
     host::UniqueKernelHandle process_;
-    DWORD processId_ = 0;
 };
 
 }  // namespace tarvo::testing
