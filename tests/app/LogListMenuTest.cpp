@@ -112,6 +112,33 @@ TEST_F(LogListMenuTest, SaveAsWritesTheLogFormatToTheChosenFileAndSaysWhereItFai
     EXPECT_EQ(SuggestedLogFileName(time), L"Tarvo USB Repair log 2026-12-07 0905.txt");
 }
 
+namespace {
+
+std::vector<std::wstring> shownItems;  // "text", "text (grey)" or "-", as the open menu showed them
+void CALLBACK ChooseSecondItem(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    const auto menu = reinterpret_cast<HMENU>(SendMessageW(FindWindowW(L"#32768", nullptr), MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
+        const UINT state = GetMenuState(menu, i, MF_BYPOSITION);
+        shownItems.push_back(state & MF_SEPARATOR ? L"-" : std::wstring(text) + (state & MF_GRAYED ? L" (grey)" : L""));
+    }
+    for (const UINT key : {VK_DOWN, VK_DOWN, VK_RETURN}) PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+}
+
+}  // namespace
+
+TEST_F(LogListMenuTest, TheContextMenuOffersWhatTheListAllowsAndRunsTheChosenCommand) {
+    ASSERT_TRUE(tarvo::system::CopyTextToClipboard(list_, L"kept"));
+    shownItems.clear();
+    SetTimer(nullptr, 0, 50, &ChooseSecondItem);
+    SendMessageW(list_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list_), -1);  // from the keyboard
+    EXPECT_EQ(shownItems, (std::vector<std::wstring>{L"Copy selected lines\tCtrl+C (grey)", L"Copy all", L"-",
+                                                     L"Save log as..."}));
+    EXPECT_EQ(tarvo::system::ClipboardText(list_), L"Please wait\r\nAutorun Completly Disabled\r\n{\r\n}");
+}
+
 TEST(Form1LogMenu, List1SelectsEveryLineOnCtrlA) {
     tarvo::testing::RegistrySandbox sandbox;
     const std::unique_ptr<Form1> form = Form1::Create(GetModuleHandleW(nullptr));
