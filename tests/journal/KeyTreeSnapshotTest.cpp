@@ -72,6 +72,24 @@ TEST_F(KeyTreeSnapshotTest, TheDeleteReadsTheWholeTreeBeforeItUnlocksOrDeletesAn
     EXPECT_FALSE(testing::RawKeyExists(HKEY_CURRENT_USER, tree));
 }
 
+TEST_F(KeyTreeSnapshotTest, AKeyLeftLockedMakesTheSnapshotIncompleteAndKeepsOnlyItsDescriptor) {
+    const std::wstring tree = L"Software\\Tree";
+    testing::WriteDword(HKEY_CURRENT_USER, tree + L"\\Locked", L"v", 1);
+    const testing::KeyLock lock(HKEY_CURRENT_USER, tree + L"\\Locked");
+    SnapshotReader reader(tree, {}, [](const std::wstring&, const host::ByteArray&) { return false; });
+    testing::RecordingMessageBoxes boxes;
+    registry::cRegistry reg(boxes);
+    reg.ClassKey(registry::RegistryRoot::CurrentUser);
+    reg.SectionKey(tree);
+    reg.DeleteKey(true, reader);
+    ASSERT_TRUE(reader.Snapshot());
+    EXPECT_FALSE(reader.Snapshot()->complete);
+    ASSERT_EQ(reader.Snapshot()->keys.size(), 2u);
+    EXPECT_EQ(reader.Snapshot()->keys[1].path, L"Locked");
+    EXPECT_TRUE(reader.Snapshot()->keys[1].values.empty());
+    EXPECT_FALSE(reader.Snapshot()->keys[1].security.empty());
+}
+
 TEST(JsonLine, TextsOfAnyCharacterReadBackExactly) {
     const std::wstring odd = std::wstring(L"a\"b\\c\r\n\u00e9") + wchar_t(0xD800) + L"{},:" + wchar_t(0);
     JsonLine line;
@@ -84,6 +102,8 @@ TEST(JsonLine, TextsOfAnyCharacterReadBackExactly) {
     for (const char* broken : {"", "{\"a\":\"b\"", "{\"a\" \"b\"}", "{\"a\":\"\\q\"}", "[1]"}) {
         EXPECT_FALSE(ParseJsonLine(broken)) << broken;
     }
+    EXPECT_EQ(FromHex(L"09afAF"), (host::ByteArray{0x09, 0xAF, 0xAF}));  // either case
+    EXPECT_FALSE(FromHex(L"0g") || FromHex(L"0"));
 }
 
 }  // namespace
