@@ -90,7 +90,8 @@ std::wstring SnapshotProblem(const KeyTreeSnapshot& snapshot, const JsonFields& 
             }
         }
         for (const SnapshotValue& value : key.values) {
-            if (!ValidName(value.name)) return L"the saved tree holds a malformed value name";
+            // No registry holds a value name longer than 16,383 characters.
+            if (value.name.size() > 16383 || !ValidName(value.name)) return L"the saved tree holds a malformed value name";
         }
     }
     return {};

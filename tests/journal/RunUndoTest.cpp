@@ -137,7 +137,8 @@ protected:
         WriteRaw(HKEY_LOCAL_MACHINE, instance, L"Blob", REG_BINARY, {1, 2, 3, 0xFF});
         WriteRaw(HKEY_LOCAL_MACHINE, instance, L"Size", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8});
         WriteRaw(HKEY_LOCAL_MACHINE, instance + L"\\Device Parameters", L"", REG_EXPAND_SZ, {'%', 0, 'A', 0, '%', 0, 0, 0});
-        WriteRaw(HKEY_LOCAL_MACHINE, instance + L"\\" + std::wstring(255, L'k'), L"", REG_SZ, {0, 0});  // the longest name
+        // The longest key and value names.
+        WriteRaw(HKEY_LOCAL_MACHINE, instance + L"\\" + std::wstring(255, L'k'), std::wstring(16383, L'n'), REG_SZ, {0, 0});
         WriteRaw(HKEY_LOCAL_MACHINE, L"SYSTEM\\MountedDevices", L"\\DosDevices\\E:", REG_BINARY, {0xAA, 0xBB});
         windows_.MakeFolder(L"inf");
         windows_.MakeFolder(L"system32\\drivers");
