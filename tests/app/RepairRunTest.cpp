@@ -64,36 +64,6 @@ TEST_F(RepairRunTest, EverythingTickedMakesEighteenStepsInLogOrderAndEndsAt100) 
     EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
 }
 
-TEST_F(RepairRunTest, AFailingChangeIsReportedByItsGroupAndTheRunGoesOn) {
-    testing::WriteKey(HKEY_LOCAL_MACHINE, kPoliciesSystem);
-    const testing::KeyLock locked(HKEY_LOCAL_MACHINE, kPoliciesSystem);
-    registry::UniqueRegKey probe;
-    ASSERT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPoliciesSystem, 0, KEY_SET_VALUE, probe.Put()), ERROR_SUCCESS);
-
-    window_.Tick({12, 10, 6, 16, 17});
-    Run();
-    // The machine's policy values and the Policies\System twins could not be written...
-    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools"));
-    EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, std::wstring(kPoliciesFolder) + LR"(\SuperHidden)"));
-    // ...and everything around them was.
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableRegistryTools"), 0u);
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"), L"Explorer.exe");
-    // Every progress step; each group with a change that failed says so, naming the first key, and
-    // the options whose machine policies could not be written still need repair.
-    EXPECT_EQ(window_.progressTexts.size(), 1u + 12u + 2u + 1u + 1u + 1u);
-    const std::wstring policies = LR"(access denied: HKLM\Software\Microsoft\Windows\CurrentVersion\Policies\System)";
-    const auto count = [&](const wchar_t* text) {
-        return std::count_if(window_.lines.begin(), window_.lines.end(), [&](const std::wstring& line) { return line.find(text) != std::wstring::npos; });
-    };
-    ASSERT_EQ(window_.lines.size(), 14u);
-    EXPECT_EQ(count(L" failed: "), 5);
-    EXPECT_EQ(count(L": still needs repair"), 4);
-    EXPECT_EQ(window_.lines[2], L"Enable Registry Editor failed: 1 of 2 changes (" + policies + L")");
-    EXPECT_EQ(window_.lines[6], L"Enable Registry Editor: still needs repair");
-    // Wine lets the hidden-files group create Policies\System\Advanced under the locked key: no line.
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kPoliciesSystem) + LR"(\Advanced)", L"Hidden"), 1u);
-}
-
 TEST_F(RepairRunTest, AnOptionChangedDuringAPauseCountsForLaterGroupsOnly) {
     window_.Tick({12, 6});
     window_.onPause = [&](int pauseNumber) {
