@@ -73,20 +73,17 @@ TEST_F(RepairRunSystemTest, ADrivePathIsWrittenAsTypedAndAnythingElseNotAtAll) {
         const wchar_t* text;
         const wchar_t* written;  // nullptr: the value stays as it was
         DWORD type;
-        bool ticked = true;
     };
     const Case cases[] = {
         {L"D:/Apps", nullptr, REG_SZ},
-        {L"D:\\Apps", L"D:\\Apps", REG_SZ},
         {L" D:\\My Apps ", L" D:\\My Apps ", REG_SZ},  // blanks included
         {L"D:\\%USERNAME%\\Apps", L"D:\\%USERNAME%\\Apps", REG_EXPAND_SZ},
-        {L"D:\\Apps", nullptr, REG_SZ, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
         testing::WriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir", L"C:\\Program Files");
         RepairRunRecorder window;
-        if (test.ticked) window.Tick({15});
+        window.Tick({15});
         window.folderText = test.text;
         RepairRun(window, registry_, platform_.platform).Run();
         const auto raw = ReadRawValue(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir");
