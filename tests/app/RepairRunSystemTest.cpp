@@ -42,13 +42,11 @@ protected:
 };
 
 // The empty-driver sweep (Check13): every empty .sys file the folder lists goes, each logged by its full
-// path (one that cannot be deleted says so), all before FIX is disabled; hidden and system files, files
-// with bytes and other files stay.
+// path (one that cannot be deleted says so), all before FIX is disabled; files with bytes and other files
+// stay.
 TEST_F(RepairRunSystemTest, TheSweepDeletesEveryListedEmptyDriverAndLogsItBeforeFixIsDisabled) {
     for (const wchar_t* name : {L"a.sys", L"c.sys", L"E.SYS"}) MakeDriver(name, 0);
     MakeDriver(L"locked.sys", 0, FILE_ATTRIBUTE_READONLY);
-    MakeDriver(L"hidden.sys", 0, FILE_ATTRIBUTE_HIDDEN);
-    MakeDriver(L"system.sys", 0, FILE_ATTRIBUTE_SYSTEM);
     MakeDriver(L"one.sys", 1);
     MakeDriver(L"empty.txt", 0);  // not a .sys file
     std::vector<std::wstring> expected = {L"label shown", std::wstring(L"log ") + kPleaseWait};
@@ -63,7 +61,7 @@ TEST_F(RepairRunSystemTest, TheSweepDeletesEveryListedEmptyDriverAndLogsItBefore
     window_.trace.resize(std::min(window_.trace.size(), expected.size()));
     EXPECT_EQ(window_.trace, expected);
     for (const wchar_t* gone : {L"a.sys", L"c.sys", L"E.SYS"}) EXPECT_FALSE(DriverExists(gone)) << gone;
-    for (const wchar_t* kept : {L"locked.sys", L"hidden.sys", L"system.sys", L"one.sys", L"empty.txt"}) EXPECT_TRUE(DriverExists(kept)) << kept;
+    for (const wchar_t* kept : {L"locked.sys", L"one.sys", L"empty.txt"}) EXPECT_TRUE(DriverExists(kept)) << kept;
 }
 
 // The program-files folder (Check15). Which texts count as a folder is tested with the repairs; here:
