@@ -38,8 +38,8 @@ TEST(ProgramFilesFolderText, NeedsAColonFollowedByABackslash) {
     }
 }
 
-// Only an empty file goes; one whose size cannot be read is kept, and an empty one that is read-only or
-// open without delete sharing (as a loaded driver's file is) is reported.
+// What is no empty file is kept, and an empty one open without delete sharing (as a loaded driver's file
+// is) is reported; the whole-run sweep test deletes an empty file and reports a read-only one.
 TEST(DeleteIfEmpty, DeletesOnlyAnEmptyFileAndReportsOneThatStays) {
     TempFolder temp;
     const std::wstring locked = temp.MakeFile(L"locked.sys", 0);
@@ -50,12 +50,10 @@ TEST(DeleteIfEmpty, DeletesOnlyAnEmptyFileAndReportsOneThatStays) {
         EmptyFileOutcome outcome;
         bool there;  // afterwards
     } cases[] = {
-        {temp.MakeFile(L"empty.sys", 0), EmptyFileOutcome::Deleted, false},
         {temp.MakeFile(L"one.sys", 1), EmptyFileOutcome::Kept, true},
         {temp.MakeFolder(L"folder.sys"), EmptyFileOutcome::Kept, true},
         {temp.Path() + L"\\missing.sys", EmptyFileOutcome::Kept, false},
         {temp.Path() + L"\\missing\\x.sys", EmptyFileOutcome::Kept, false},
-        {temp.MakeFile(L"readonly.sys", 0, FILE_ATTRIBUTE_READONLY), EmptyFileOutcome::NotDeleted, true},
         {locked, EmptyFileOutcome::NotDeleted, true},
     };
     for (const auto& c : cases) {
