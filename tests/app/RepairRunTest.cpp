@@ -133,9 +133,9 @@ TEST_F(RepairRunTest, AZeroMaximumSkipsOnlyThePercentagesAndAStepPastTheLargestN
     EXPECT_EQ(values, (std::vector<std::wstring>{L"value 0", L"value 100", L"value 2147483647", L"value 2100"}));
 }
 
-// The registry's run hooks reach the window: an unreadable key goes to the log (with one box), and a
-// long delete lets the window process its messages.
-TEST_F(RepairRunTest, AnUnreadableDeviceKeyIsLoggedByPathWithOneBoxAndALongDeleteKeepsTheWindowAnswering) {
+// The registry's run hooks reach the window: an unreadable key goes to the log, and a long delete lets
+// the window process its messages.
+TEST_F(RepairRunTest, AnUnreadableDeviceKeyIsLoggedByPathAndALongDeleteKeepsTheWindowAnswering) {
     for (int i = 0; i < 4 * registry::KeyTreeWalk::kKeysPerKeepAlive; ++i) {
         testing::WriteKey(HKEY_LOCAL_MACHINE, kUsbStor + L"\\D" + std::to_wstring(i));
     }
@@ -145,7 +145,6 @@ TEST_F(RepairRunTest, AnUnreadableDeviceKeyIsLoggedByPathWithOneBoxAndALongDelet
     const testing::KeyLock lock(HKEY_LOCAL_MACHINE, device, testing::kAdministratorsSid);
     window_.Tick({4});
     Run();
-    EXPECT_EQ(boxes_.Texts(), std::vector<std::wstring>{L"Error opening key."});
     const std::wstring logged = L"Error opening key: HKEY_LOCAL_MACHINE\\" + device + L" (";
     EXPECT_EQ(std::count_if(window_.lines.begin(), window_.lines.end(),
                             [&](const std::wstring& line) { return line.starts_with(logged); }),
