@@ -217,11 +217,10 @@ TEST_F(Form1RunTest, TheSystemMenuUndoesTheLastRunAfterAConfirmationWhileTheWind
     EXPECT_FALSE(IsWindow(window));
 }
 
-// A saved tree spoilt after the run: undo checks every data file before it changes anything, so it
-// puts nothing back and says which line failed, in the log and in one box.
-TEST_F(Form1RunTest, AnUndoWhoseSavedTreeFailsItsCheckChangesNothingAndSaysWhy) {
+// A saved tree spoilt after the run: undo says which line failed, in the log and in one box (that it then
+// puts nothing back is the journal's own test).
+TEST_F(Form1RunTest, AnUndoWhoseSavedTreeFailsItsCheckSaysWhy) {
     using namespace tarvo::testing;
-    WriteDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden", 2);
     WriteDword(HKEY_LOCAL_MACHINE, LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR\Disk)", L"Capabilities", 16);
     SendMessageW(form_->Control(CheckDesign(4).id), BM_SETCHECK, BST_CHECKED, 0);
     form_->Command1_Click();
@@ -245,8 +244,6 @@ TEST_F(Form1RunTest, AnUndoWhoseSavedTreeFailsItsCheckChangesNothingAndSaysWhy) 
     const std::wstring refusal = boxes_.Boxes()[1].text;
     EXPECT_TRUE(refusal.starts_with(L"The journal of this run was refused (line ")) << refusal.c_str();
     EXPECT_EQ(ListLines(form_->Control(kList1Id)).back(), refusal);
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
-    EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, LR"(SYSTEM\CurrentControlSet\Enum\USBSTOR)"));
 }
 
 // The scan: findings into List1, exactly the options that need repair ticked. That no scan runs during
