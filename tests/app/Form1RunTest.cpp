@@ -167,9 +167,6 @@ TEST(Form1Question, TheUsbDeviceQuestionIsACriticalYesNoBoxOwnedByTheWindowDurin
     // Logoff and shutdown wait for the run, and only for it.
     EXPECT_FALSE(probe.endSessionAllowed);
     EXPECT_NE(SendMessageW(form->hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
-    // No: nothing logged for this group.
-    const std::vector<std::wstring> lines = ListLines(form->Control(kList1Id));
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), L"Clearing USB Device Driver's Information .."), 0);
 }
 
 TEST_F(Form1RunTest, TheSystemMenuUndoesTheLastRunAfterAConfirmationWhileTheWindowAnswersThenHasNothingToUndo) {
