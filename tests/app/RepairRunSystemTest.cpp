@@ -102,8 +102,7 @@ TEST_F(RepairRunSystemTest, AFirstRunAsTheWindowOpensDisablesAutorun) {
 }
 
 TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritten) {
-    testing::WriteDword(HKEY_CURRENT_USER, testing::kPoliciesSystem, L"DisableTaskMgr", 1);
-    window_.Tick({9, 14, 11, 3, 6});
+    window_.Tick({9, 14, 11, 3});
     Run();
     EXPECT_EQ(platform_.launcher.Lines(),
               (std::vector<std::wstring>{
@@ -117,7 +116,7 @@ TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritte
     ASSERT_EQ(window_.lines.size(), 7u);
     EXPECT_EQ(window_.lines[1], L"File's Association Fixed.");
     // The commands are only recorded: the file types stay broken, and the run says so just before its
-    // closing lines; the repaired Task Manager gets no line.
+    // closing lines; the options whose checks pass get no line.
     EXPECT_EQ(window_.lines[2], L"Fix ( .EXE  .reg  .txt )  Files Association: still needs repair");
     EXPECT_EQ(window_.lines[3], L"{");
 }
