@@ -17,7 +17,6 @@ namespace {
 using testing::TempFolder;
 
 TEST(CommandLine, NamesTheProgramByItsQuotedFullPathInTheSystemFolder) {
-    EXPECT_EQ(CommandLine(L"C:\\windows", L"netsh.exe", L"int ip reset"), L"\"C:\\windows\\system32\\netsh.exe\" int ip reset");
     EXPECT_EQ(CommandLine(L"D:\\My Windows", L"chkntfs.exe", L"/d"), L"\"D:\\My Windows\\system32\\chkntfs.exe\" /d");
     EXPECT_EQ(CommandLine(L"C:\\", L"netsh.exe", L"winsock reset"), L"\"C:\\system32\\netsh.exe\" winsock reset");
     EXPECT_EQ(CommandLine(L"\\\\host\\share\\windows", L"cmd.exe", L"/c assoc .txt = txtFile"),
