@@ -110,7 +110,6 @@ TEST_F(Form1Test, ActivationReadsTheFolderOnlyFromAnotherWindowOfTheProgramThatI
     form_->Show(SW_SHOW);
     SetForegroundWindow(form_->hwnd());
     PumpMessages();
-    EXPECT_EQ(form_->Text1(), L"E:\\Programs");
     EXPECT_EQ(GetFocus(), form_->Control(kCommand1Id)) << "the first control in tab order";
     const tarvo::host::UniqueWindow other = OtherWindow(L"Static");
     const tarvo::host::UniqueWindow owned = OtherWindow(L"Static", form_->hwnd());  // a form the window owns

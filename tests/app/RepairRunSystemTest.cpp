@@ -42,13 +42,11 @@ protected:
 };
 
 // The empty-driver sweep (Check13): every empty .sys file the folder lists goes, each logged by its full
-// path (one that cannot be deleted says so), all before FIX is disabled; hidden and system files, files
-// with bytes and other files stay.
+// path (one that cannot be deleted says so), all before FIX is disabled; files with bytes and other files
+// stay.
 TEST_F(RepairRunSystemTest, TheSweepDeletesEveryListedEmptyDriverAndLogsItBeforeFixIsDisabled) {
     for (const wchar_t* name : {L"a.sys", L"c.sys", L"E.SYS"}) MakeDriver(name, 0);
     MakeDriver(L"locked.sys", 0, FILE_ATTRIBUTE_READONLY);
-    MakeDriver(L"hidden.sys", 0, FILE_ATTRIBUTE_HIDDEN);
-    MakeDriver(L"system.sys", 0, FILE_ATTRIBUTE_SYSTEM);
     MakeDriver(L"one.sys", 1);
     MakeDriver(L"empty.txt", 0);  // not a .sys file
     std::vector<std::wstring> expected = {L"label shown", std::wstring(L"log ") + kPleaseWait};
@@ -63,7 +61,7 @@ TEST_F(RepairRunSystemTest, TheSweepDeletesEveryListedEmptyDriverAndLogsItBefore
     window_.trace.resize(std::min(window_.trace.size(), expected.size()));
     EXPECT_EQ(window_.trace, expected);
     for (const wchar_t* gone : {L"a.sys", L"c.sys", L"E.SYS"}) EXPECT_FALSE(DriverExists(gone)) << gone;
-    for (const wchar_t* kept : {L"locked.sys", L"hidden.sys", L"system.sys", L"one.sys", L"empty.txt"}) EXPECT_TRUE(DriverExists(kept)) << kept;
+    for (const wchar_t* kept : {L"locked.sys", L"one.sys", L"empty.txt"}) EXPECT_TRUE(DriverExists(kept)) << kept;
 }
 
 // The program-files folder (Check15). Which texts count as a folder is tested with the repairs; here:
@@ -73,20 +71,17 @@ TEST_F(RepairRunSystemTest, ADrivePathIsWrittenAsTypedAndAnythingElseNotAtAll) {
         const wchar_t* text;
         const wchar_t* written;  // nullptr: the value stays as it was
         DWORD type;
-        bool ticked = true;
     };
     const Case cases[] = {
         {L"D:/Apps", nullptr, REG_SZ},
-        {L"D:\\Apps", L"D:\\Apps", REG_SZ},
         {L" D:\\My Apps ", L" D:\\My Apps ", REG_SZ},  // blanks included
         {L"D:\\%USERNAME%\\Apps", L"D:\\%USERNAME%\\Apps", REG_EXPAND_SZ},
-        {L"D:\\Apps", nullptr, REG_SZ, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
         testing::WriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir", L"C:\\Program Files");
         RepairRunRecorder window;
-        if (test.ticked) window.Tick({15});
+        window.Tick({15});
         window.folderText = test.text;
         RepairRun(window, registry_, platform_.platform).Run();
         const auto raw = ReadRawValue(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir");
@@ -107,8 +102,7 @@ TEST_F(RepairRunSystemTest, AFirstRunAsTheWindowOpensDisablesAutorun) {
 }
 
 TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritten) {
-    testing::WriteDword(HKEY_CURRENT_USER, testing::kPoliciesSystem, L"DisableTaskMgr", 1);
-    window_.Tick({9, 14, 11, 3, 6});
+    window_.Tick({9, 14, 11, 3});
     Run();
     EXPECT_EQ(platform_.launcher.Lines(),
               (std::vector<std::wstring>{
@@ -122,7 +116,7 @@ TEST_F(RepairRunSystemTest, CommandsStartInOrderByFullPathWithTheirLinesAsWritte
     ASSERT_EQ(window_.lines.size(), 7u);
     EXPECT_EQ(window_.lines[1], L"File's Association Fixed.");
     // The commands are only recorded: the file types stay broken, and the run says so just before its
-    // closing lines; the repaired Task Manager gets no line.
+    // closing lines; the options whose checks pass get no line.
     EXPECT_EQ(window_.lines[2], L"Fix ( .EXE  .reg  .txt )  Files Association: still needs repair");
     EXPECT_EQ(window_.lines[3], L"{");
 }

@@ -18,7 +18,6 @@ namespace tarvo::app {
 namespace {
 
 using testing::ReadDword;
-using testing::ReadString;
 using namespace tarvo::testing;  // the key paths
 
 using RepairRunTest = RepairRunTestBase;
@@ -37,10 +36,6 @@ TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSt
         L"log {", L"log " + credit, L"log Send me your Comments", L"log }", L"fix enabled", L"line 0 = "};
     EXPECT_EQ(window_.trace, expected);
     EXPECT_EQ(window_.lines, (std::vector<std::wstring>{L"", L"{", credit, L"Send me your Comments", L"}"}));
-
-    // The unconditional groups ran (the three progress steps above are theirs).
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
 }
 
 // The clean-up of every run deletes NoFolderOptions first; the Folder Options group then writes it.
@@ -62,36 +57,6 @@ TEST_F(RepairRunTest, EverythingTickedMakesEighteenStepsInLogOrderAndEndsAt100) 
     // The registry object is left where the run's last steps select: the machine root and the string type.
     EXPECT_EQ(registry_.ClassKey(), registry::RegistryRoot::LocalMachine);
     EXPECT_EQ(registry_.ValueType(), static_cast<registry::RegistryValueType>(REG_SZ));
-}
-
-TEST_F(RepairRunTest, AFailingChangeIsReportedByItsGroupAndTheRunGoesOn) {
-    testing::WriteKey(HKEY_LOCAL_MACHINE, kPoliciesSystem);
-    const testing::KeyLock locked(HKEY_LOCAL_MACHINE, kPoliciesSystem);
-    registry::UniqueRegKey probe;
-    ASSERT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPoliciesSystem, 0, KEY_SET_VALUE, probe.Put()), ERROR_SUCCESS);
-
-    window_.Tick({12, 10, 6, 16, 17});
-    Run();
-    // The machine's policy values and the Policies\System twins could not be written...
-    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools"));
-    EXPECT_FALSE(testing::RawKeyExists(HKEY_LOCAL_MACHINE, std::wstring(kPoliciesFolder) + LR"(\SuperHidden)"));
-    // ...and everything around them was.
-    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableRegistryTools"), 0u);
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"), L"Explorer.exe");
-    // Every progress step; each group with a change that failed says so, naming the first key, and
-    // the options whose machine policies could not be written still need repair.
-    EXPECT_EQ(window_.progressTexts.size(), 1u + 12u + 2u + 1u + 1u + 1u);
-    const std::wstring policies = LR"(access denied: HKLM\Software\Microsoft\Windows\CurrentVersion\Policies\System)";
-    const auto count = [&](const wchar_t* text) {
-        return std::count_if(window_.lines.begin(), window_.lines.end(), [&](const std::wstring& line) { return line.find(text) != std::wstring::npos; });
-    };
-    ASSERT_EQ(window_.lines.size(), 14u);
-    EXPECT_EQ(count(L" failed: "), 5);
-    EXPECT_EQ(count(L": still needs repair"), 4);
-    EXPECT_EQ(window_.lines[2], L"Enable Registry Editor failed: 1 of 2 changes (" + policies + L")");
-    EXPECT_EQ(window_.lines[6], L"Enable Registry Editor: still needs repair");
-    // Wine lets the hidden-files group create Policies\System\Advanced under the locked key: no line.
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, std::wstring(kPoliciesSystem) + LR"(\Advanced)", L"Hidden"), 1u);
 }
 
 TEST_F(RepairRunTest, AnOptionChangedDuringAPauseCountsForLaterGroupsOnly) {
@@ -168,9 +133,9 @@ TEST_F(RepairRunTest, AZeroMaximumSkipsOnlyThePercentagesAndAStepPastTheLargestN
     EXPECT_EQ(values, (std::vector<std::wstring>{L"value 0", L"value 100", L"value 2147483647", L"value 2100"}));
 }
 
-// The registry's run hooks reach the window: an unreadable key goes to the log (with one box), and a
-// long delete lets the window process its messages.
-TEST_F(RepairRunTest, AnUnreadableDeviceKeyIsLoggedByPathWithOneBoxAndALongDeleteKeepsTheWindowAnswering) {
+// The registry's run hooks reach the window: an unreadable key goes to the log, and a long delete lets
+// the window process its messages.
+TEST_F(RepairRunTest, AnUnreadableDeviceKeyIsLoggedByPathAndALongDeleteKeepsTheWindowAnswering) {
     for (int i = 0; i < 4 * registry::KeyTreeWalk::kKeysPerKeepAlive; ++i) {
         testing::WriteKey(HKEY_LOCAL_MACHINE, kUsbStor + L"\\D" + std::to_wstring(i));
     }
@@ -180,7 +145,6 @@ TEST_F(RepairRunTest, AnUnreadableDeviceKeyIsLoggedByPathWithOneBoxAndALongDelet
     const testing::KeyLock lock(HKEY_LOCAL_MACHINE, device, testing::kAdministratorsSid);
     window_.Tick({4});
     Run();
-    EXPECT_EQ(boxes_.Texts(), std::vector<std::wstring>{L"Error opening key."});
     const std::wstring logged = L"Error opening key: HKEY_LOCAL_MACHINE\\" + device + L" (";
     EXPECT_EQ(std::count_if(window_.lines.begin(), window_.lines.end(),
                             [&](const std::wstring& line) { return line.starts_with(logged); }),

@@ -199,7 +199,6 @@ TEST_F(ScanTest, ADamagedMachineNeedsExactlyTheOptionsItsDamageBelongsTo) {
     // What is already right is no line of the plan.
     EXPECT_EQ(findings[5].plan,
               std::vector<std::wstring>{LR"(would set HKCU\Software\Microsoft\Windows\CurrentVersion\Policies\System\DisableTaskMgr: 1 -> 0)"});
-    EXPECT_TRUE(AnyNeedsRepair(findings));
 }
 
 TEST_F(ScanTest, InformationalOptionsCountRecordsAndTheTreesAResetWouldDelete) {

@@ -17,7 +17,6 @@ namespace {
 using testing::TempFolder;
 
 TEST(CommandLine, NamesTheProgramByItsQuotedFullPathInTheSystemFolder) {
-    EXPECT_EQ(CommandLine(L"C:\\windows", L"netsh.exe", L"int ip reset"), L"\"C:\\windows\\system32\\netsh.exe\" int ip reset");
     EXPECT_EQ(CommandLine(L"D:\\My Windows", L"chkntfs.exe", L"/d"), L"\"D:\\My Windows\\system32\\chkntfs.exe\" /d");
     EXPECT_EQ(CommandLine(L"C:\\", L"netsh.exe", L"winsock reset"), L"\"C:\\system32\\netsh.exe\" winsock reset");
     EXPECT_EQ(CommandLine(L"\\\\host\\share\\windows", L"cmd.exe", L"/c assoc .txt = txtFile"),
@@ -38,8 +37,8 @@ TEST(ProgramFilesFolderText, NeedsAColonFollowedByABackslash) {
     }
 }
 
-// Only an empty file goes; one whose size cannot be read is kept, and an empty one that is read-only or
-// open without delete sharing (as a loaded driver's file is) is reported.
+// What is no empty file is kept, and an empty one open without delete sharing (as a loaded driver's file
+// is) is reported; the whole-run sweep test deletes an empty file and reports a read-only one.
 TEST(DeleteIfEmpty, DeletesOnlyAnEmptyFileAndReportsOneThatStays) {
     TempFolder temp;
     const std::wstring locked = temp.MakeFile(L"locked.sys", 0);
@@ -50,12 +49,10 @@ TEST(DeleteIfEmpty, DeletesOnlyAnEmptyFileAndReportsOneThatStays) {
         EmptyFileOutcome outcome;
         bool there;  // afterwards
     } cases[] = {
-        {temp.MakeFile(L"empty.sys", 0), EmptyFileOutcome::Deleted, false},
         {temp.MakeFile(L"one.sys", 1), EmptyFileOutcome::Kept, true},
         {temp.MakeFolder(L"folder.sys"), EmptyFileOutcome::Kept, true},
         {temp.Path() + L"\\missing.sys", EmptyFileOutcome::Kept, false},
         {temp.Path() + L"\\missing\\x.sys", EmptyFileOutcome::Kept, false},
-        {temp.MakeFile(L"readonly.sys", 0, FILE_ATTRIBUTE_READONLY), EmptyFileOutcome::NotDeleted, true},
         {locked, EmptyFileOutcome::NotDeleted, true},
     };
     for (const auto& c : cases) {

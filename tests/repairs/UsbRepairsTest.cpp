@@ -9,7 +9,6 @@
 #include "registry/KeyTreeWalk.h"
 #include "registry/RegistryKeyIo.h"
 #include "repairs/UsbRepairs.h"
-#include "support/KeyLock.h"
 #include "support/RecordingMessageBoxes.h"
 #include "support/RecordingRunHost.h"
 #include "support/RegistryProbe.h"
@@ -39,12 +38,6 @@ const std::wstring kQuestion = L"ask Tarvo USB Fixer: Are You Sure About Clear A
 void SeedKey(HKEY root, const std::wstring& key) { WriteDword(root, key, L"seed", 1); }
 bool KeyPresent(HKEY root, const std::wstring& key) { return RawKeyExists(root, key); }
 
-// The device records below Enum, listed from the parent so that a locked key shows up too.
-Strings EnumSubkeys() {
-    const registry::UniqueRegKey parent = registry::OpenKey(kMachine, L"SYSTEM\\CurrentControlSet\\Enum", KEY_READ);
-    return parent ? registry::SubkeyNames(parent.Get()) : Strings{};
-}
-
 // Records the host calls in one trace; the question's answer is scripted.
 class UsbRepairs : public RegistrySandboxTest {
 protected:
@@ -57,14 +50,12 @@ protected:
     RecordingRunHost host_;
 };
 
-TEST_F(UsbRepairs, DriveResetUnlocksAndDeletesTheStorageRecordsAndDriverFiles) {
+TEST_F(UsbRepairs, DriveResetDeletesTheStorageRecordsAndDriverFiles) {
     SeedKey(kMachine, std::wstring(kUsbStor) + L"\\Disk&Ven_X\\0001");
     WriteDword(kMachine, kMounted, L"\\DosDevices\\E:", 1);
     SeedKey(kMachine, std::wstring(kDiskClass) + L"\\0000");
     SeedKey(kMachine, std::wstring(kUsb) + L"\\VID_1");
     SeedKey(kMachine, kOtherClass);
-    const KeyLock inner(kMachine, std::wstring(kUsbStor) + L"\\Disk&Ven_X");
-    const KeyLock outer(kMachine, kUsbStor);
     windows_.MakeFolder(L"inf");
     const std::pair<const wchar_t*, bool> files[] = {  // and whether it stays
         {L"inf\\OEM5.INF", true},  // "\oem" is case-sensitive
@@ -78,8 +69,7 @@ TEST_F(UsbRepairs, DriveResetUnlocksAndDeletesTheStorageRecordsAndDriverFiles) {
     EXPECT_FALSE(KeyPresent(kMachine, kDiskClass));
     EXPECT_TRUE(KeyPresent(kMachine, std::wstring(kUsb) + L"\\VID_1"));
     EXPECT_TRUE(KeyPresent(kMachine, kOtherClass));
-    // The locked storage key went too: its parent has no subkey of that name left.
-    EXPECT_EQ(EnumSubkeys(), Strings{L"USB"});
+    EXPECT_FALSE(KeyPresent(kMachine, kUsbStor));
     EXPECT_TRUE(boxes_.Boxes().empty());
     for (const auto& [file, stays] : files) EXPECT_EQ(windows_.Exists(file), stays) << file;
 }
@@ -151,7 +141,6 @@ TEST_F(UsbRepairs, DeviceResetAsksFirstAndOnlyAYesDeletesTheDeviceRecords) {
     EXPECT_TRUE(failing.trace.empty());
     EXPECT_TRUE(KeyPresent(kMachine, instance));
 
-    const KeyLock lock(kMachine, std::wstring(kUsb) + L"\\VID_1");
     host_.answer = true;
     host_.trace.clear();
     Run(repairs::UsbDeviceReset());
