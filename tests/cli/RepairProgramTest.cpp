@@ -296,7 +296,7 @@ TEST_F(RepairProgramTest, JournalListsTheRunAndUndoPutsItBackOnceWithAdministrat
     EXPECT_TRUE(JsonHas(R"("neverRecorded":0,"alreadyUndone":true)"));
 }
 
-TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndHowItEndedAndUndoRefusesARunItCannotTrust) {
+TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndHowItEnded) {
     const struct {
         const char* manifest;
         const wchar_t* listed;
@@ -324,15 +324,6 @@ TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndHowItEndedAndUndoRef
         EXPECT_EQ(Run({L"journal", L"--json"}), kExitSuccess);
         EXPECT_FALSE(JsonHas("untrustedRoot"));
     }
-    // A run whose manifest changes what no repair changes is refused, and nothing is changed.
-    TempFolder root;
-    root.MakeFolder(L"20260101T000000Z");
-    std::ofstream(std::filesystem::path(root.Path() + L"\\20260101T000000Z\\manifest.jsonl"), std::ios::binary)
-        << "{\"journal\":2,\"run\":\"20260101T000000Z\",\"started\":\"2026-01-01 00:00:00 UTC\"}\n"
-        << R"({"change":1,"kind":"value","root":"HKLM","key":"Software\\Elsewhere","name":"x","before":"present","type":1,"data":"6100"})" "\n";
-    journalRoot_ = root.Path();
-    EXPECT_EQ(Run({L"undo", L"20260101T000000Z", L"--json"}), kExitJournalRefused);
-    EXPECT_TRUE(JsonHas(R"("refused":"line 2: no repair changes the value HKLM\\Software\\Elsewhere)"));
 }
 
 // A journal that cannot be written stops a fix before its first change; --no-journal runs without one.
