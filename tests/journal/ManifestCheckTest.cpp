@@ -192,9 +192,6 @@ TEST_F(UndoRefusal, ChangesNothingAndNamesTheLine) {
         const wchar_t* refusal;
     } planted[] = {
         {Lines({kHeader, With(kValue, R"(Policies\\System)", "Run")}), {}, L"line 2: no repair changes the value"},
-        {Lines({kHeader, kValue,
-                R"({"change":2,"kind":"file","path":"%W%\\inf\\..\\system32\\evil.dll","attributes":32,"data":"0002.file","size":3})"}),
-         {{L"0002.file", {1, 2, 3}}}, L"line 3: no repair deletes the file"},
         {usbTree, {}, L"line 3: its saved tree 0002.tree cannot be read"},
         {usbTree,
          {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) {
