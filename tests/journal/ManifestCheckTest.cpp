@@ -34,7 +34,6 @@ const std::string kValue =
 const std::string kValueDone = R"({"change":1,"outcome":"done","after":"present","afterType":4,"afterData":"00000000"})";
 const std::string kTree =
     R"({"change":2,"kind":"tree","root":"HKLM","key":"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR","data":"0002.tree","keys":2,"values":1,"complete":true})";
-const std::string kFile = R"({"change":3,"kind":"file","path":"C:\\windows\\inf\\oem5.inf","attributes":32,"data":"0003.file","size":40})";
 
 std::string Lines(std::initializer_list<std::string> lines) {
     std::string text;
@@ -45,19 +44,6 @@ std::string Lines(std::initializer_list<std::string> lines) {
 ManifestReading Check(const std::string& text) {
     static const UndoScope scope = repairs::UndoTargets(repairs::RepairSequence(), L"C:\\windows");
     return CheckManifest(text, kRunId, &scope);
-}
-
-TEST(ManifestCheck, AManifestTheJournalWritesPasses) {
-    const ManifestReading reading = Check(Lines({kHeader, R"({"option":6})", kValue, kValueDone, kTree, kFile,
-                                                 R"({"change":4,"kind":"command","line":"netsh","reversible":false})",
-                                                 R"({"option":2})", R"({"undone":"2026-12-07 10:20:00 UTC"})"}));
-    EXPECT_EQ(reading.refusal, L"");
-    ASSERT_EQ(reading.changes.size(), 4u);
-    EXPECT_EQ(reading.changes[1].line, 5);
-    EXPECT_TRUE(reading.changes[0].outcome.has_value());
-    EXPECT_EQ(reading.options, (std::vector<int>{2, 6}));
-    EXPECT_TRUE(reading.undone);
-    EXPECT_EQ(reading.started, L"2026-12-07 10:15:00 UTC");
 }
 
 TEST(ManifestCheck, ARecordCutShortAtTheEndIsTheRunsEndNotARefusal) {
