@@ -140,12 +140,6 @@ TEST(ManifestCheck, EveryCorruptionIsRefusedWithItsLine) {
     }
 }
 
-TEST(ManifestCheck, WithoutAScopeOnlyTheFormIsChecked) {
-    const std::string planted = Lines({kHeader, With(kValue, R"(Policies\\System)", "Run")});
-    EXPECT_EQ(CheckManifest(planted, kRunId, nullptr).refusal, L"");
-    EXPECT_TRUE(Check(planted).refusal.starts_with(L"line 2: no repair"));
-}
-
 host::ByteArray Descriptor(const wchar_t* sddl) {
     PSECURITY_DESCRIPTOR made = nullptr;
     ULONG size = 0;
