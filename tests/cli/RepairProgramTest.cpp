@@ -247,7 +247,7 @@ TEST_F(RepairProgramTest, TheVersionDocumentCarriesTheSchemaTheVersionTheCompute
     EXPECT_TRUE(time[4] == '-' && time[10] == 'T' && time[13] == ':' && time.substr(19) == "Z\"") << time;
 }
 
-TEST_F(RepairProgramTest, AScanNeedsNoRightsChangesNothingAndJudgesOnlyTheNamedOptions) {
+TEST_F(RepairProgramTest, AScanNeedsNoRightsAndJudgesOnlyTheNamedOptions) {
     WriteDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableRegistryTools", 1);
     elevated_ = false;
     EXPECT_EQ(Run({L"scan", L"--json"}), kExitFailed);
@@ -316,7 +316,7 @@ TEST_F(RepairProgramTest, JournalNamesTheOptionsARunNotedAndHowItEnded) {
 }
 
 // A journal that cannot be written stops a fix before its first change; --no-journal runs without one.
-TEST_F(RepairProgramTest, AFixWhoseJournalCannotBeWrittenChangesNothingUnlessNoJournalIsGiven) {
+TEST_F(RepairProgramTest, AFixWhoseJournalCannotBeWrittenStopsUnlessNoJournalIsGiven) {
     WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
     journalRoot_ = journal_.MakeFile(L"not-a-folder", 1) + L"\\Journal";
     EXPECT_EQ(Run({L"fix", L"task-manager"}), kExitJournalFailed);

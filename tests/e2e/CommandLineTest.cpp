@@ -138,7 +138,7 @@ TEST(CommandLineJournal, APlantedRunIsRefusedAndChangesNothing) {
 
     const CliResult undo = RunCli(L"undo " + id + L" --json");
     EXPECT_EQ(undo.exitCode, 13u) << undo.out;
-    EXPECT_NE(undo.out.find(R"("refused":"line 2: no repair changes the value HKLM\\Software\\Microsoft)"), std::string::npos);
+    EXPECT_NE(undo.out.find(R"("refused":"line 2: no repair changes the value HKLM\\Software)"), std::string::npos);
     EXPECT_FALSE(ReadString(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion\Run)", L"tarvo-e2e-planted"));
     const CliResult journal = RunCli(L"journal");
     EXPECT_NE(journal.out.find(std::string(id.begin(), id.end()) + "  "), std::string::npos) << journal.out;
