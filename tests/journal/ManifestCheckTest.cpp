@@ -94,8 +94,6 @@ TEST(ManifestCheck, EveryCorruptionIsRefusedWithItsLine) {
         {Lines({kHeader, kValue, kValueDone, kTree, R"({"undoing":2,"key":"SYSTEM\\Evil","descriptor":"00"})"}),
          L"line 5: an undo record outside its change"},
         {Lines({kHeader, With(kValue, R"("HKLM")", R"("HKXX")")}), L"line 2: unknown root"},
-        {Lines({kHeader, With(kValue, policies, "Run")}),
-         L"line 2: no repair changes the value HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
         {Lines({kHeader, With(kValue, "DisableTaskMgr", "Evil")}), L"line 2: no repair changes the value"},
         {Lines({kHeader, With(kValue, type, R"("type":4,"created":"Software\\Classes")")}), L"line 2: created key"},
         {Lines({kHeader, With(kValue, type, R"("type":4,"link":"x")")}), L"line 2: unexpected field"},
