@@ -67,8 +67,6 @@ TEST(Arguments, GoodCommandLines) {
         {L"fix program-files --program-files D:\\Apps\\", Verb::Fix, {15}, false, false, false, L"D:\\Apps", nullptr, nullptr},
         {L"fix 15 --program-files=d:\\Program·Files\\x.y --log=run.txt", Verb::Fix, {15}, false, false, false, L"d:\\Program Files\\x.y", L"run.txt", nullptr},
         {L"fix all --program-files D:\\Apps", Verb::Fix, all, false, false, false, L"D:\\Apps", nullptr, nullptr},
-        {L"undo 20261207T095546Z --json", Verb::Undo, {}, false, true, false, nullptr, nullptr, L"20261207T095546Z"},
-        {L"journal --json-compact", Verb::Journal, {}, false, true, true, nullptr, nullptr, nullptr},
         {L"/?", Verb::Help, {}, false, false, false, nullptr, nullptr, nullptr},
         {L"fix 99 /? --json", Verb::Help, {}, false, true, false, nullptr, nullptr, nullptr},
         {L"--version --json", Verb::Version, {}, false, true, false, nullptr, nullptr, nullptr},

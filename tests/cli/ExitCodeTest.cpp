@@ -4,8 +4,8 @@
 
 using namespace tarvo::cli;
 
-// The code and name of each outcome are checked in the documents the program writes
-// (RepairProgramTest); here, which outcome a fix has.
+// The code and name of each outcome are checked in the documents the program writes (RepairProgramTest;
+// a refused journal's code in CommandLineTest); here, which outcome a fix has.
 TEST(ExitCode, AFixIsCancelledBeforeItFailsAndFailsBeforeItAsksForARestart) {
     const struct {
         FixFacts facts;  // cancelled, failed, still needs repair, restart, changes

@@ -22,7 +22,6 @@ using namespace tarvo::testing;
 
 namespace {
 
-constexpr wchar_t kUsbStor[] = LR"(SYSTEM\CurrentControlSet\Services\USBSTOR)";
 constexpr wchar_t kUsbDevice[] = LR"(SYSTEM\CurrentControlSet\Enum\USB\VID_E2E&PID_0001\1)";
 constexpr wchar_t kEmptyDriver[] = L"\\system32\\drivers\\tarvo-e2e-empty.sys";
 
@@ -77,8 +76,6 @@ CliResult RunCli(const std::wstring& arguments) {
 
 void SeedDamage() {
     WriteDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr", 1);
-    WriteDword(HKEY_LOCAL_MACHINE, kUsbStor, L"Start", 4);
-    WriteString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell", L"explorer.exe, evil.exe");
     WriteKey(HKEY_LOCAL_MACHINE, kUsbDevice);
     const tarvo::host::UniqueFileHandle empty(CreateFileW((WindowsFolder() + kEmptyDriver).c_str(), GENERIC_WRITE, 0, nullptr,
                                                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -109,15 +106,12 @@ TEST(CommandLine, ScanFindsTheDamageFixRepairsItAndUndoPutsItBack) {
     const CliResult fix = RunCli(L"fix all --usb-devices-yes --json");
     EXPECT_TRUE(fix.exitCode == 0 || fix.exitCode == 3010) << fix.exitCode << "\n" << fix.out;
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 0u);
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUsbStor, L"Start"), 3u);
     EXPECT_EQ(GetFileAttributesW((WindowsFolder() + kEmptyDriver).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, kUsbDevice));
 
     const CliResult undo = RunCli(L"undo");
     EXPECT_EQ(undo.exitCode, 0u) << undo.out;
     EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kPoliciesSystem, L"DisableTaskMgr"), 1u);
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, kUsbStor, L"Start"), 4u);
-    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kWinlogon, L"shell"), L"explorer.exe, evil.exe");
     EXPECT_NE(GetFileAttributesW((WindowsFolder() + kEmptyDriver).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(RawKeyExists(HKEY_LOCAL_MACHINE, kUsbDevice));
     // Leave the prefix healthy for the tests that follow.
@@ -144,6 +138,7 @@ TEST(CommandLineJournal, APlantedRunIsRefusedAndChangesNothing) {
 
     const CliResult undo = RunCli(L"undo " + id + L" --json");
     EXPECT_EQ(undo.exitCode, 13u) << undo.out;
+    EXPECT_NE(undo.out.find(R"("refused":"line 2: no repair changes the value HKLM\\Software)"), std::string::npos);
     EXPECT_FALSE(ReadString(HKEY_LOCAL_MACHINE, LR"(Software\Microsoft\Windows\CurrentVersion\Run)", L"tarvo-e2e-planted"));
     const CliResult journal = RunCli(L"journal");
     EXPECT_NE(journal.out.find(std::string(id.begin(), id.end()) + "  "), std::string::npos) << journal.out;

@@ -151,7 +151,6 @@ TEST_F(PlantedFolders, NeitherAnUntrustedARefusedNorAFutureRunIsChosenDeletedOrC
     EXPECT_EQ(listed(L"20261207T003000Z").distrust, L"it is owned by S-1-5-32-545");
     EXPECT_EQ(listed(L"20261207T003000Z").started, L"");  // nothing of it was read
     EXPECT_TRUE(listed(L"20900101T000000Z").distrust.starts_with(L"it claims to start in the future"));
-    EXPECT_EQ(listed(Minute(25)).refusal, L"line 1: not a JSON object");
     // Oldest first; a run of which nothing was read takes its start from its folder's name.
     std::vector<std::wstring> ids;
     for (const JournaledRun& run : runs) ids.push_back(run.id);

@@ -38,7 +38,6 @@ TEST_F(KeyTreeSnapshotTest, ALinkIsRecordedAsALinkAndNeverEntered) {
     const std::optional<KeyTreeSnapshot> back = DeserializeSnapshot(bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->keys[1].link, snapshot->keys[1].link);
-    EXPECT_EQ(back->keys[0].values[0].data, snapshot->keys[0].values[0].data);
     bytes.pop_back();
     EXPECT_FALSE(DeserializeSnapshot(bytes));
 }

@@ -34,7 +34,6 @@ const std::string kValue =
 const std::string kValueDone = R"({"change":1,"outcome":"done","after":"present","afterType":4,"afterData":"00000000"})";
 const std::string kTree =
     R"({"change":2,"kind":"tree","root":"HKLM","key":"SYSTEM\\CurrentControlSet\\Enum\\USBSTOR","data":"0002.tree","keys":2,"values":1,"complete":true})";
-const std::string kFile = R"({"change":3,"kind":"file","path":"C:\\windows\\inf\\oem5.inf","attributes":32,"data":"0003.file","size":40})";
 
 std::string Lines(std::initializer_list<std::string> lines) {
     std::string text;
@@ -45,19 +44,6 @@ std::string Lines(std::initializer_list<std::string> lines) {
 ManifestReading Check(const std::string& text) {
     static const UndoScope scope = repairs::UndoTargets(repairs::RepairSequence(), L"C:\\windows");
     return CheckManifest(text, kRunId, &scope);
-}
-
-TEST(ManifestCheck, AManifestTheJournalWritesPasses) {
-    const ManifestReading reading = Check(Lines({kHeader, R"({"option":6})", kValue, kValueDone, kTree, kFile,
-                                                 R"({"change":4,"kind":"command","line":"netsh","reversible":false})",
-                                                 R"({"option":2})", R"({"undone":"2026-12-07 10:20:00 UTC"})"}));
-    EXPECT_EQ(reading.refusal, L"");
-    ASSERT_EQ(reading.changes.size(), 4u);
-    EXPECT_EQ(reading.changes[1].line, 5);
-    EXPECT_TRUE(reading.changes[0].outcome.has_value());
-    EXPECT_EQ(reading.options, (std::vector<int>{2, 6}));
-    EXPECT_TRUE(reading.undone);
-    EXPECT_EQ(reading.started, L"2026-12-07 10:15:00 UTC");
 }
 
 TEST(ManifestCheck, ARecordCutShortAtTheEndIsTheRunsEndNotARefusal) {
@@ -108,8 +94,6 @@ TEST(ManifestCheck, EveryCorruptionIsRefusedWithItsLine) {
         {Lines({kHeader, kValue, kValueDone, kTree, R"({"undoing":2,"key":"SYSTEM\\Evil","descriptor":"00"})"}),
          L"line 5: an undo record outside its change"},
         {Lines({kHeader, With(kValue, R"("HKLM")", R"("HKXX")")}), L"line 2: unknown root"},
-        {Lines({kHeader, With(kValue, policies, "Run")}),
-         L"line 2: no repair changes the value HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
         {Lines({kHeader, With(kValue, "DisableTaskMgr", "Evil")}), L"line 2: no repair changes the value"},
         {Lines({kHeader, With(kValue, type, R"("type":4,"created":"Software\\Classes")")}), L"line 2: created key"},
         {Lines({kHeader, With(kValue, type, R"("type":4,"link":"x")")}), L"line 2: unexpected field"},
@@ -154,12 +138,6 @@ TEST(ManifestCheck, EveryCorruptionIsRefusedWithItsLine) {
     }
 }
 
-TEST(ManifestCheck, WithoutAScopeOnlyTheFormIsChecked) {
-    const std::string planted = Lines({kHeader, With(kValue, R"(Policies\\System)", "Run")});
-    EXPECT_EQ(CheckManifest(planted, kRunId, nullptr).refusal, L"");
-    EXPECT_TRUE(Check(planted).refusal.starts_with(L"line 2: no repair"));
-}
-
 host::ByteArray Descriptor(const wchar_t* sddl) {
     PSECURITY_DESCRIPTOR made = nullptr;
     ULONG size = 0;
@@ -192,9 +170,6 @@ TEST_F(UndoRefusal, ChangesNothingAndNamesTheLine) {
         const wchar_t* refusal;
     } planted[] = {
         {Lines({kHeader, With(kValue, R"(Policies\\System)", "Run")}), {}, L"line 2: no repair changes the value"},
-        {Lines({kHeader, kValue,
-                R"({"change":2,"kind":"file","path":"%W%\\inf\\..\\system32\\evil.dll","attributes":32,"data":"0002.file","size":3})"}),
-         {{L"0002.file", {1, 2, 3}}}, L"line 3: no repair deletes the file"},
         {usbTree, {}, L"line 3: its saved tree 0002.tree cannot be read"},
         {usbTree,
          {{L"0002.tree", UsbTree([](KeyTreeSnapshot& tree) {

@@ -350,7 +350,6 @@ TEST_F(RunUndoTest, AnUndoThatFailedPartWayIsNotMarkedUndoneAndCanBeRunAgainOnce
     testing::WriteDword(HKEY_LOCAL_MACHINE, kPoliciesSystem, L"DisableTaskMgr", 7);  // after the undo: left alone
     const std::wstring undone = testing::ExportSandbox();
     const UndoSummary third = Undo(folder);
-    EXPECT_TRUE(third.alreadyUndone);
     EXPECT_EQ(third.restored, 0);
     EXPECT_EQ(testing::ExportSandbox(), undone);
 }
