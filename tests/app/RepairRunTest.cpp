@@ -18,6 +18,7 @@ namespace tarvo::app {
 namespace {
 
 using testing::ReadDword;
+using testing::ReadString;
 using namespace tarvo::testing;  // the key paths
 
 using RepairRunTest = RepairRunTestBase;
@@ -36,6 +37,9 @@ TEST_F(RepairRunTest, NothingTickedRunsTheUnconditionalGroupsWithThreeProgressSt
         L"log {", L"log " + credit, L"log Send me your Comments", L"log }", L"fix enabled", L"line 0 = "};
     EXPECT_EQ(window_.trace, expected);
     EXPECT_EQ(window_.lines, (std::vector<std::wstring>{L"", L"{", credit, L"Send me your Comments", L"}"}));
+    // The unconditional groups ran (the three progress steps above are theirs).
+    EXPECT_EQ(ReadDword(HKEY_CURRENT_USER, kUserExplorerAdvanced, L"Hidden"), 1u);
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kRecycleBinNameKey, L""), L"Recycle Bin");
 }
 
 // The clean-up of every run deletes NoFolderOptions first; the Folder Options group then writes it.

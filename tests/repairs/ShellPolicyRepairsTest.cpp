@@ -42,6 +42,11 @@ TEST_F(ShellPolicyRepairsTest, PolicyCleanupMakesTheKeyAndDeletesAnyNoFolderOpti
     EXPECT_TRUE(reporter_.trace.empty());
 }
 
+TEST_F(ShellPolicyRepairsTest, TaskManagerClearsUserAndMachine) {
+    Run(TaskManager());
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) EXPECT_EQ(ReadDword(root, kPoliciesSystem, L"DisableTaskMgr"), 0u);
+}
+
 TEST_F(ShellPolicyRepairsTest, HiddenFilesLeavesTheCdDvdClassKeyValuesAlone) {
     const wchar_t cdClass[] = LR"(SYSTEM\CurrentControlSet\Control\Class\{4D36E965-E325-11CE-BFC1-08002BE10318})";
     testing::WriteString(HKEY_LOCAL_MACHINE, cdClass, L"", L"DVD/CD-ROM drives");
