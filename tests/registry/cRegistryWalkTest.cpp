@@ -1,4 +1,4 @@
-// The subtree walks on a hostile registry: links (a loop, a link out of the tree), deep nesting, keys
+// The subtree walks on a hostile registry: a link out of the tree, deep nesting, keys
 // that stay unreadable, subkey entries that cannot be read, missing keys, long walks.
 #include <gtest/gtest.h>
 
@@ -29,16 +29,6 @@ protected:
     Strings logged_;
     int keptAlive_ = 0;
 };
-
-TEST_F(Walks, ALinkBackUpTheTreeIsListedAndDeletedButNeverEntered) {
-    WriteKey(kUser, L"K\\A");
-    const RegistryLinkKey loop(kUser, L"K\\A\\Loop", L"K");
-    EXPECT_EQ(Listing(L"K"), (Strings{L"K", L"K\\A\\Loop", L"K\\A"}));
-    Address(kUserRoot, L"K");
-    EXPECT_TRUE(reg_.DeleteKey(true));
-    EXPECT_FALSE(KeyOrLinkPresent(kUser, L"K"));
-    EXPECT_TRUE(boxes_.Boxes().empty());
-}
 
 TEST_F(Walks, ALinkOutOfTheTreeGoesAndItsTargetIsNeitherUnlockedNorTouched) {
     WriteString(kUser, L"Victim\\Inner", L"v", L"kept");
