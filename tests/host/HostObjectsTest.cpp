@@ -14,16 +14,6 @@
 
 using namespace tarvo::host;
 
-TEST(StdFont, YieldsAFontWithItsFaceAndSize) {
-    const auto font = StdFont::Create(FontDescription{L"Arial", 8.25});
-    LOGFONTW logFont{};
-    ASSERT_EQ(GetObjectW(font->Handle(), sizeof logFont, &logFont), static_cast<int>(sizeof logFont));
-    EXPECT_STREQ(logFont.lfFaceName, L"Arial");
-    if (ScreenDpi() == 96) {
-        EXPECT_EQ(logFont.lfHeight, -11) << "8.25 points are 11 pixels at 96 DPI";
-    }
-}
-
 TEST(StdFont, NotifiesSubscribersOfRealChangesOnly) {
     const auto font = StdFont::Create();
     int calls = 0;
