@@ -58,12 +58,6 @@ TEST(StdPicture, RefusesPixelsThatDoNotMatchItsSize) {
     EXPECT_THROW(StdPicture(0, 0, {}), std::invalid_argument);
 }
 
-TEST(ColorTranslation, SystemReferencesResolveAndRgbStays) {
-    EXPECT_EQ(ResolveColor(0x8000000Du), static_cast<OleColor>(GetSysColor(COLOR_HIGHLIGHT)));
-    EXPECT_EQ(ResolveColor(0x00FF00u), 0x00FF00u);
-    EXPECT_EQ(MakeColor(RedOf(0x123456), GreenOf(0x123456), BlueOf(0x123456)), 0x123456u);
-}
-
 TEST(ColorTranslation, AnswersAsOleAutomationDoesForEveryKindOfValue) {
     // RGB values, palette references, every system-colour index around the classic range's end, and
     // values with bits that make them invalid.
