@@ -42,7 +42,7 @@ TEST_F(Walks, ALinkOutOfTheTreeGoesAndItsTargetIsNeitherUnlockedNorTouched) {
     for (const wchar_t* path : {L"Enum\\USBSTOR", L"Enum\\Whole"}) {
         Address(kUserRoot, path);
         EXPECT_TRUE(reg_.DeleteKey(true)) << path;
-        EXPECT_FALSE(KeyOrLinkPresent(kUser, path)) << path;
+        EXPECT_FALSE(RawKeyExists(kUser, path)) << path;  // a link left behind would open its target
     }
     EXPECT_EQ(KeyDacl(kUser, L"Victim"), victimSecurity);
     EXPECT_EQ(StoredOrFail(kUser, L"Victim\\Inner", L"v").data.size(), 10u);  // "kept" and its NUL
