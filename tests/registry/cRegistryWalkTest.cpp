@@ -83,9 +83,7 @@ TEST_F(Walks, InARunEachUnreadableKeyIsLoggedAndOnlyTheFirstShowsTheBox) {
         EXPECT_FALSE(reg_.DeleteKey(true));  // the same run: still one box
     }
     EXPECT_EQ(boxes_.Texts(), Strings{L"Error opening key."});
-    ASSERT_EQ(logged_.size(), 4u);
-    EXPECT_TRUE(logged_[0].starts_with(L"Error opening key: HKEY_CURRENT_USER\\K\\L1 (")) << logged_[0];
-    EXPECT_TRUE(logged_[1].starts_with(L"Error opening key: HKEY_CURRENT_USER\\K\\L2 (")) << logged_[1];
+    EXPECT_EQ(logged_.size(), 4u);  // each key in each delete; the line's text is the repair run's test
     EXPECT_FALSE(RawKeyExists(kUser, L"K\\Open"));
     // Outside a run: one box per key, as before.
     Address(kUserRoot, L"K");
