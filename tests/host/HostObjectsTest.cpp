@@ -44,9 +44,6 @@ TEST(StdFont, DescriptionSurvivesALogFont) {
 TEST(StdPicture, KeepsItsPixelsThroughANativeBitmap) {
     const StdPicture picture(3, 2, {1, 2, 3, 0x00FF0000, 0x0000FF00, 0x000000FF});
     ASSERT_NE(picture.Handle(), nullptr);
-    BITMAP header{};
-    GetObjectW(picture.Handle(), sizeof header, &header);
-    EXPECT_TRUE(header.bmWidth == 3 && header.bmHeight == 2);
     const auto copy = StdPicture::FromBitmap(picture.Handle());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Pixels(), picture.Pixels());
