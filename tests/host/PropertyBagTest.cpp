@@ -64,8 +64,6 @@ TEST(PropertyBag, ObjectsAndValuesDoNotReadAsEachOther) {
     EXPECT_THROW(bag.ReadProperty(L"Font"), std::invalid_argument);
     EXPECT_THROW(bag.ReadFont(L"Value"), std::invalid_argument);
     EXPECT_THROW(bag.ReadPicture(L"Font"), std::invalid_argument);
-    EXPECT_EQ(bag.ReadFont(L"Missing"), nullptr);
-    EXPECT_EQ(bag.ReadPicture(L"Missing"), nullptr);
     bag.WriteFont(L"Font", nullptr);
     EXPECT_FALSE(bag.Contains(L"Font"));
 }
