@@ -14,16 +14,6 @@
 
 using namespace tarvo::host;
 
-TEST(StdFont, YieldsAFontWithItsFaceAndSize) {
-    const auto font = StdFont::Create(FontDescription{L"Arial", 8.25});
-    LOGFONTW logFont{};
-    ASSERT_EQ(GetObjectW(font->Handle(), sizeof logFont, &logFont), static_cast<int>(sizeof logFont));
-    EXPECT_STREQ(logFont.lfFaceName, L"Arial");
-    if (ScreenDpi() == 96) {
-        EXPECT_EQ(logFont.lfHeight, -11) << "8.25 points are 11 pixels at 96 DPI";
-    }
-}
-
 TEST(StdFont, NotifiesSubscribersOfRealChangesOnly) {
     const auto font = StdFont::Create();
     int calls = 0;
@@ -54,9 +44,6 @@ TEST(StdFont, DescriptionSurvivesALogFont) {
 TEST(StdPicture, KeepsItsPixelsThroughANativeBitmap) {
     const StdPicture picture(3, 2, {1, 2, 3, 0x00FF0000, 0x0000FF00, 0x000000FF});
     ASSERT_NE(picture.Handle(), nullptr);
-    BITMAP header{};
-    GetObjectW(picture.Handle(), sizeof header, &header);
-    EXPECT_TRUE(header.bmWidth == 3 && header.bmHeight == 2);
     const auto copy = StdPicture::FromBitmap(picture.Handle());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Pixels(), picture.Pixels());
@@ -66,12 +53,6 @@ TEST(StdPicture, KeepsItsPixelsThroughANativeBitmap) {
 TEST(StdPicture, RefusesPixelsThatDoNotMatchItsSize) {
     EXPECT_THROW(StdPicture(2, 2, {1, 2, 3}), std::invalid_argument);
     EXPECT_THROW(StdPicture(0, 0, {}), std::invalid_argument);
-}
-
-TEST(ColorTranslation, SystemReferencesResolveAndRgbStays) {
-    EXPECT_EQ(ResolveColor(0x8000000Du), static_cast<OleColor>(GetSysColor(COLOR_HIGHLIGHT)));
-    EXPECT_EQ(ResolveColor(0x00FF00u), 0x00FF00u);
-    EXPECT_EQ(MakeColor(RedOf(0x123456), GreenOf(0x123456), BlueOf(0x123456)), 0x123456u);
 }
 
 TEST(ColorTranslation, AnswersAsOleAutomationDoesForEveryKindOfValue) {

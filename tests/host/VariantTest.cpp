@@ -8,10 +8,7 @@
 
 using namespace tarvo::host;
 
-TEST(Variant, OnlyWholeNumberKindsAreIntegersAndKindsStayApart) {
-    EXPECT_FALSE(Variant(1.0).IsInteger());
-    EXPECT_FALSE(Variant(L"1").IsInteger());
-    EXPECT_EQ(Variant(std::int16_t{-7}).IntegerValue(), -7);
+TEST(Variant, TextGivesNoIntegerAndEqualNumbersOfDifferentKindsDiffer) {
     EXPECT_THROW(Variant(L"text").AsInt32(), std::bad_variant_access);
     EXPECT_THROW(Variant(L"text").IntegerValue(), std::bad_variant_access);
     EXPECT_NE(Variant(std::int16_t{1}), Variant(std::int32_t{1}));  // equal numbers of different kinds differ

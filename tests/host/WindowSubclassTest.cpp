@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 #include "host/WindowSubclass.h"
 
@@ -16,32 +15,27 @@ constexpr UINT kProbe = WM_APP + 7;
 
 }  // namespace
 
-TEST(WindowSubclass, SeesMessagesFirstAndPassesThemOn) {
+// Two objects on one window (the form's button and its system menu) show in the window's own tests.
+TEST(WindowSubclass, SeesMessagesFirstUntilRemovedOrTheWindowEnds) {
     const HWND window = MakeStatic();
     ASSERT_NE(window, nullptr);
-    std::vector<int> seen;
-    WindowSubclass outer;
-    WindowSubclass inner;
-    ASSERT_TRUE(inner.Install(window, [&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
-        if (m == kProbe) seen.push_back(1);
-        return WindowSubclass::CallPrevious(w, m, wp, lp);
-    }));
-    ASSERT_TRUE(outer.Install(window, [&](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == kProbe) {
-            seen.push_back(2);
+    int seen = 0;
+    WindowSubclass subclass;
+    const auto install = [&] {
+        return subclass.Install(window, [&](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m != kProbe) return WindowSubclass::CallPrevious(w, m, wp, lp);
+            ++seen;
             return WindowSubclass::CallPrevious(w, m, wp, lp) + 5;
-        }
-        return WindowSubclass::CallPrevious(w, m, wp, lp);
-    }));
-    EXPECT_EQ(SendMessageW(window, kProbe, 0, 0), 5) << "the outer procedure's own answer";
-    EXPECT_EQ(seen, (std::vector<int>{2, 1})) << "the latest installation runs first";
-
-    outer.Remove();
+        });
+    };
+    ASSERT_TRUE(install());
+    EXPECT_EQ(SendMessageW(window, kProbe, 0, 0), 5) << "the procedure's own answer";
+    subclass.Remove();
     SendMessageW(window, kProbe, 0, 0);
-    EXPECT_EQ(seen.back(), 1);
-    EXPECT_EQ(seen.size(), 3u) << "a removed procedure hears nothing";
+    EXPECT_EQ(seen, 1) << "a removed procedure hears nothing";
+    ASSERT_TRUE(install());
     DestroyWindow(window);
-    EXPECT_FALSE(inner.Installed()) << "the window's end removes the subclass";
+    EXPECT_FALSE(subclass.Installed()) << "the window's end removes the subclass";
 }
 
 TEST(WindowSubclass, AProcedureMayEndItsOwnSubclass) {

@@ -24,8 +24,6 @@ std::string FileText(const std::wstring& path) {
 
 void WriteFile(const std::wstring& path, const std::string& text) { std::ofstream(std::filesystem::path(path), std::ios::binary) << text; }
 
-bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 class Hives : public RegistryTest {
 protected:
     void SetUp() override {
@@ -42,7 +40,6 @@ protected:
     FakeSecurityPlatform fake_;
     registry::cRegistry faked_{boxes_, fake_};
     TempFolder temp_;
-    const std::wstring hiveFile_ = fake_.RenameHiveFile();
 };
 
 TEST(RenameHive, TheProgramsHiveFileIsBesideTheExecutable) {
@@ -113,7 +110,7 @@ TEST_F(Hives, RenameKeyMovesTheTreeAndRemovesTheHiveFile) {
     EXPECT_FALSE(RawKeyExists(kUser, L"Old"));
     EXPECT_TRUE(ReadStored(kUser, L"New", L"name"));
     EXPECT_TRUE(ReadStored(kUser, L"New\\Sub", L"inner"));
-    EXPECT_FALSE(FileExists(hiveFile_));
+    EXPECT_FALSE(fake_.hiveFolder.Exists(L"Data.dat"));
 }
 
 TEST_F(Hives, RenameKeyKeepsTheOldKeyWheneverSomethingFails) {
@@ -123,7 +120,7 @@ TEST_F(Hives, RenameKeyKeepsTheOldKeyWheneverSomethingFails) {
         EXPECT_FALSE(faked_.RenameKey(L"Old", L"New")) << status;
         ExpectOldKeyIntact();
         EXPECT_FALSE(RawKeyExists(kUser, L"New")) << status;  // the key the restore created is taken back
-        EXPECT_FALSE(FileExists(hiveFile_));
+        EXPECT_FALSE(fake_.hiveFolder.Exists(L"Data.dat"));
     }
     fake_.restoreStatus.reset();
 
@@ -142,7 +139,7 @@ TEST_F(Hives, RenameKeyKeepsTheOldKeyWheneverSomethingFails) {
     EXPECT_FALSE(faked_.RenameKey(L"Old\\Sub", L"old"));
     ExpectOldKeyIntact();
     EXPECT_FALSE(ReadStored(kUser, L"Old", L"inner"));  // nothing was restored over the ancestor
-    EXPECT_FALSE(FileExists(hiveFile_));
+    EXPECT_FALSE(fake_.hiveFolder.Exists(L"Data.dat"));
 }
 
 }  // namespace

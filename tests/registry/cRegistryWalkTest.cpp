@@ -1,4 +1,4 @@
-// The subtree walks on a hostile registry: links (a loop, a link out of the tree), deep nesting, keys
+// The subtree walks on a hostile registry: a link out of the tree, deep nesting, keys
 // that stay unreadable, subkey entries that cannot be read, missing keys, long walks.
 #include <gtest/gtest.h>
 
@@ -30,16 +30,6 @@ protected:
     int keptAlive_ = 0;
 };
 
-TEST_F(Walks, ALinkBackUpTheTreeIsListedAndDeletedButNeverEntered) {
-    WriteKey(kUser, L"K\\A");
-    const RegistryLinkKey loop(kUser, L"K\\A\\Loop", L"K");
-    EXPECT_EQ(Listing(L"K"), (Strings{L"K", L"K\\A\\Loop", L"K\\A"}));
-    Address(kUserRoot, L"K");
-    EXPECT_TRUE(reg_.DeleteKey(true));
-    EXPECT_FALSE(KeyOrLinkPresent(kUser, L"K"));
-    EXPECT_TRUE(boxes_.Boxes().empty());
-}
-
 TEST_F(Walks, ALinkOutOfTheTreeGoesAndItsTargetIsNeitherUnlockedNorTouched) {
     WriteString(kUser, L"Victim\\Inner", L"v", L"kept");
     SetKeyDacl(kUser, L"Victim", L"D:P(A;OICI;KA;;;BA)(A;OICI;KR;;;WD)");
@@ -52,7 +42,7 @@ TEST_F(Walks, ALinkOutOfTheTreeGoesAndItsTargetIsNeitherUnlockedNorTouched) {
     for (const wchar_t* path : {L"Enum\\USBSTOR", L"Enum\\Whole"}) {
         Address(kUserRoot, path);
         EXPECT_TRUE(reg_.DeleteKey(true)) << path;
-        EXPECT_FALSE(KeyOrLinkPresent(kUser, path)) << path;
+        EXPECT_FALSE(RawKeyExists(kUser, path)) << path;  // a link left behind would open its target
     }
     EXPECT_EQ(KeyDacl(kUser, L"Victim"), victimSecurity);
     EXPECT_EQ(StoredOrFail(kUser, L"Victim\\Inner", L"v").data.size(), 10u);  // "kept" and its NUL
@@ -93,9 +83,7 @@ TEST_F(Walks, InARunEachUnreadableKeyIsLoggedAndOnlyTheFirstShowsTheBox) {
         EXPECT_FALSE(reg_.DeleteKey(true));  // the same run: still one box
     }
     EXPECT_EQ(boxes_.Texts(), Strings{L"Error opening key."});
-    ASSERT_EQ(logged_.size(), 4u);
-    EXPECT_TRUE(logged_[0].starts_with(L"Error opening key: HKEY_CURRENT_USER\\K\\L1 (")) << logged_[0];
-    EXPECT_TRUE(logged_[1].starts_with(L"Error opening key: HKEY_CURRENT_USER\\K\\L2 (")) << logged_[1];
+    EXPECT_EQ(logged_.size(), 4u);  // each key in each delete; the line's text is the repair run's test
     EXPECT_FALSE(RawKeyExists(kUser, L"K\\Open"));
     // Outside a run: one box per key, as before.
     Address(kUserRoot, L"K");

@@ -3,7 +3,6 @@
 // texts ("log ...", "step", "pause 50", "ask <title>: <text>"); options are ticked by number and the
 // question's answer is scripted. RunGroup runs one group with a fresh executor.
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,13 +17,9 @@ public:
     bool answer = false;
     bool goOnWithoutJournal = true;  // the answer to going on when the journal fails
     std::wstring folderText;
-    std::function<void()> onLog;  // called after each log line is recorded
 
     bool OptionTicked(int option) override { return ticked.at(option); }
-    void AddLogLine(const std::wstring& text) override {
-        trace.push_back(L"log " + text);
-        if (onLog) onLog();
-    }
+    void AddLogLine(const std::wstring& text) override { trace.push_back(L"log " + text); }
     void ProgressStep() override { trace.push_back(L"step"); }
     void Pause(std::int32_t milliseconds) override { trace.push_back(L"pause " + std::to_wstring(milliseconds)); }
     bool AskYesNo(const std::wstring& text, const std::wstring& title) override {

@@ -25,11 +25,6 @@ std::wstring RegistryInternalName(HKEY root, const std::wstring& path) {
     return std::wstring(reinterpret_cast<const wchar_t*>(buffer.data() + sizeof(ULONG)), bytes / sizeof(wchar_t));
 }
 
-bool KeyOrLinkPresent(HKEY root, const std::wstring& path) {
-    registry::UniqueRegKey key;
-    return registry::OpenKeyNoFollow(root, path, KEY_QUERY_VALUE, key) == ERROR_SUCCESS;
-}
-
 RegistryLinkKey::RegistryLinkKey(HKEY root, const std::wstring& path, const std::wstring& target)
     : root_(root), path_(path) {
     const std::wstring internalName = RegistryInternalName(root, target);

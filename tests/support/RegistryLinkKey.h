@@ -11,9 +11,6 @@ namespace tarvo::testing {
 // sandbox redirects the roots, so this names the real key behind the redirection.
 std::wstring RegistryInternalName(HKEY root, const std::wstring& path);
 
-// True when `path` names a key itself (a link is opened as the link, not followed).
-bool KeyOrLinkPresent(HKEY root, const std::wstring& path);
-
 class RegistryLinkKey {
 public:
     // Creates `path` as a link to `target` (both below `root`, the target must exist).

@@ -17,9 +17,6 @@ public:
     RegistrySandbox(const RegistrySandbox&) = delete;
     RegistrySandbox& operator=(const RegistrySandbox&) = delete;
 
-    // The sandbox key's name under the real HKCU\Software.
-    const std::wstring& Name() const { return name_; }
-
 private:
     registry::UniqueRegKey software_;  // the real HKCU\Software, opened before any redirection
     std::wstring name_;

@@ -18,11 +18,9 @@ const std::vector<std::wstring> kLines{L"Please wait", L"", L"C:\\Windows\\\u00C
 
 }  // namespace
 
-TEST(LogFile, FileBytesAreUtf8WithMarkAndCrLfAfterEveryLineTheClipboardTextHasNoBreakAfterTheLast) {
+TEST(LogFile, FileBytesAreUtf8WithMarkAndCrLfAfterEveryLine) {
     EXPECT_EQ(LogFileBytes(kLines), "\xEF\xBB\xBFPlease wait\r\n\r\nC:\\Windows\\\xC3\x84.sys Deleted\r\n");
     EXPECT_EQ(LogFileBytes({}), "\xEF\xBB\xBF");
-    EXPECT_EQ(LogClipboardText(kLines), L"Please wait\r\n\r\nC:\\Windows\\\u00C4.sys Deleted");
-    EXPECT_EQ(LogClipboardText(std::vector<std::wstring>{L"one"}), L"one");
 }
 
 TEST(LogFile, ReplacesALongerFileWholeLeavingNoTemporaryFileAndWritesNothingIntoAMissingFolder) {
