@@ -56,16 +56,23 @@ TEST_F(KeyGrants, EveryKeyOfTheTreeGetsTheEveryoneEntry) {
     EXPECT_EQ(std::count(k.begin(), k.end(), kEveryoneFull), 1);
 }
 
-// Unlocking and deleting a locked tree is the USB repairs' case; without the unlock nothing is granted.
-TEST_F(KeyGrants, WithoutTheUnlockALockedTreeStays) {
-    WriteKey(kUser, L"Locked\\Inner");
-    {
-        const KeyLock lock(kUser, L"Locked");
-        Address(kUserRoot, L"Locked");
-        EXPECT_FALSE(reg_.DeleteKey(false));
-    }
-    EXPECT_TRUE(RawKeyExists(kUser, L"Locked\\Inner"));
-    EXPECT_TRUE(completed_.empty());
+TEST_F(KeyGrants, ALockedTreeIsUnlockedAndDeleted) {
+    for (const wchar_t* path : {L"Locked\\Inner\\Deep", L"Locked\\Other", L"Kept"}) WriteKey(kUser, path);
+    const KeyLock inner(kUser, L"Locked\\Inner");
+    const KeyLock top(kUser, L"Locked");
+    Address(kUserRoot, L"Locked");
+    const auto rootKeys = [] {  // the sandbox root is readable even when its subkeys are locked
+        std::vector<std::wstring> names;
+        wchar_t name[256];
+        for (DWORD i = 0; RegEnumKeyW(kUser, i, name, 256) == ERROR_SUCCESS; ++i) names.emplace_back(name);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    reg_.DeleteKey(false);  // without the unlock the tree stays
+    EXPECT_EQ(rootKeys(), (Strings{L"Kept", L"Locked"}));
+    reg_.DeleteKey(true);
+    EXPECT_EQ(rootKeys(), (Strings{L"Kept"}));
+    EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(KeyGrants, ProtectionSurvivesOnARealKeyAndTypeTwoRemovesTheAccountsExplicitEntries) {

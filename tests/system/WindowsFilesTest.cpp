@@ -19,14 +19,28 @@ std::vector<std::wstring> Sorted(std::vector<std::wstring> names) {
 
 }  // namespace
 
-// Which attributes keep a file out, and the case of the match, show in the empty-driver sweep's run test.
-TEST(ListFiles, ListsOnlyFilesWhoseLongNameMatches) {
+TEST(GetWindowsFolder, IsTheSystemsFolderWithoutATrailingBackslash) {
+    const std::wstring folder = GetWindowsFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_NE(folder.back(), L'\\');
+    wchar_t expected[MAX_PATH] = {};
+    GetWindowsDirectoryW(expected, MAX_PATH);
+    EXPECT_EQ(_wcsicmp(folder.c_str(), expected), 0);
+}
+
+TEST(ListFiles, ListsOnlyNormalFilesThatMatch) {
     TempFolder temp;
     temp.MakeFile(L"a.sys", 0);
+    temp.MakeFile(L"B.SYS", 3);
+    temp.MakeFile(L"readonly.sys", 0, FILE_ATTRIBUTE_READONLY);
+    temp.MakeFile(L"hidden.sys", 0, FILE_ATTRIBUTE_HIDDEN);
+    temp.MakeFile(L"system.sys", 0, FILE_ATTRIBUTE_SYSTEM);
+    temp.MakeFile(L"other.txt", 0);
     temp.MakeFile(L"longname.sysold", 0);  // its 8.3 name would end in .SYS on Windows
     temp.MakeFolder(L"folder.sys");
 
-    EXPECT_EQ(ListFiles(temp.Path() + L"\\*.sys"), std::vector<std::wstring>{L"a.sys"});
+    EXPECT_EQ(Sorted(ListFiles(temp.Path() + L"\\*.sys")),
+              (std::vector<std::wstring>{L"B.SYS", L"a.sys", L"readonly.sys"}));
     EXPECT_TRUE(ListFiles(temp.Path() + L"\\*.inf").empty());
     EXPECT_TRUE(ListFiles(temp.Path() + L"\\missing\\*.sys").empty());
 }
