@@ -277,7 +277,7 @@ TEST(ButtonPicture, PicturesAreBlendedWithTheirKeyEffectOpacityAndShadows) {
         {"darkened when pressed, one pixel right and down: v x 217 \\ 255",
          SET(m.PictureNormal(green), m.PictureEffectOnDown(2)), Down, "15,10=6CAA00"},
         {"shadows: shift(average(grey, grey), +0.05) at (2, 2), -0.1 at (1, 1)", SET(m.PictureShadow(true)), N,
-         "18,13=8D8D8D 18,12=8D8D8D 17,12=666666 16,11=0000FF 19,14=808080"},
+         "18,13=8D8D8D 18,12=8D8D8D 18,10=8D8D8D 17,12=666666 16,11=0000FF 19,14=808080"},
         {"pushed when hot: the silhouette, the picture 2 up and left, no shadow",
          SET(m.PictureShadow(true), m.PicturePushOnHover(true)), Hot,
          "16,11=C0C0C0 11,6=0000FF 14,9=0000FF 17,12=F8ECD0"},
