@@ -45,6 +45,7 @@ TEST(FolderTrust, ADescriptorIsTrustedOnlyWhenNobodyElseCanChangeTheFolder) {
         {L"O:SYD:(A;;FA;;;SY)(A;OICI;0x1200a9;;;BU)(A;OICI;0x1200a9;;;WD)", L""},  // read only
         {L"O:S-1-5-21-1-2-3-1000D:(A;;FA;;;S-1-5-21-1-2-3-1000)", L""},            // the elevated account running
         {L"O:BAD:(A;OICIIO;FA;;;CO)(D;;FA;;;WD)", L""},  // creator owner of what admins make; a denial
+        {L"O:BAG:SYD:", L""},                            // an empty access list: nobody but its owner
         {L"O:BUD:(A;;FA;;;BA)", L"it is owned by S-1-5-32-545"},
         {L"O:S-1-5-21-9-9-9-1001D:(A;;FA;;;BA)", L"it is owned by S-1-5-21-9-9-9-1001"},
         {L"O:BAG:SY", L"it has no access list"},
