@@ -14,6 +14,11 @@
 #include "host/UniqueHandle.h"
 #include "journal/JournalFolder.h"
 #include "journal/RunJournal.h"
+#include "registry/cRegistry.h"
+#include "repairs/StepExecutor.h"
+#include "support/RecordingMessageBoxes.h"
+#include "support/RecordingRunHost.h"
+#include "support/RegistrySandbox.h"
 #include "support/TempFolder.h"
 
 namespace tarvo::journal {
@@ -194,6 +199,19 @@ TEST_F(PlantedFolders, AnUntrustedRootIsSetAsideWithWhatItHoldsAndANewOneMade) {
     EXPECT_TRUE(Exists(journal.SetAside() + L"\\" + Minute(3) + L"\\" + kManifestName));  // never deleted
     EXPECT_FALSE(Exists(plantedRun));
     EXPECT_TRUE(journal.Folder().starts_with(root_ + L"\\"));
+
+    // The run says so once, with its first change.
+    const testing::RegistrySandbox sandbox;
+    testing::RecordingRunHost host;
+    testing::RecordingMessageBoxes boxes;
+    registry::cRegistry registry(boxes);
+    repairs::RunContext context{host, registry, temp_.Path(), nullptr, &journal};
+    constexpr auto user = registry::RegistryRoot::CurrentUser;
+    constexpr repairs::RepairStep steps[] = {repairs::SetNumber(user, L"Software\\T", L"A", 1),
+                                             repairs::SetNumber(user, L"Software\\T", L"B", 2)};
+    repairs::StepExecutor(context).RunGroup(repairs::RepairGroup{L"Two changes", steps});
+    EXPECT_EQ(host.trace, std::vector<std::wstring>{L"log The journal folder was not trusted: it was set aside as " +
+                                                    journal.SetAside() + L" and a new one made."});
 }
 
 TEST_F(PlantedFolders, ARunIsFoundOnlyByAFolderNameOfTheJournals) {
