@@ -363,6 +363,7 @@ TEST_F(RunUndoTest, AValueIsNeverWrittenThroughARegistryLink) {
     EXPECT_TRUE(std::any_of(window_.lines.begin(), window_.lines.end(), [](const std::wstring& line) {
         return line.find(L"a registry link, not written through") != std::wstring::npos;
     }));
+    EXPECT_EQ(ReadCheckedManifest(LastFolder(), nullptr).refusal, L"");  // the refusal recorded nothing
 }
 
 TEST_F(RunUndoTest, ATreeDeletedAfterItsSavedCopyFailedIsNamedInTheManifestAndUndoCountsItAsNeverRecorded) {

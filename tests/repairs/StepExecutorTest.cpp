@@ -72,6 +72,14 @@ TEST_F(StepExecutorTest, AGroupWithoutALineNamesItselfInItsFailureLineAndSaysNot
                                                      std::wstring(kKey) + L")"});
 }
 
+TEST_F(StepExecutorTest, EachRowChangesUnderItsOwnRoot) {
+    for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) testing::WriteDword(root, kKey, L"Gone", 1);
+    const RepairStep steps[] = {SetNumber(kHkcu, kKey, L"Set", 1), DeleteValueUnlessEmpty(kHklm, kKey, L"Gone")};
+    Run(steps, host_);
+    EXPECT_FALSE(testing::ReadRawValue(HKEY_LOCAL_MACHINE, kKey, L"Gone"));
+    EXPECT_EQ(testing::ReadDword(HKEY_CURRENT_USER, kKey, L"Gone"), 1u);
+}
+
 TEST_F(StepExecutorTest, AKeyTheDeleteCannotRemoveKeepsItsDescriptorAndTheGroupSaysSo) {
     const std::wstring locked = std::wstring(kKey) + L"\\L";
     testing::WriteDword(HKEY_LOCAL_MACHINE, locked + L"\\Inner", L"v", 1);
