@@ -438,7 +438,8 @@ UndoSummary UndoRun(const std::wstring& folder, const UndoScope& scope, const Lo
     Undo undo(saved, records, log, keepAlive);
     if (!manifest.ended) log(L"This repair run did not finish: what it changed after its last record cannot be put back.");
     if (manifest.undoSteps > 0) log(L"An earlier undo of this run did not complete: what it put back is left, the rest is tried again.");
-    for (auto change = manifest.changes.rbegin(); change != manifest.changes.rend() && undo.Run(*change); ++change) {
+    for (auto change = manifest.changes.rbegin(); change != manifest.changes.rend(); ++change) {
+        if (!undo.Run(*change)) break;  // its own record could not be written
     }
     summary = undo.summary;
     summary.unfinished = !manifest.ended;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "registry/KeyProbe.h"
+#include "registry/RegistryKeyIo.h"
 #include "registry/ValueCodec.h"
 #include "repairs/ChangeReport.h"
 #include "repairs/ObservedValue.h"
@@ -21,6 +22,13 @@ namespace {
 bool SameText(std::wstring_view a, std::wstring_view b) {
     return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
            CSTR_EQUAL;
+}
+
+// The type and bytes writing a Set row's datum stores (nothing when it cannot be stored).
+std::optional<registry::RawValue> StoredDatum(const RepairStep& step) {
+    registry::EncodedValue encoded = registry::EncodeValue(step.type, Datum(step));
+    if (encoded.outcome != registry::EncodedValue::Outcome::Write) return std::nullopt;
+    return registry::RawValue{encoded.type, std::move(encoded.data)};
 }
 
 // "No datum" to a clean-up, read as the registry object reads it: nothing, an empty text or no bytes.
@@ -147,12 +155,6 @@ void CheckCommand(const RepairStep& step, const std::wstring& windows, StepCheck
 host::Variant Datum(const RepairStep& step) {
     if (step.type == REG_DWORD) return host::Variant(step.number);
     return host::Variant(std::wstring(step.text));
-}
-
-std::optional<registry::RawValue> StoredDatum(const RepairStep& step) {
-    registry::EncodedValue encoded = registry::EncodeValue(step.type, Datum(step));
-    if (encoded.outcome != registry::EncodedValue::Outcome::Write) return std::nullopt;
-    return registry::RawValue{encoded.type, std::move(encoded.data)};
 }
 
 StepCommand CommandOf(const RepairStep& step) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "host/Variant.h"
-#include "registry/RegistryKeyIo.h"
 #include "repairs/RepairStep.h"
 
 namespace tarvo::repairs {
@@ -35,9 +34,8 @@ struct StepCheck {
 // nothing and are not judged.
 StepCheck CheckStep(const RepairStep& step, const CheckInputs& inputs);
 
-// The datum of a Set row, and the type and bytes writing it stores (nothing when it cannot be stored).
+// The datum of a Set row.
 host::Variant Datum(const RepairStep& step);
-std::optional<registry::RawValue> StoredDatum(const RepairStep& step);
 
 // What a StartCommand or Associate step starts: a program of W\system32 and its arguments as written.
 struct StepCommand {
