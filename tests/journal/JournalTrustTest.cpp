@@ -13,6 +13,7 @@
 
 #include "host/UniqueHandle.h"
 #include "journal/JournalFolder.h"
+#include "journal/SddlBytes.h"
 #include "journal/RunJournal.h"
 #include "registry/cRegistry.h"
 #include "repairs/StepExecutor.h"
@@ -23,15 +24,6 @@
 
 namespace tarvo::journal {
 namespace {
-
-host::ByteArray Sddl(const wchar_t* text) {
-    PSECURITY_DESCRIPTOR made = nullptr;
-    ULONG size = 0;
-    EXPECT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, &made, &size)) << text;
-    const host::UniqueLocalMemory owned(made);
-    const auto* first = static_cast<const BYTE*>(made);
-    return host::ByteArray(first, first + size);
-}
 
 host::ByteArray SidBytes(const wchar_t* text) {
     PSID sid = nullptr;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <sddl.h>
 
 #include <map>
 #include <string>
@@ -17,6 +16,7 @@
 #include "journal/KeyTreeSnapshot.h"
 #include "journal/RunJournal.h"
 #include "journal/RunUndo.h"
+#include "journal/SddlBytes.h"
 #include "repairs/RepairSequence.h"
 #include "repairs/UndoTargets.h"
 #include "support/RegistryExport.h"
@@ -138,18 +138,10 @@ TEST(ManifestCheck, EveryCorruptionIsRefusedWithItsLine) {
     }
 }
 
-host::ByteArray Descriptor(const wchar_t* sddl) {
-    PSECURITY_DESCRIPTOR made = nullptr;
-    ULONG size = 0;
-    EXPECT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &made, &size));
-    const host::UniqueLocalMemory owned(made);
-    return host::ByteArray(static_cast<BYTE*>(made), static_cast<BYTE*>(made) + size);
-}
-
 // A two-key USB storage tree as a delete would have saved it, changed by `spoil`.
 host::ByteArray UsbTree(void (*spoil)(KeyTreeSnapshot&)) {
     KeyTreeSnapshot tree;
-    tree.keys.push_back({L"", false, {}, Descriptor(L"O:BAG:SYD:(A;CI;KA;;;BA)"), {}, {}});
+    tree.keys.push_back({L"", false, {}, Sddl(L"O:BAG:SYD:(A;CI;KA;;;BA)"), {}, {}});
     tree.keys.push_back({L"Disk&Ven_X", false, {}, {}, {{L"FriendlyName", REG_SZ, {'X', 0, 0, 0}}}, {}});
     spoil(tree);
     return SerializeSnapshot(tree);
